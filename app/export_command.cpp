@@ -43,14 +43,22 @@ int RunExportCommand(int argc, char** argv)
         }
         std::string line = path + ": exported";
         auto* counts = plugin.Entry<int(int*, int*)>("cat_GetLastExportCounts");
+        auto* shortfall = plugin.Entry<int(char*, int)>("cat_GetLastExportShortfall");
         int written = 0, skipped = 0;
         if (counts != nullptr) {
             counts(&written, &skipped);
             line += ": " + std::to_string(written) + " entities written";
-            // What the model does not hold is said, not left to be found.
-            if (skipped > 0) line += ", " + std::to_string(skipped) + " not written";
+            // What the model does not hold is said with why, and the
+            // export is not a success.
+            if (skipped > 0) {
+                line += ", " + std::to_string(skipped) + " not written";
+                char what[512] = {};
+                if (shortfall != nullptr && shortfall(what, sizeof what) > 0) {
+                    line += std::string(": ") + what;
+                }
+            }
         }
         std::printf("%s\n", line.c_str());
-        return CommandResult{};
+        return CommandResult{skipped > 0 ? kExitFailed : kExitOk, false};
     });
 }

@@ -1,5 +1,6 @@
 #include "plugin/catia_v4/cat4_export.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -120,11 +121,13 @@ int WriteByKind(const ent& e, bool* exported)
     return kCat4NotExported;
 }
 
-// cat4_WriteEntity, telling whether a V4 entity was written.
-int WriteEntity(const ent& e, bool* written)
+// cat4_WriteEntity, telling whether a V4 entity was written and whether its
+// kind is exported at all.
+int WriteEntity(const ent& e, bool* written, bool* kind_exported = nullptr)
 {
     bool exported = false;
     const int id = WriteByKind(e, &exported);
+    if (kind_exported != nullptr) *kind_exported = exported;
     *written = exported && id >= 0;
     if (!*written) return id;
     const Cat4WriteFunctions& fn = cat4_fn_write();
@@ -150,6 +153,55 @@ extern "C" int cat_GetLastExportCounts(int* written, int* skipped)
     if (written != nullptr) *written = state.entities_written;
     if (skipped != nullptr) *skipped = state.entities_skipped;
     return state.model_written ? 1 : 0;
+}
+
+extern "C" int cat_GetLastExportShortfall(char* text, int size)
+{
+    const std::string why = cat4_ExportShortfallText(cat4_export_state());
+    if (text != nullptr && size > 0) {
+        const std::size_t n = std::min(why.size(), static_cast<std::size_t>(size - 1));
+        why.copy(text, n);
+        text[n] = '\0';
+    }
+    return static_cast<int>(why.size());
+}
+
+std::string cat4_ExportShortfallText(const Cat4ExportState& state)
+{
+    struct KindWords {
+        int kind;
+        const char* one;
+        const char* many;
+    };
+    static constexpr KindWords kWords[] = {
+        {ENT_NOTE, "note", "notes"},    {ENT_MESH, "mesh", "meshes"},
+        {ENT_SOLID, "solid", "solids"}, {ENT_SURFACE, "surface", "surfaces"},
+        {ENT_NURBS, "curve", "curves"}, {ENT_POINT, "point", "points"},
+    };
+    std::string text;
+    const auto add = [&text](int n, const std::string& what) {
+        if (n <= 0) return;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(n) + " " + what;
+    };
+    int kinds_left_out = 0;
+    int others = 0;
+    for (const auto& [kind, n] : state.not_exported_kinds) {
+        kinds_left_out += n;
+        const KindWords* words = nullptr;
+        for (const KindWords& w : kWords) {
+            if (w.kind == kind) words = &w;
+        }
+        if (words == nullptr) {
+            others += n;
+            continue;
+        }
+        add(n, std::string(n == 1 ? words->one : words->many) + " (not written to V4 models)");
+    }
+    add(others, std::string(others == 1 ? "entity" : "entities") +
+                    " of other kinds (not written to V4 models)");
+    add(state.entities_skipped - kinds_left_out, "refused by the plug-in or not converted");
+    return text;
 }
 
 int cat4_MapColor(std::uint8_t colour) { return kColorTable[colour]; }
@@ -235,9 +287,10 @@ bool cat4_BuildV4Model()
         Cat4ExportState& state = cat4_export_state();
         while (get_ent(&pos, &e, &found, SEL_ALIVE, kCat4ExportKinds)) {
             bool written = false;
+            bool kind_exported = true;
             // One entity that fails in its conversion does not end the export.
             try {
-                WriteEntity(e, &written);
+                WriteEntity(e, &written, &kind_exported);
             } catch (const std::exception&) {
                 written = false;
             }
@@ -248,6 +301,7 @@ bool cat4_BuildV4Model()
                 // geometry a model could hold; a solid is in the model as
                 // its faces.
                 ++state.entities_skipped;
+                if (!kind_exported) ++state.not_exported_kinds[e.kind];
             }
             progress.SetPos(++done);
         }

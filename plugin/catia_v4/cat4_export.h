@@ -3,11 +3,13 @@
 // in its memory while the database is walked (behind a waiting bar), then
 // writes the file once and frees the model. Solids are written as their
 // faces, made as host surfaces for the length of the walk and dropped again.
-// An entity that cannot be written is skipped without a message.
+// An entity that cannot be written is skipped; the host program is told
+// how many, and of which kinds.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "platform/host/host_records.h"
@@ -26,6 +28,9 @@ struct Cat4ExportState {
     // entities, which hold byte streams, and solids written as their faces
     // are not counted).
     int entities_skipped = 0;
+    // Of those, the ones whose kind the export does not write, by host kind;
+    // the rest were refused by the plug-in or failed in their conversion.
+    std::map<int, int> not_exported_kinds;
     int model_result = 0;  // what wrV4mdl returned
     bool model_written = false;
 
@@ -38,7 +43,14 @@ extern "C" {
 // (refused by the plug-in or of a kind that is not exported); 1 when the
 // plug-in wrote the model file, 0 otherwise.
 int cat_GetLastExportCounts(int* written, int* skipped);
+// Why the last export left entities out, e.g. "1 note (not written to V4
+// models), 2 refused by the plug-in"; the length of the text (0 when
+// nothing was left out), cut to fit size bytes with its terminator.
+int cat_GetLastExportShortfall(char* text, int size);
 }
+
+// The text cat_GetLastExportShortfall gives.
+std::string cat4_ExportShortfallText(const Cat4ExportState& state);
 
 // The settings and the comment reader come from the V4 service
 // (plugin/catia_v4/cat4_exports.h: cat4_WriteSettings, cat4_WriteCallbacks).

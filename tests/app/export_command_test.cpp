@@ -79,6 +79,30 @@ TEST(ExportCommand, AV4ModelImportedIsWrittenOutAgain)
     EXPECT_EQ(fs::file_size(doc) > 0, true);
 }
 
+TEST(ExportCommand, WhatAV4ModelCannotHoldIsSaidWithWhyAndTheExportFails)
+{
+    V4HostDir host;
+    ASSERT_TRUE(host.ok());
+    rivu::test::V4ModelBuilder model("PART");
+    const int point = model.point(model.set(model.master()), {1, 2, 3});
+    model.text3d(point, "P1", {0, 0, 1});
+    ASSERT_TRUE(model.write(host.file("in.model")));
+    const std::string doc = host.file("doc.rvd");
+
+    ASSERT_EQ(RunHost(host, {"settings", "--set", "readv4.load_labels=true"}).status, 0);
+    const Outcome imported = RunHost(host, {"import", host.file("in.model"), "--doc", doc});
+    ASSERT_EQ(imported.status, 0) << imported.out << imported.err;
+    const Outcome exported = RunHost(host, {"export", "--doc", doc, host.file("out.model")});
+    EXPECT_EQ(exported.status, 1) << exported.out << exported.err;
+    // The point and the curves the note's text is drawn with are written.
+    EXPECT_EQ(exported.out, host.file("out.model") +
+                                ": exported: 3 entities written, 1 not written: 1 note (not "
+                                "written to V4 models)\n");
+    const v4s::ReadResult read = v4s::read_model_file(host.file("out.model"));
+    ASSERT_TRUE(read.file) << read.error;
+    EXPECT_EQ(read.file->models.at(0).entities.size(), 3u);
+}
+
 TEST(ExportCommand, WithoutAV4PluginTheExportIsRefusedWithOneWarning)
 {
     V4HostDir host(V4HostDir::Plugin::None);

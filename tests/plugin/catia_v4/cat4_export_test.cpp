@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -426,6 +427,8 @@ TEST_F(V4Export, ASolidIsWrittenAsItsFacesWhichLeaveTheDocumentAgain)
         // A solid without faces is left out of the model; one with faces
         // is in it as those.
         EXPECT_EQ(state.entities_skipped, without_faces ? 1 : 0);
+        EXPECT_EQ(cat4_ExportShortfallText(state),
+                  without_faces ? "1 solid (not written to V4 models)" : "");
         EXPECT_EQ(journal.of("wrface").size() + journal.of("wrplface").size(),
                   without_faces ? 0u : 6u);
         pos = host_state().db_start;
@@ -433,6 +436,41 @@ TEST_F(V4Export, ASolidIsWrittenAsItsFacesWhichLeaveTheDocumentAgain)
         while (get_ent(&pos, &e, &found, SEL_ALIVE, kCat4ExportKinds)) ++after;
         EXPECT_EQ(after, 1);
     }
+}
+
+TEST(V4ExportShortfall, WhatWasLeftOutIsSaidByKindAndTheRestAsRefused)
+{
+    struct Case {
+        std::map<int, int> kinds;
+        int skipped;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{}, 0, ""},
+        {{{ENT_NOTE, 1}}, 1, "1 note (not written to V4 models)"},
+        {{{ENT_NOTE, 2}, {ENT_MESH, 1}},
+         3,
+         "2 notes (not written to V4 models), 1 mesh (not written to V4 models)"},
+        {{}, 2, "2 refused by the plug-in or not converted"},
+        {{{ENT_DATA, 1}, {ENT_SURFACE, 1}},
+         4,
+         "1 surface (not written to V4 models), 1 entity of other kinds (not written to V4 "
+         "models), 2 refused by the plug-in or not converted"},
+    };
+    for (const Case& c : cases) {
+        Cat4ExportState state;
+        state.not_exported_kinds = c.kinds;
+        state.entities_skipped = c.skipped;
+        EXPECT_EQ(cat4_ExportShortfallText(state), c.text) << c.skipped;
+    }
+    // The text handed to the host program is cut to its buffer.
+    cat4_export_state().reset();
+    cat4_export_state().not_exported_kinds[ENT_NOTE] = 1;
+    cat4_export_state().entities_skipped = 1;
+    char small[7] = {'x', 'x', 'x', 'x', 'x', 'x', 'x'};
+    EXPECT_EQ(cat_GetLastExportShortfall(small, sizeof small), 33);
+    EXPECT_STREQ(small, "1 note");
+    cat4_export_state().reset();
 }
 
 TEST_F(V4Export, TheNameHandedToThePluginLacksOnlyAModelExtension)
