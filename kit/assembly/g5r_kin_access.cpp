@@ -244,11 +244,12 @@ Kit_tab<Kit_string> g5r_asm_component_path(int index)
 
 Kit_string g5r_asm_instance_path(int index)
 {
-    const std::vector<std::string> path = ComponentPath(index);
+    // Key names are decimal numbers: they come back from Kit_string whole.
+    const Kit_tab<Kit_string> path = g5r_asm_component_path(index);
     std::string out;
-    for (std::size_t i = 1; i < path.size(); ++i) {
+    for (std::uint32_t i = 1; i < path.size(); ++i) {
         std::string instance;
-        g5r_asm_get_component_instance_name(instance, path[i]);
+        g5r_asm_get_component_instance_name(instance, path[i].Utf8());
         out += instance + "/";
     }
     return Kit_string(out.c_str());
