@@ -35,27 +35,6 @@ int SelectStreamReader(std::int32_t type, std::int32_t& stored)
     return 0;
 }
 
-// The n-th object of the mechanisms container of the product kind.
-int FindNthOfKind(int kind, int n, g5r_SpecObject*& object)
-{
-    object = nullptr;
-    if (n < 1 || g5r_kin_select_mechanisms_reader() != 0) return -1;
-    int seen = 0;
-    std::int32_t from = 0;
-    std::int32_t id = -1;
-    // Ids only grow: a walk that does not move on stops.
-    while (g5r_spec_first_object_id(from, id) == 1 && id > from) {
-        from = id;
-        g5r_SpecObject* candidate = nullptr;
-        if (g5r_spec_get_object(candidate, id) != 1 || candidate == nullptr) continue;
-        if (g5r_classify_product_spec(candidate) == kind && ++seen == n) {
-            object = candidate;
-            return 0;
-        }
-    }
-    return -1;
-}
-
 // The key names from the root down to the component of that pre-order
 // index; empty for an index outside the tree.
 std::vector<std::string> ComponentPath(int index)
@@ -125,14 +104,22 @@ int g5r_asm_select_product_reader()
     return SelectStreamReader(g5r_kProductStreamType, g5r_kin_state().productStream);
 }
 
-int g5r_kin_find_mechanism_object(int n, g5r_SpecObject*& object)
+std::vector<g5r_SpecObject*> g5r_kin_mechanisms_objects_of_kind(int kind)
 {
-    return FindNthOfKind(g5r_kKindMechanism, n, object);
-}
-
-int g5r_kin_find_sensor_object(int n, g5r_SpecObject*& object)
-{
-    return FindNthOfKind(g5r_kKindSensor, n, object);
+    std::vector<g5r_SpecObject*> out;
+    if (g5r_kin_select_mechanisms_reader() != 0) return out;
+    std::int32_t from = 0;
+    std::int32_t id = -1;
+    // Ids only grow: a walk that does not move on stops.
+    while (g5r_spec_first_object_id(from, id) == 1 && id > from) {
+        from = id;
+        g5r_SpecObject* object = nullptr;
+        if (g5r_spec_get_object(object, id) == 1 && object != nullptr &&
+            g5r_classify_product_spec(object) == kind) {
+            out.push_back(object);
+        }
+    }
+    return out;
 }
 
 int g5r_asm_read_root_product_id(g5r_SpecObject*& object)
@@ -257,11 +244,12 @@ Kit_tab<Kit_string> g5r_asm_component_path(int index)
 
 Kit_string g5r_asm_instance_path(int index)
 {
-    const std::vector<std::string> path = ComponentPath(index);
+    // Key names are decimal numbers: they come back from Kit_string whole.
+    const Kit_tab<Kit_string> path = g5r_asm_component_path(index);
     std::string out;
-    for (std::size_t i = 1; i < path.size(); ++i) {
+    for (std::uint32_t i = 1; i < path.size(); ++i) {
         std::string instance;
-        g5r_asm_get_component_instance_name(instance, path[i]);
+        g5r_asm_get_component_instance_name(instance, path[i].Utf8());
         out += instance + "/";
     }
     return Kit_string(out.c_str());

@@ -71,11 +71,12 @@ void g5r_kin_key_table_create();
 int g5r_kin_select_mechanisms_reader();
 int g5r_asm_select_product_reader();
 
-// The n-th object (n from 1), in id order, of the mechanisms container of
-// product kind 1 (mechanism) or 24 (sensor): 0 and the object, or -1 and
-// null when there are fewer (or no such container).
-int g5r_kin_find_mechanism_object(int n, g5r_SpecObject*& object);
-int g5r_kin_find_sensor_object(int n, g5r_SpecObject*& object);
+// The objects of the mechanisms container of product kind 1 (mechanism) or
+// 24 (sensor), in id order, from one walk of the container, whose spec
+// reader is made current; empty without such a container. Readers take the
+// list once and go through it: a search for each n-th object would walk the
+// container again for every n.
+std::vector<g5r_SpecObject*> g5r_kin_mechanisms_objects_of_kind(int kind);
 
 // The root product: the second object of the product container; its id
 // becomes g5r_asm_root_product_id (kept with the product kinds). 0 and the

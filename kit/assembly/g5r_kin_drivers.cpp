@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kit/assembly/g5r_kin_access.h"
 #include "kit/assembly/g5r_kin_mechanisms.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr int kSpecKindProduct = 2;
 constexpr char16_t kBackslash = u'\\';
-// A document holds few mechanisms; the search for them stops here.
-constexpr int kMaxMechanismObjects = 1 << 16;
 // Curve definitions list few elements; a longer list is cut.
 constexpr std::size_t kMaxCurveElements = 1 << 16;
 
@@ -84,6 +83,19 @@ int g5r_kin_read_mechanisms(int componentIndex)
         if (c == u'/') c = kBackslash;
     g5r_product_read_components_block();
     if (g5r_kin_select_mechanisms_reader() != 0) return -1;
+    // The document's mechanism objects and the names they go by, taken once
+    // for all the registered mechanisms below.
+    struct Candidate {
+        g5r_SpecObject* object;
+        std::u16string name;
+        bool defaultName;
+    };
+    std::vector<Candidate> candidates;
+    for (g5r_SpecObject* object : g5r_kin_mechanisms_objects_of_kind(g5r_kKindMechanism)) {
+        Candidate candidate{object, g5r_spec_get_alias_wide(object), false};
+        candidate.defaultName = CandidateName(candidate.name);
+        candidates.push_back(std::move(candidate));
+    }
     bool owned = false;
     for (int m = 0; m < kinematics->GetNumMechanisms(); ++m) {
         Kit_SmartPtr<Kit_KinMechanism> mechanism = kinematics->GetMechanism(m);
@@ -96,17 +108,14 @@ int g5r_kin_read_mechanisms(int componentIndex)
         // The short name is cut once, at the first default-named candidate:
         // cutting it again for each would drop one more piece each time.
         bool shortCut = false;
-        for (int n = 1; n <= kMaxMechanismObjects; ++n) {
-            g5r_SpecObject* object = nullptr;
-            if (g5r_kin_find_mechanism_object(n, object) != 0 || object == nullptr) break;
-            std::u16string candidate = g5r_spec_get_alias_wide(object);
-            if (CandidateName(candidate) && !shortCut) {
+        for (const Candidate& candidate : candidates) {
+            if (candidate.defaultName && !shortCut) {
                 shortName = AfterFirstDot(shortName);
                 shortCut = true;
             }
-            if (candidate != shortName) continue;
+            if (candidate.name != shortName) continue;
             int status = 0;
-            g5r_kin_read_mechanism(status, object, *kinematics, mechanism,
+            g5r_kin_read_mechanism(status, candidate.object, *kinematics, mechanism,
                                    g5r_kKinMechanismComplete);
         }
     }

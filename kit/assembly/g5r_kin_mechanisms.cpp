@@ -12,7 +12,6 @@
 #include "kit/assembly/g5r_product_spec_kinds.h"
 #include "kit/model/kit_kinematic.h"
 #include "kit/spec/g5r_spec_object.h"
-#include "kit/spec/g5r_spec_registry.h"
 
 namespace {
 
@@ -93,27 +92,6 @@ void ReadMechanismContent(const g5r_SpecObject* object, Kit_Kinematic& kinematic
         g5r_kin_read_mechanism_laws(read, root, g5r_kin_state().productStream, kinematic,
                                     *mechanism);
     }
-}
-
-// Every object of the current document of the product kind, in id order:
-// the container is walked once per kind rather than once per object found
-// (g5r_kin_find_mechanism_object's n-th search), which a container of many
-// mechanisms would make quadratic.
-std::vector<g5r_SpecObject*> ObjectsOfKind(int kind)
-{
-    std::vector<g5r_SpecObject*> out;
-    std::int32_t from = 0;
-    std::int32_t id = -1;
-    // Ids only grow: a walk that does not move on stops.
-    while (g5r_spec_first_object_id(from, id) == 1 && id > from) {
-        from = id;
-        g5r_SpecObject* object = nullptr;
-        if (g5r_spec_get_object(object, id) == 1 && object != nullptr &&
-            g5r_classify_product_spec(object) == kind) {
-            out.push_back(object);
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -221,9 +199,10 @@ void g5r_kin_read_all_mechanisms(int& status, Kit_SmartPtr<Kit_Kinematic>& kinem
 
     // One walk of the container per kind: the objects stay where the
     // reader keeps them while the readers below select other documents.
-    if (g5r_kin_select_mechanisms_reader() != 0) return;
-    const std::vector<g5r_SpecObject*> mechanisms = ObjectsOfKind(g5r_kKindMechanism);
-    const std::vector<g5r_SpecObject*> sensors = ObjectsOfKind(g5r_kKindSensor);
+    const std::vector<g5r_SpecObject*> mechanisms =
+        g5r_kin_mechanisms_objects_of_kind(g5r_kKindMechanism);
+    const std::vector<g5r_SpecObject*> sensors =
+        g5r_kin_mechanisms_objects_of_kind(g5r_kKindSensor);
     for (const g5r_SpecObject* object : mechanisms) {
         int read = -1;
         Kit_SmartPtr<Kit_KinMechanism> mechanism;

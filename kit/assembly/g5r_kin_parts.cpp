@@ -16,12 +16,14 @@
 namespace {
 
 // The document an instance stands for: the catalogue name of its document
-// reference, or, for a reference to anything but a part, the name the
-// first entry of its id list numbers.
+// reference, or, when that names no part (no reference included), the name
+// the first entry of its id list numbers.
 Kit_string InstanceFileName(const g5r_SpecObject& object)
 {
-    if (object.references.empty()) return Kit_string("");
-    std::string name = g5r_spec_type_name(object.references.front().documentReference);
+    std::string name;
+    if (!object.references.empty()) {
+        name = g5r_spec_type_name(object.references.front().documentReference);
+    }
     const Kit_string extension = Kit_string(name.c_str()).FileExtension();
     if (extension.CompareNoCase(Kit_string(".catpart")) != 0 && object.ownerIds.size() > 1) {
         name = g5r_spec_type_name(object.ownerIds.front());

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <bit>
 
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/records/st_header.h"
 #include "kit/v5/g5r_base_reader.h"
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_doc_context.h"
 
 using Pcatiav5r::Binary::BaseReader;
 using Pcatiav5r::Binary::g5r_ReadError;
@@ -103,3 +107,33 @@ bool g5r_cgm_find_point_list(std::span<const std::uint8_t> mainStream, std::int3
 }
 
 bool g5r_cgm_point_lists_in_main_stream(std::int32_t version) { return version < 10; }
+
+g5r_CgmPointListServices& g5r_cgm_point_list_services()
+{
+    static g5r_CgmPointListServices services;
+    return services;
+}
+
+bool g5r_cgm_read_object_points(g5r_CgmReader& reader, std::int32_t key,
+                                std::vector<St_coords*>& points)
+{
+    points.clear();
+    if (!g5r_cgm_point_lists_in_main_stream(reader.versionNumber)) {
+        const g5r_CgmPointListServices& services = g5r_cgm_point_list_services();
+        if (services.tessellationPoints) points = services.tessellationPoints(key);
+        return !points.empty();
+    }
+    if (!g5r_doc_get_show_state()) return false;
+    g5r_ContainerStream* stream = nullptr;
+    if (g5r_doc_get_main_stream(stream) != 0 || !stream) return false;
+    const std::vector<std::uint8_t>* bytes = stream->load();
+    if (!bytes) return false;
+    std::vector<g5r_CgmXyz> found;
+    if (!g5r_cgm_find_point_list(*bytes, key, reader.versionNumber,
+                                 reader.Cursor().IsLittleEndian(), found)) {
+        return false;
+    }
+    points.reserve(found.size());
+    for (const g5r_CgmXyz& p : found) points.push_back(st_new_coords_xyz(p.x, p.y, p.z));
+    return !points.empty();
+}

@@ -1,17 +1,13 @@
 // A record-road face's identity and graphic values, and the data a face
-// read takes from outside its loops: the point lists of objects and the box
-// a fin on a cone stores.
+// read takes from outside its loops: the box a fin on a cone stores.
 #include <cstdio>
 
 #include "kit/cgm/g5r_cgm_graphics.h"
-#include "kit/cgm/g5r_cgm_point_list.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_cursor.h"
 #include "kit/cgm/g5r_cgm_record_face_parts.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/spec/g5r_corresp_reader.h"
-#include "kit/v5/g5r_container.h"
-#include "kit/v5/g5r_doc_context.h"
 
 using Pcatiav5r::Binary::g5r_format;
 using Pcatiav5r::Binary::g5r_ReadError;
@@ -35,29 +31,6 @@ void g5r_cgm_set_face_header(g5r_CgmReader& reader, std::int32_t key, std::int32
     if (state.faceNaming != 0 && index >= 0)
         std::snprintf(header.name, sizeof header.name, "F_%d", index);
     g5r_cgm_read_graphic_props(reader, key, header);
-}
-
-bool g5r_cgm_read_object_points(g5r_CgmReader& reader, std::int32_t key,
-                                std::vector<St_coords*>& points)
-{
-    points.clear();
-    // Later versions keep their lists with the tessellation, which this
-    // reader does not hold.
-    if (!g5r_doc_get_show_state() || !g5r_cgm_point_lists_in_main_stream(reader.versionNumber)) {
-        return false;
-    }
-    g5r_ContainerStream* stream = nullptr;
-    if (g5r_doc_get_main_stream(stream) != 0 || !stream) return false;
-    const std::vector<std::uint8_t>* bytes = stream->load();
-    if (!bytes) return false;
-    std::vector<g5r_CgmXyz> found;
-    if (!g5r_cgm_find_point_list(*bytes, key, reader.versionNumber,
-                                 reader.Cursor().IsLittleEndian(), found)) {
-        return false;
-    }
-    points.reserve(found.size());
-    for (const g5r_CgmXyz& p : found) points.push_back(st_new_coords_xyz(p.x, p.y, p.z));
-    return !points.empty();
 }
 
 bool g5r_cgm_read_param_box(g5r_CgmReader& reader, std::int32_t key, double box[4])

@@ -27,12 +27,6 @@ void g5r_cgm_read_graphic_props(g5r_CgmReader& reader, std::int32_t key, St_head
 void g5r_cgm_set_face_header(g5r_CgmReader& reader, std::int32_t key, std::int32_t index,
                              St_header& header);
 
-// The point list of an object kept in the document's main stream (modeller
-// versions below 10, shown documents only): true with new points (owned by
-// the caller) when one is found.
-bool g5r_cgm_read_object_points(g5r_CgmReader& reader, std::int32_t key,
-                                std::vector<St_coords*>& points);
-
 // The points of a coedge's edge into its item, when it has none yet: the
 // object's point list, else the edge's 3D curve as read (curve3d, may be
 // null) sampled. True when the item has points.

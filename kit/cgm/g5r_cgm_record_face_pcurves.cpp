@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "kit/cgm/g5r_cgm_face_trim.h"
+#include "kit/cgm/g5r_cgm_point_list.h"
 #include "kit/cgm/g5r_cgm_record_coedge.h"
 #include "kit/cgm/g5r_cgm_record_face_parts.h"
 #include "kit/cgm/g5r_cgm_types.h"

@@ -5,6 +5,7 @@
 
 #include "kit/base/kit_info.h"
 #include "kit/cgm/g5r_cgm_object_table.h"
+#include "kit/cgm/g5r_cgm_point_list.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/cgr/g5r_cgr_dispatch.h"
 #include "kit/cgr/g5r_cgr_nodes.h"
@@ -280,5 +281,11 @@ void g5r_cgr_register_hooks()
             case 1: return g5r_cgr_get_node_items1(&key, colour);
             default: return g5r_cgr_get_node_items3(&key, colour);
         }
+    };
+    // Objects without an exact geometry keep their points here from
+    // modeller version 10 on.
+    g5r_cgm_point_list_services().tessellationPoints = [](std::int32_t key) {
+        std::int32_t curveType = 0;
+        return g5r_cgr_get_edge_points(static_cast<std::uint32_t>(key), curveType);
     };
 }

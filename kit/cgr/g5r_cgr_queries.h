@@ -53,5 +53,6 @@ std::vector<const Pcgrr::Cgr_node*> g5r_cgr_geometric_nodes();
 // null when none does.
 const Pcgrr::Cgr_node* g5r_cgr_find_geometric_node(std::int32_t recordOffset);
 
-// Registers the colour queries with the geometry-stream reader.
+// Registers the colour and point-list queries with the geometry-stream
+// reader.
 void g5r_cgr_register_hooks();

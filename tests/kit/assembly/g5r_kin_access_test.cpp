@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kit/assembly/g5r_product_spec_kinds.h"
 #include "kit/model/kit_connector.h"
@@ -44,9 +45,7 @@ TEST(KinAccess, SelectionsNoteTheStreamOrRefuseAndKeepTheFormerNumber)
     EXPECT_EQ(g5r_kin_state().mechanismsStream, 77);
     EXPECT_EQ(g5r_kin_state().productStream, 78);
     EXPECT_EQ(g5r_spec_get_current_document(), document.Stream(5));
-    g5r_SpecObject* object = nullptr;
-    EXPECT_EQ(g5r_kin_find_mechanism_object(1, object), -1);
-    EXPECT_EQ(object, nullptr);
+    EXPECT_TRUE(g5r_kin_mechanisms_objects_of_kind(g5r_kKindMechanism).empty());
 }
 
 // A mechanisms stream whose spec data does not read is refused too: the
@@ -60,14 +59,13 @@ TEST(KinAccess, SelectionRefusesAStreamWhoseSpecDataDoesNotRead)
     g5r_kin_state().mechanismsStream = 77;
     EXPECT_EQ(g5r_kin_select_mechanisms_reader(), -1);
     EXPECT_EQ(g5r_kin_state().mechanismsStream, 77);
-    g5r_SpecObject* object = nullptr;
-    EXPECT_EQ(g5r_kin_find_mechanism_object(1, object), -1);
-    EXPECT_EQ(object, nullptr);
+    EXPECT_TRUE(g5r_kin_mechanisms_objects_of_kind(g5r_kKindMechanism).empty());
     EXPECT_EQ(kit_reading_diagnostics().Count(), 2u);
 }
 
-// The n-th object of a kind counts only objects of that kind, in id order.
-TEST(KinAccess, FindsTheNthMechanismOrSensorInIdOrder)
+// The objects of a kind are those of that kind only, in id order, taken
+// from the mechanisms container whatever document was current.
+TEST(KinAccess, ListsTheMechanismsOrSensorsInIdOrder)
 {
     KinDocument document;
     document.Add(kMech, rivu_test::kKinProduct);
@@ -76,21 +74,20 @@ TEST(KinAccess, FindsTheNthMechanismOrSensorInIdOrder)
     g5r_SpecObject& sensor1 = document.Add(kMech, rivu_test::kKinSensor);
     document.Store(kMech).Remove(document.Add(kMech).objectId);  // a hole in the ids
     g5r_SpecObject& sensor2 = document.Add(kMech, rivu_test::kKinSensor);
+    document.Add(kProd, rivu_test::kKinMechanism);  // another container's
     document.Select(kProd);
 
     struct Case {
-        bool sensor;
-        int n;
-        const g5r_SpecObject* expected;
+        int kind;
+        std::vector<const g5r_SpecObject*> expected;
     };
-    const Case cases[] = {{false, 1, &mechanism}, {false, 2, nullptr}, {false, 0, nullptr},
-                          {true, 1, &sensor1},    {true, 2, &sensor2}, {true, 3, nullptr}};
+    const Case cases[] = {{g5r_kKindMechanism, {&mechanism}},
+                          {g5r_kKindSensor, {&sensor1, &sensor2}},
+                          {g5r_kProductKindJoint, {}}};
     for (const Case& c : cases) {
-        g5r_SpecObject* found = nullptr;
-        const int status = c.sensor ? g5r_kin_find_sensor_object(c.n, found)
-                                    : g5r_kin_find_mechanism_object(c.n, found);
-        EXPECT_EQ(status, c.expected != nullptr ? 0 : -1) << c.sensor << " " << c.n;
-        EXPECT_EQ(found, c.expected) << c.sensor << " " << c.n;
+        const std::vector<g5r_SpecObject*> found = g5r_kin_mechanisms_objects_of_kind(c.kind);
+        EXPECT_EQ(std::vector<const g5r_SpecObject*>(found.begin(), found.end()), c.expected)
+            << c.kind;
     }
     EXPECT_EQ(g5r_kin_state().mechanismsStream, document.Stream(kMech));
 }

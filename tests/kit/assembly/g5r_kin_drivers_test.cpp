@@ -220,4 +220,64 @@ TEST_F(KinDriversTest, SubProductCompletesTheMechanismNamedAfterItsPath)
     }
 }
 
+// Which of the sub-product's mechanism objects complete the mechanism the
+// root product registered as "A.1\<short name>": their names are compared
+// with the short name, a default name without its marker and both cut after
+// their first dot. A completed mechanism's joint "Revolute.1" gets its part
+// from the sub-product's joint of that name.
+TEST_F(KinDriversTest, SubProductMechanismsCompleteTheRegisteredOneOfTheirName)
+{
+    const struct {
+        const char* registered;
+        std::vector<const char*> candidates;  // the document's mechanism names
+        bool completed;
+    } cases[] = {
+        {"A.1\\Mechanism.1", {"KinDefaultName.Mechanism.1"}, true},
+        {"A.1\\Mechanism.2", {"KinDefaultName.Mechanism.1"}, false},
+        {"A.1\\Arm.1", {"Arm.1"}, true},
+        {"A.1\\Arm", {"Leg", "Arm"}, true},
+        {"A.1\\Arm", {"Leg"}, false},
+        // The short name is cut at the first default name met, and once:
+        // later names meet the cut one.
+        {"A.1\\P.Q.R", {"KinDefaultName.A.B", "KinDefaultName.Y.Q.R"}, true},
+        {"A.1\\Arm.1", {"KinDefaultName.X.Y", "Arm.1"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.registered);
+        KinDocument document({kMechanisms, kProduct});
+        StreamSets();
+        SubProducts product;
+        g5r_kin_key_table_create();
+        g5r_SpecObject& instance = document.Add(kProduct, rivu_test::kKinProduct);
+        AddAttribute(instance, "_InstanceName", SpecText("Base.1"));
+        for (const char* name : c.candidates) {
+            g5r_SpecObject& mechanism = document.Add(kMechanisms, rivu_test::kKinMechanism);
+            rivu_test::SetName(mechanism, name);
+            g5r_SpecObject& joint = document.Add(kMechanisms, {"CATSiMuStUpDocument.feat", 28});
+            rivu_test::SetName(joint, "Revolute.1");
+            AddAttribute(joint, "_part1", rivu_test::SpecInt(0));  // no reference: the link
+            KinDocument::Link(joint, document.Stream(kProduct), instance.objectId);
+            g5r_SpecObject& joints = document.Add(kMechanisms, {"CATSiMuStUpDocument.feat", 26});
+            AddAttribute(joints, "_joints", SpecLink(joint));
+            AddAttribute(mechanism, "_jointList", SpecLink(joints));
+        }
+        Kit_SmartPtr<Kit_KinJoint> revolute = Kit_KinJoint::Create();
+        revolute->SetName(Kit_string("Revolute.1"));
+        Kit_SmartPtr<Kit_KinMechanism> registered = Kit_KinMechanism::Create();
+        registered->SetName(Kit_string(c.registered));
+        registered->SetId(g5r_kin_key_index(Kit_string("0_1_99_")));
+        registered->AddJoint(revolute);
+        Kit_SmartPtr<Kit_Kinematic> kinematics = Kit_Kinematic::Create();
+        kinematics->AddMechanism(registered);
+        Kit_Kinematic::SetCurrent(kinematics);
+
+        EXPECT_EQ(g5r_kin_read_mechanisms(1), 0);
+        // Owned by A.1 whether completed or not: nothing read anew.
+        EXPECT_EQ(kinematics->GetNumMechanisms(), 1);
+        ASSERT_EQ(revolute->GetPart1() != nullptr, c.completed);
+        if (c.completed) EXPECT_EQ(revolute->GetPart1()->GetInstanceName().Utf8(), "Base.1");
+        Kit_Kinematic::Release();
+    }
+}
+
 }  // namespace

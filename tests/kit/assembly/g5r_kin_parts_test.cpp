@@ -102,9 +102,9 @@ TEST_F(KinParts, InstanceOutsideTheComponentTableKeysAtIndexMinusOne)
     EXPECT_EQ(g5r_asm_instance_part_key(&instance), -1);
 }
 
-// The file name: the document the instance's reference names, or for a
-// reference to anything but a part the name its id list's first entry
-// numbers (when the list holds more than one entry).
+// The file name: the document the instance's reference names, or, when
+// that is no part (or there is no reference), the name its id list's first
+// entry numbers (when the list holds more than one entry).
 TEST_F(KinParts, FileNameFollowsTheReferenceOrTheIdList)
 {
     rivu_test::SpecObjectStore& store = document.Store(kProd);
@@ -120,7 +120,9 @@ TEST_F(KinParts, FileNameFollowsTheReferenceOrTheIdList)
         {part, {other, 7}, "Base.CATPart"},       // a part: kept
         {product, {other, 7}, "Limb_1.CATPart"},  // a product: the id list names it
         {product, {other}, "Sub.CATProduct"},     // one entry only
-        {-2, {other, 7}, ""},                     // no reference
+        {-2, {other, 7}, "Limb_1.CATPart"},       // no reference: the id list
+        {-2, {other}, ""},                        // neither
+        {part, {}, "Base.CATPart"},
     };
     for (const Case& c : cases) {
         g5r_SpecObject& instance = document.Add(kProd, rivu_test::kKinProduct);

@@ -6,11 +6,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "kit/cgm/g5r_cgm_object_table.h"
+#include "kit/cgm/g5r_cgm_point_list.h"
+#include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/cgr/g5r_cgr_queries.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/records/st_header.h"
 #include "kit/v5/g5r_container.h"
+#include "tests/support/cgm_stream_writer.h"
 #include "tests/support/cgr_test_reader.h"
 
 namespace {
@@ -132,6 +136,31 @@ TEST_F(CgrQueriesTest, EdgePointsAndCurveType)
     Kit_RGB colour;
     const std::uint32_t id = 0;
     EXPECT_EQ(g5r_cgr_get_node_items3(&id, colour), g5r_kCgrNotFound);
+}
+
+// Geometry streams from modeller version 10 on ask here, through the hook
+// the registration sets, for the points of an object without an exact
+// geometry: the edge polyline of the object being translated.
+TEST_F(CgrQueriesTest, LaterGeometryStreamsTakeTheirPointListsFromHere)
+{
+    g5r_cgr_register_hooks();
+    rivu_test::CgmTestStream geometry = rivu_test::ReadCgmObjects({{511, 140, {}, {1}}});
+    geometry.reader->versionNumber = 20;
+    g5r_cgm_set_current_object(40);
+    std::vector<St_coords*> points;
+    ASSERT_TRUE(g5r_cgm_read_object_points(*geometry.reader, 140, points));
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0]->x, 0.0);
+    EXPECT_EQ(points[1]->x, 1.0);
+    for (St_coords* p : points) st_release_coords(p);
+    points.clear();
+    EXPECT_FALSE(g5r_cgm_read_object_points(*geometry.reader, 999, points));
+    // Translating an object the tessellation does not hold: nothing.
+    g5r_cgm_set_current_object(41);
+    EXPECT_FALSE(g5r_cgm_read_object_points(*geometry.reader, 140, points));
+    EXPECT_TRUE(points.empty());
+    g5r_cgm_point_list_services().reset();
+    g5r_cgm_spec_table().tessellationColour = nullptr;
 }
 
 TEST_F(CgrQueriesTest, NoReaderGives2301)
