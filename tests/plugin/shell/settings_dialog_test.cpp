@@ -200,6 +200,7 @@ TEST_F(SheetModel, OpeningShowsTheFirstShownPage)
         }
     }
     // No pages: the sheet opens all the same.
+    acting->act = {};
     CSettingsDialog empty;
     EXPECT_EQ(empty.DoModal(), IDCANCEL);
     EXPECT_EQ(empty.CurrentPage(), -1);
