@@ -187,7 +187,8 @@ void ConsoleService::PrintDialog(const Dialog& dialog)
         }
     }
     out << "  (<id> clicks, <id>=<text> types, <id>:<n>=1|0 ticks, <id>:<n> opens an entry, "
-           "Enter accepts, 'cancel' cancels)\n";
+           "'esc' or 'key <n>' presses a key, 'close' closes the window, Enter accepts, "
+           "'cancel' cancels)\n";
 }
 
 bool ConsoleService::ApplyCommand(Dialog& dialog, const std::string& line)
@@ -195,6 +196,12 @@ bool ConsoleService::ApplyCommand(Dialog& dialog, const std::string& line)
     if (line == "cancel") {
         dialog.EndDialog(IDCANCEL);
         return true;
+    }
+    if (line == "close") return dialog.Close();
+    if (line == "esc") return dialog.PressKey(win::VK_ESCAPE);
+    if (line.rfind("key ", 0) == 0) {
+        const std::optional<int> key = ParseInt(std::string_view(line).substr(4));
+        return key && dialog.PressKey(*key);
     }
     const std::size_t equals = line.find('=');
     const std::string head = line.substr(0, equals);

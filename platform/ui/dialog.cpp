@@ -1,6 +1,7 @@
 #include "platform/ui/dialog.h"
 
 #include "platform/ui/ui_service.h"
+#include "platform/win/win_keyboard.h"
 
 namespace rivu::ui {
 
@@ -119,6 +120,27 @@ bool Dialog::DoubleClickItem(int id, std::size_t index)
     OnItemDoubleClick(id, index);
     return true;
 }
+
+bool Dialog::PressKey(int virtual_key)
+{
+    if (ended_) return false;
+    OnKeyDown(virtual_key);
+    return true;
+}
+
+bool Dialog::Close()
+{
+    if (ended_) return false;
+    OnClose();
+    return true;
+}
+
+void Dialog::OnKeyDown(int virtual_key)
+{
+    if (virtual_key == win::VK_ESCAPE) OnCommand(IDCANCEL);
+}
+
+void Dialog::OnClose() { OnCommand(IDCANCEL); }
 
 void Dialog::EndDialog(int result)
 {

@@ -1,7 +1,8 @@
 // A dialog as a plain model: controls with their texts and states, user
-// actions (type into a field, click, tick a list entry) dispatched to the
-// dialog's handlers, and the end result. The service decides the actions:
-// a script in tests, defaults or a terminal prompt in the host program.
+// actions (type into a field, click, tick a list entry, press a key, close
+// the window) dispatched to the dialog's handlers, and the end result. The
+// service decides the actions: a script in tests, defaults or a terminal
+// prompt in the host program.
 #pragma once
 
 #include <string>
@@ -63,6 +64,14 @@ public:
     bool Click(int id);
     bool CheckItem(int id, std::size_t index, bool checked);
     bool DoubleClickItem(int id, std::size_t index);  // an entry of a list
+    bool PressKey(int virtual_key);                   // while the dialog has the focus
+    bool Close();                                     // the window's close box
+
+    // A notification from a control or a window with the sender's number.
+    void Notify(int sender, int code) { OnNotify(sender, code); }
+    // Moves what the controls show into the dialog's data. The plug-in's
+    // dialogs store every change as it is made, so by default nothing.
+    virtual void SaveData() {}
 
     void EndDialog(int result);
     bool Ended() const { return ended_; }
@@ -86,6 +95,11 @@ protected:
     virtual void OnCommand(int id);
     virtual void OnItemChecked(int /*id*/, std::size_t /*index*/) {}
     virtual void OnItemDoubleClick(int /*id*/, std::size_t /*index*/) {}
+    // By default Escape runs the command of IDCANCEL, as in any dialog.
+    virtual void OnKeyDown(int virtual_key);
+    // By default the close box runs the command of IDCANCEL.
+    virtual void OnClose();
+    virtual void OnNotify(int /*sender*/, int /*code*/) {}
 
 private:
     Control* Usable(int id);

@@ -26,6 +26,18 @@ DialogScript& DialogScript::DoubleClickItem(int control, std::size_t index)
     return *this;
 }
 
+DialogScript& DialogScript::PressKey(int virtual_key)
+{
+    actions.push_back({DialogAction::Kind::PressKey, virtual_key, {}, 0, false});
+    return *this;
+}
+
+DialogScript& DialogScript::Close()
+{
+    actions.push_back({DialogAction::Kind::Close, 0, {}, 0, false});
+    return *this;
+}
+
 DialogScript& DialogScript::End(int result)
 {
     actions.push_back({DialogAction::Kind::End, result, {}, 0, false});
@@ -276,6 +288,12 @@ int ScriptedService::RunDialog(Dialog& dialog)
                     break;
                 case DialogAction::Kind::DoubleClickItem:
                     dialog.DoubleClickItem(action.control, action.index);
+                    break;
+                case DialogAction::Kind::PressKey:
+                    dialog.PressKey(action.control);
+                    break;
+                case DialogAction::Kind::Close:
+                    dialog.Close();
                     break;
                 case DialogAction::Kind::End:
                     dialog.EndDialog(action.control);

@@ -43,9 +43,9 @@ struct Record {
 
 // What the user does in one modal dialog.
 struct DialogAction {
-    enum class Kind { Type, Click, CheckItem, DoubleClickItem, End };
+    enum class Kind { Type, Click, CheckItem, DoubleClickItem, PressKey, Close, End };
     Kind kind = Kind::Click;
-    int control = 0;
+    int control = 0;  // the virtual key of PressKey, the result of End
     std::string text;
     std::size_t index = 0;
     bool checked = false;
@@ -59,6 +59,8 @@ struct DialogScript {
     DialogScript& Click(int control);
     DialogScript& CheckItem(int control, std::size_t index, bool checked);
     DialogScript& DoubleClickItem(int control, std::size_t index);
+    DialogScript& PressKey(int virtual_key);
+    DialogScript& Close();  // the window's close box
     DialogScript& End(int result);
 };
 

@@ -10,6 +10,7 @@ namespace rivu::win {
 constexpr int VK_SHIFT = 0x10;
 constexpr int VK_CONTROL = 0x11;
 constexpr int VK_MENU = 0x12;
+constexpr int VK_ESCAPE = 0x1B;
 
 constexpr unsigned MB_OK_BEEP = 0xFFFFFFFFu;  // the simple beep
 

@@ -79,6 +79,7 @@ const bool kRegistered = [] {
     hooks.copy_log = cat5_CopyLog;
     hooks.delete_temp_logs = cat5_DeleteTempLogs;
     hooks.clear_addin_database = mbd_ClearAddinDatabase;
+    hooks.addin_reason = mbd_CheckAddinVersion;
     hooks.check_release = cat5_CheckV5Release;
     hooks.release_readable = [](const std::string& path) {
         std::int32_t release = 0;

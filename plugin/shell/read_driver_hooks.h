@@ -21,6 +21,9 @@ struct V5ImportHooks {
     // Empties the model-based-definition add-in's database, whenever the
     // host's is emptied.
     std::function<int()> clear_addin_database;
+    // Whether the add-in can be used now: 0, or the reason code it cannot
+    // (1 not loaded, 2 host too old, 3 add-in too old, 4 add-in too new).
+    std::function<int()> addin_reason;
     std::function<int(const std::string& path, std::string* text, int* number)> check_release;
     // Whether the reader reads the file's release (the batch conversion
     // converts exactly those).

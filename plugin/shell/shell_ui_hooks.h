@@ -3,14 +3,18 @@
 // loaded. Without them the shell goes on and the windows are not shown.
 #pragma once
 
+#include <memory>
+#include <string_view>
+
+#include "platform/ui/dialog.h"
 #include "plugin/shell/v4_service.h"
 
 struct ShellUiHooks {
     // Opens the debug window (or opens it again).
     void (*show_debug_window)() = nullptr;
-    // Runs a page of the settings sheet (in the sheet's order, the debug
-    // page last).
-    void (*run_settings_page)(int index) = nullptr;
+    // The classes of the settings sheet's pages: a new page of the named
+    // class, or null for a class the folder does not have.
+    std::unique_ptr<rivu::ui::Dialog> (*make_settings_page)(std::string_view page_class) = nullptr;
     // The questions of a V4 read; members stay null without the folder.
     Cat4ReadCallbacks v4_read;
 };

@@ -6,7 +6,9 @@
 #include "platform/host/host_state.h"
 #include "platform/ui/ui_service.h"
 #include "plugin/shell/debug_mode.h"
+#include "plugin/shell/mc_messages.h"
 #include "plugin/shell/mc_tools.h"
+#include "plugin/shell/read_driver_hooks.h"
 #include "plugin/shell/shell_ui_hooks.h"
 #include "plugin/shell/settings.h"
 #include "plugin/ui/browse_directory.h"
@@ -153,6 +155,12 @@ void CSettingsPage::FolderButton(int id, int path_control)
 }
 
 void CSettingsPage::Label(int id) { AddControl(id, rivu::ui::ControlKind::Static); }
+
+void CSettingsPage::SetTooltip(int id, std::string text)
+{
+    if (rivu::ui::Control* control = Find(id)) control->tooltip = text;
+    tooltips_[id] = std::move(text);
+}
 
 void CSettingsPage::Texts(const char* section, int base, std::vector<int> controls)
 {
@@ -325,6 +333,26 @@ std::unique_ptr<CSettingsPage> ReadV5GeneralPage()
     return page;
 }
 
+// Whether annotations can go to the model-based-definition add-in: when
+// not, its check is disabled and the label says why, as does the check's
+// tooltip. Without the V5 import there is no add-in to ask.
+void ShowAddinReason(CSettingsPage& p)
+{
+    const std::function<int()>& check = v5_import_hooks().addin_reason;
+    const int reason = check ? check() : -1;
+    if (reason == 0) {
+        p.SetText(202, {});
+        return;
+    }
+    // Messages 50 to 53 say why for the codes 1 to 4, 54 for any other.
+    constexpr int kReasonMessages[] = {54, 50, 51, 52, 53};
+    const std::size_t known = reason >= 1 && reason <= 4 ? static_cast<std::size_t>(reason) : 0;
+    std::string why = mc_GetMsg("readv5", kReasonMessages[known]);
+    p.Enable(507, false);
+    p.SetText(202, why);
+    p.SetTooltip(507, std::move(why));
+}
+
 std::unique_ptr<CSettingsPage> ReadV5EntitiesPage()
 {
     auto page = std::make_unique<CSettingsPage>(1107, "CDlgSettingsReadV5");
@@ -350,6 +378,7 @@ std::unique_ptr<CSettingsPage> ReadV5EntitiesPage()
     p.IntField(1052, [] { return &V5()->mbd_level; }, 0, kMaxInt);
     p.DoubleField(1009, [] { return &V5()->axis_size; }, 0, kMaxSize, true);
     p.DoubleField(1011, [] { return &V5()->plane_size; }, 0, kMaxSize, true);
+    p.OnOpen([&p] { ShowAddinReason(p); });
     return page;
 }
 
@@ -447,22 +476,49 @@ std::unique_ptr<CSettingsPage> DebugPage()
 
 }  // namespace
 
-std::unique_ptr<CSettingsPage> MakeSettingsPage(int index)
-{
-    using Maker = std::unique_ptr<CSettingsPage> (*)();
-    static constexpr Maker kMakers[kSettingsPageCount] = {
-        ReadCommonPage,    ReadV4GeneralPage, ReadV4EntitiesPage, ReadV4SolidsPage, ReadV5GeneralPage,
-        ReadV5EntitiesPage, ReadV5SolidsPage, WriteV4Page,        DebugPage,
+namespace {
+
+// The page classes in the sheet's order, the debug page last.
+struct PageClass {
+    const char* name;
+    std::unique_ptr<CSettingsPage> (*make)();
+};
+constexpr PageClass kPageClasses[] = {
+    {"CDlgSettingsReadCommon", ReadCommonPage},
+    {"CDlgSettingsReadV4General", ReadV4GeneralPage},
+    {"CDlgSettingsReadV4", ReadV4EntitiesPage},
+    {"CDlgSettingsReadV4Solids", ReadV4SolidsPage},
+    {"CDlgSettingsReadV5General", ReadV5GeneralPage},
+    {"CDlgSettingsReadV5", ReadV5EntitiesPage},
+    {"CDlgSettingsReadV5Solids", ReadV5SolidsPage},
+    {"CDlgSettingsWriteV4", WriteV4Page},
+    {"CDlgSettingsDebugPanel", DebugPage},
+};
+
+const bool kRegistered = [] {
+    shell_ui_hooks().make_settings_page =
+        [](std::string_view page_class) -> std::unique_ptr<rivu::ui::Dialog> {
+        return MakeSettingsPage(page_class);
     };
-    if (index < 0 || index >= kSettingsPageCount) return nullptr;
-    return kMakers[index]();
+    return true;
+}();
+
+}  // namespace
+
+std::unique_ptr<CSettingsPage> MakeSettingsPage(std::string_view page_class)
+{
+    for (const PageClass& entry : kPageClasses) {
+        if (page_class == entry.name) return entry.make();
+    }
+    return nullptr;
 }
 
 std::string DescribeSettingsPages(bool with_debug_page)
 {
     std::ostringstream out;
-    for (int i = 0; i < kSettingsPageCount - (with_debug_page ? 0 : 1); ++i) {
-        std::unique_ptr<CSettingsPage> page = MakeSettingsPage(i);
+    for (const PageClass& entry : kPageClasses) {
+        if (!with_debug_page && entry.make == DebugPage) continue;
+        std::unique_ptr<CSettingsPage> page = entry.make();
         page->Prepare();
         out << "== " << page->Caption() << " (" << page->ClassName() << ") ==\n";
         for (const rivu::ui::Control& control : page->Controls()) {
@@ -479,17 +535,6 @@ std::string DescribeSettingsPages(bool with_debug_page)
     }
     return out.str();
 }
-
-namespace {
-
-const bool kRegistered = [] {
-    shell_ui_hooks().run_settings_page = [](int index) {
-        if (std::unique_ptr<CSettingsPage> page = MakeSettingsPage(index)) page->DoModal();
-    };
-    return true;
-}();
-
-}  // namespace
 
 extern "C" int cat_GetSettingsPagesText(char* buffer, int size)
 {

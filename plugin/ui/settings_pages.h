@@ -1,13 +1,14 @@
 // The pages of the settings sheet: each control bound to one field of the
 // live settings blocks, written at every click or accepted entry, with the
 // rules that enable one control from another. A page is a dialog the sheet
-// runs when the user picks it.
+// runs when the user picks it; the sheet makes its pages by class name.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/dialog.h"
@@ -36,6 +37,7 @@ public:
     // A button that browses for a folder starting from the path field.
     void FolderButton(int id, int path_control);
     void Label(int id);
+    void SetTooltip(int id, std::string text);
     // Controls whose text comes from the message file.
     void Texts(const char* section, int base, std::vector<int> controls);
     // The enable rules, run after every change.
@@ -71,9 +73,8 @@ private:
     TooltipMap tooltips_;
 };
 
-// The pages in the sheet's order (the debug page last); each made afresh.
-constexpr int kSettingsPageCount = 9;
-std::unique_ptr<CSettingsPage> MakeSettingsPage(int index);
+// A new page of the named class; null for a name that is no page class.
+std::unique_ptr<CSettingsPage> MakeSettingsPage(std::string_view page_class);
 
 // Every page with its controls and their values, as text.
 std::string DescribeSettingsPages(bool with_debug_page);

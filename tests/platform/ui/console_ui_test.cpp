@@ -97,6 +97,31 @@ TEST(ConsoleService, DialogCommands)
     Console cancel("cancel\n", true);
     Form second;
     EXPECT_EQ(cancel.service.RunDialog(second), IDCANCEL);
+
+    // Keys and the close box: a key the form ignores leaves it open, a
+    // number that is no key is not understood, Escape and close cancel.
+    struct Case {
+        const char* input;
+        const char* not_understood;
+    };
+    const Case cases[] = {
+        {"key 65\nkey x\nesc\n", "key x"},
+        {"key 27\n", nullptr},
+        {"close\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        Console keys(c.input, true);
+        Form keyed;
+        EXPECT_EQ(keys.service.RunDialog(keyed), IDCANCEL);
+        const std::string printed = keys.out.str();
+        if (c.not_understood == nullptr) {
+            EXPECT_EQ(printed.find("not understood"), std::string::npos);
+        } else {
+            EXPECT_NE(printed.find(std::string("not understood: ") + c.not_understood),
+                      std::string::npos);
+        }
+    }
 }
 
 TEST(ConsoleService, ProgressAsLinesOrBar)

@@ -9,6 +9,7 @@
 #include "plugin/shell/named_streams.h"
 #include "plugin/shell/read_drivers.h"
 #include "plugin/shell/settings.h"
+#include "plugin/shell/settings_dialog.h"
 #include "tests/plugin/shell/shell_test_fixture.h"
 
 namespace {
@@ -190,7 +191,10 @@ protected:
     {
         const std::vector<rivu::ui::Record> sheets = Sheets();
         for (const auto& control : sheets.at(0).controls) {
-            if (control.text == "Debug") return true;
+            if (control.id != CSettingsDialog::kPageTree) continue;
+            for (const auto& page : control.items) {
+                if (page.text == "Debug") return true;
+            }
         }
         return false;
     }

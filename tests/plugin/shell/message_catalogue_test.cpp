@@ -161,6 +161,7 @@ struct IndirectUse {
 const IndirectUse kIndirectUses[] = {
     {"plugin/shell/settings_dialog.cpp", "page.caption", "kPages", 0},
     {"plugin/ui/catia_tree_ctrl.cpp", "message", "MenuMessage", 0},
+    {"plugin/ui/settings_pages.cpp", "kReasonMessages[known]", "kReasonMessages", 0},
 };
 
 struct Reference {

@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/host_app.h"
+#include "platform/host/host_state.h"
+#include "plugin/import_v5/cat5_mbd_addin.h"
 #include "plugin/shell/debug_mode.h"
 #include "plugin/shell/mc_tools.h"
+#include "plugin/shell/read_driver_hooks.h"
 #include "plugin/shell/settings.h"
 #include "plugin/shell/settings_dialog.h"
 #include "plugin/shell/settings_file.h"
 #include "tests/plugin/shell/shell_test_fixture.h"
+#include "tests/support/mbd_host_dir.h"
 
 namespace {
 
@@ -30,6 +34,11 @@ enum Page {
     kWriteV4,
     kDebug
 };
+constexpr const char* kPageClasses[] = {
+    "CDlgSettingsReadCommon",   "CDlgSettingsReadV4General", "CDlgSettingsReadV4",
+    "CDlgSettingsReadV4Solids", "CDlgSettingsReadV5General", "CDlgSettingsReadV5",
+    "CDlgSettingsReadV5Solids", "CDlgSettingsWriteV4",       "CDlgSettingsDebugPanel",
+};
 
 class SettingsPages : public ShellTest {
 protected:
@@ -43,8 +52,9 @@ protected:
     // ends the sheet with `end`.
     bool Run(Page page, DialogScript script, int end = rivu::ui::IDOK)
     {
+        // The pages are listed in the sheet's order.
         ui->QueueDialog(DialogScript{"CSettingsDialog", {}}
-                            .Click(CSettingsDialog::kFirstPage + page)
+                            .DoubleClickItem(CSettingsDialog::kPageTree, page)
                             .Click(end));
         script.Click(rivu::ui::IDOK);
         ui->QueueDialog(std::move(script));
@@ -54,7 +64,7 @@ protected:
     // The page run alone, as it stands when the user has acted on it.
     std::unique_ptr<CSettingsPage> RunPage(Page page, DialogScript script)
     {
-        std::unique_ptr<CSettingsPage> shown = MakeSettingsPage(page);
+        std::unique_ptr<CSettingsPage> shown = MakeSettingsPage(kPageClasses[page]);
         // The script ends before OK, so that the state after it is seen.
         script.End(rivu::ui::IDOK);
         ui->QueueDialog(std::move(script));
@@ -62,13 +72,15 @@ protected:
         return shown;
     }
 
-    // The page as the user saw it when it opened.
+    // The page the script acted on, as the user saw it when it opened (the
+    // last page run).
     rivu::ui::Record Shown() const
     {
+        rivu::ui::Record shown;
         for (const rivu::ui::Record& record : ui->RecordsOf(rivu::ui::RecordKind::Dialog)) {
-            if (record.text != "CSettingsDialog") return record;
+            if (record.text != "CSettingsDialog") shown = record;
         }
-        return {};
+        return shown;
     }
 
     // The blocks as the file holds them.
@@ -206,6 +218,61 @@ TEST_F(SettingsPages, CancelUndoesThePagesChanges)
 {
     EXPECT_FALSE(Run(kReadV5Solids, DialogScript{}.Click(100), rivu::ui::IDCANCEL));
     EXPECT_EQ(GetReadV5Settings()->solid_mode, SM_FACES);
+}
+
+// The V5 entity page asks whether the model-based-definition add-in can be
+// used: when not, its check is disabled and both the label 202 and the
+// check's tooltip say why.
+TEST_F(SettingsPages, V5EntityPageSaysWhyTheAddinCannotBeUsed)
+{
+    using rivu::test::MbdAddin;
+    struct Case {
+        const char* name;
+        MbdAddin addin;
+        int host_major;
+        int host_minor;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"usable", MbdAddin::V2, 14, 0, ""},
+        {"no library", MbdAddin::None, 14, 0, "The MBD add-in could not be loaded."},
+        {"host too old", MbdAddin::V2, 11, 9, "The host version is too old for the MBD add-in."},
+        {"version 1", MbdAddin::V1, 14, 0, "The MBD add-in is too old for this translator."},
+        {"no version function", MbdAddin::NoVersion, 14, 0,
+         "The MBD add-in is too old for this translator."},
+        {"version 3", MbdAddin::V3, 14, 0, "The MBD add-in is too new for this translator."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetMbdAddin();
+        ASSERT_TRUE(rivu::test::InstallMbdAddin(AppDir(), c.addin));
+        host_state().current_version[2] = static_cast<std::uint8_t>(c.host_major);
+        host_state().current_version[3] = static_cast<std::uint8_t>(c.host_minor);
+        const std::int32_t load_mbd = GetReadV5Settings()->load_mbd;
+        const auto page = RunPage(kReadV5Entities, DialogScript{}.Click(507));
+        const bool usable = std::string(c.why).empty();
+        EXPECT_EQ(page->Find(507)->enabled, usable);
+        EXPECT_EQ(page->Text(202), c.why);
+        EXPECT_EQ(GetReadV5Settings()->load_mbd, usable ? 1 - load_mbd : load_mbd);
+        if (!usable) {
+            EXPECT_EQ(page->Find(507)->tooltip, c.why);
+            EXPECT_EQ(page->Tooltips().at(507), c.why);
+        }
+        EXPECT_EQ(mbd_LoadedTable(), nullptr) << "the check's copy of the add-in is released";
+    }
+    ResetMbdAddin();
+
+    // A code the add-in's check does not give, and no V5 import to ask.
+    V5ImportHooks& hooks = v5_import_hooks();
+    const std::function<int()> check = hooks.addin_reason;
+    for (const std::function<int()>& other :
+         {std::function<int()>([] { return 7; }), std::function<int()>()}) {
+        hooks.addin_reason = other;
+        const auto page = RunPage(kReadV5Entities, DialogScript{});
+        EXPECT_FALSE(page->Find(507)->enabled);
+        EXPECT_EQ(page->Text(202), "The MBD add-in cannot be used.");
+    }
+    hooks.addin_reason = check;
 }
 
 // The debug page: its own texts, the run-time switches, not in the file.
