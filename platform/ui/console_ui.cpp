@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <string_view>
@@ -183,6 +184,7 @@ void ConsoleService::PrintDialog(const Dialog& dialog)
         for (std::size_t i = 0; i < control.items.size(); ++i) {
             const ListItem& item = control.items[i];
             out << "    " << control.id << ":" << i << (item.checked ? " [x] " : " [ ] ")
+                << std::string(2 * static_cast<std::size_t>(std::clamp(item.depth, 0, 16)), ' ')
                 << item.text << (item.enabled ? "" : " (disabled)") << "\n";
         }
     }

@@ -19,6 +19,7 @@ struct ListItem {
     std::string text;
     bool checked = false;
     bool enabled = true;
+    int depth = 0;  // in a list that shows a tree: 0 for a top-level entry
 };
 
 struct Control {

@@ -126,7 +126,13 @@ void CSettingsDialog::FillTree()
     tree->items.clear();
     for (const int item : list_order_) {
         const int page = items_[static_cast<std::size_t>(item)].page;
-        tree->items.push_back({pages_[static_cast<std::size_t>(page)].caption, false, true});
+        // A parent is always added before its children: the chain ends.
+        int depth = 0;
+        for (int up = items_[static_cast<std::size_t>(item)].parent; up >= 0;
+             up = items_[static_cast<std::size_t>(up)].parent) {
+            ++depth;
+        }
+        tree->items.push_back({pages_[static_cast<std::size_t>(page)].caption, false, true, depth});
     }
 }
 

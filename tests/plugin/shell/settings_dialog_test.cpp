@@ -140,10 +140,23 @@ TEST_F(SheetModel, TreeTakesParentsByPageOrByCaption)
         }
         EXPECT_EQ(tree, c.tree);
         std::vector<std::string> shown;
+        std::vector<int> depths, parents_depths;
         for (const rivu::ui::ListItem& item : sheet.Find(CSettingsDialog::kPageTree)->items) {
             shown.push_back(item.text);
+            depths.push_back(item.depth);
         }
         EXPECT_EQ(shown, listed) << "the list shows the captions in the tree's order";
+        // Each entry lies one deeper than its parent's entry.
+        for (std::size_t i = 0; i < c.tree.size(); ++i) {
+            int depth = 0;
+            if (c.tree[i].second >= 0) {
+                for (std::size_t j = 0; j < c.tree.size(); ++j) {
+                    if (c.tree[j].first == c.tree[i].second) depth = depths.at(j) + 1;
+                }
+            }
+            parents_depths.push_back(depth);
+        }
+        EXPECT_EQ(depths, parents_depths);
     }
 
     // A parent page of another sheet is not in this one: the page goes to
