@@ -1,6 +1,7 @@
 // Node connectors made with V5 identifiers: which identifiers each maker
 // writes, the keys left with the reader, the parameter's metadata, a
-// reading context without a document; and the small texts of pointings.
+// reading context without a document, the geometry a resolved connector
+// keeps; and the small texts of pointings.
 #include "kit/product/g5r_node_connector_ids.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,14 @@
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_point.h"
-#include "kit/model/kit_body.h"
-#include "kit/model/kit_shell.h"
 #include "kit/model/kit_api.h"
+#include "kit/model/kit_body.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node_connector.h"
 #include "kit/model/kit_reading_context.h"
+#include "kit/model/kit_shell.h"
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -321,8 +322,7 @@ TEST_F(NodeConnectorIdsTest, ResolvedCellsBecomeTheirGeometry)
     const double origin[3] = {1, 2, 3}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
     std::vector<rivu_test::CgmRecord> records = rivu_test::CgmCubeRecords(1.0);
     records.push_back({200, 200, {}, rivu_test::CgmPlaneData(origin, x, y)});
-    records.push_back(
-        {201, 203, {}, rivu_test::CgmCylinderData(origin, x, y, 2, 0, 1, 0, 1, 1)});
+    records.push_back({201, 203, {}, rivu_test::CgmCylinderData(origin, x, y, 2, 0, 1, 0, 1, 1)});
     records.push_back({512, kCylinderFace, {203}, {}});
     records.push_back({512, kPlaneFace, {200}, {}});
     g5r_cgm_state().reset();
@@ -376,8 +376,8 @@ TEST_F(NodeConnectorIdsTest, ResolvedCellsBecomeTheirGeometry)
         for (std::size_t i = 0; i < c.ids.size(); ++i) {
             EXPECT_EQ(connector->GetAdditionalIds()[i], c.ids[i]);
             EXPECT_EQ(connector->GetAdditionalSecondIds()[i], c.kinds[i]);
-            const Kit_SmartPtr<Kit_Body> body =
-                Kit_SmartPtr<Kit_Body>::CheckedCast(connector->GetAdditionalObject(static_cast<int>(i)));
+            const Kit_SmartPtr<Kit_Body> body = Kit_SmartPtr<Kit_Body>::CheckedCast(
+                connector->GetAdditionalObject(static_cast<int>(i)));
             ASSERT_TRUE(body);
             EXPECT_EQ(body->info()->GetId(), c.ids[i]);
             const Kit_SmartPtr<Kit_Entity> wire = OnlyWire(*body);
