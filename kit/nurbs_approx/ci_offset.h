@@ -35,12 +35,15 @@ std::unique_ptr<Kit_Ci_S_NURBS> Kit_CiRunOffset(Kit_Ci_S_NURBS& basis, double di
                                                 Kit_Ci_S_NURBS::OffsetReport* report);
 
 // The NURBS form of an offset surface: its basis's form, cut down to the
-// widened trim box when trimmed (a copy: the basis is not changed), offset.
+// widened trim box when trimmed (a copy: the basis is not changed), offset;
+// closed where the basis is and was approximated whole.
 Kit_SmartPtr<Kit_NurbsSurface> Kit_CiOffsetSurfaceToNurbs(Kit_OffsetSurface& surface);
 
-// The box a trimmed offset is approximated over: widened by a tenth of its
-// size each way, at least 0.01 for a sliver, clamped to the domain.
-void Kit_CiWidenTrimBox(const double trim[4], const double domain[4], double box[4]);
+// The box a trimmed offset is approximated over: each way by a tenth of
+// | |max| - |min| |; a sliver narrower than 0.01 lying strictly inside the
+// first and last knots (umin, umax, vmin, vmax) gets 0.01 each way from the
+// trim box instead. Not clamped: the cut clamps it to the domain.
+void Kit_CiWidenTrimBox(const double trim[4], const double knots[4], double box[4]);
 
 // Kit form to library form (knots without their outermost values, weights
 // kept apart, marked rational) and back; null for a surface without a net.

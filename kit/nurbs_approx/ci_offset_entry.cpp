@@ -12,19 +12,22 @@
 #include "kit/surfaces/kit_offset_approximation.h"
 #include "kit/surfaces/kit_offset_surface.h"
 
-void Kit_CiWidenTrimBox(const double trim[4], const double domain[4], double box[4])
+void Kit_CiWidenTrimBox(const double trim[4], const double knots[4], double box[4])
 {
     for (int d = 0; d < 2; ++d) {
         const double lo = trim[2 * d], hi = trim[2 * d + 1];
-        const double grow = std::fabs(hi - lo) / 10;
+        // A tenth of the difference of the bounds' magnitudes: a box across
+        // the parameter 0 grows less than a tenth of its size, one
+        // symmetric about it not at all.
+        const double grow = std::fabs(std::fabs(hi) - std::fabs(lo)) / 10;
         double a = lo - grow, b = hi + grow;
-        // A sliver gets room for its patches.
-        if (b - a < 0.01) {
+        // A sliver inside the knots gets room for its patches.
+        if (std::fabs(b - a) < 0.01 && a > knots[2 * d] && b < knots[2 * d + 1]) {
             a = lo - 0.01;
             b = hi + 0.01;
         }
-        box[2 * d] = std::clamp(a, domain[2 * d], domain[2 * d + 1]);
-        box[2 * d + 1] = std::clamp(b, domain[2 * d], domain[2 * d + 1]);
+        box[2 * d] = a;
+        box[2 * d + 1] = b;
     }
 }
 
@@ -37,15 +40,30 @@ Kit_SmartPtr<Kit_NurbsSurface> Kit_CiOffsetSurfaceToNurbs(Kit_OffsetSurface& sur
     // Work on a copy: the basis and its cached form stay as they are.
     Kit_SmartPtr<Kit_NurbsSurface> copy = Kit_NurbsSurface::CreateCopy(*form);
     if (!copy) return copy;
-    if (surface.IsTrimmed()) {
-        double trim[4], domain[4], box[4];
-        surface.GetTrimUVBox(trim);
-        if (copy->GetDomain(domain) == kitNoError) {
-            Kit_CiWidenTrimBox(trim, domain, box);
-            if (box[1] > box[0] && box[3] > box[2]) copy->Restrict(box);
-        }
+    double whole[4];
+    const bool bounded = copy->GetDomain(whole) == kitNoError;
+    double trim[4];
+    if (surface.IsTrimmed() && surface.GetTrimUVBox(trim) == kitNoError &&
+        copy->GetNumUKnots() > 0 && copy->GetNumVKnots() > 0) {
+        const double knots[4] = {
+            copy->GetUKnotValue(0), copy->GetUKnotValue(copy->GetNumUKnots() - 1),
+            copy->GetVKnotValue(0), copy->GetVKnotValue(copy->GetNumVKnots() - 1)};
+        double box[4];
+        Kit_CiWidenTrimBox(trim, knots, box);
+        // Clamped to the form's domain there; its domain is then the box.
+        copy->Restrict(box);
     }
-    return Kit_CiOffsetNurbs(*copy, surface.GetDistance()).surface;
+    Kit_SmartPtr<Kit_NurbsSurface> result = Kit_CiOffsetNurbs(*copy, surface.GetDistance()).surface;
+    double kept[4];
+    if (!result || !bounded || copy->GetDomain(kept) != kitNoError) return result;
+    // Closed as the basis is, where the whole of it was approximated: a
+    // piece of a closed surface is open.
+    const auto spans = [&](int d) {
+        return kept[2 * d] <= whole[2 * d] && kept[2 * d + 1] >= whole[2 * d + 1];
+    };
+    result->SetFlagU(basis->IsUClosed() && spans(0) ? 1 : 0);
+    result->SetFlagV(basis->IsVClosed() && spans(1) ? 1 : 0);
+    return result;
 }
 
 extern "C" {

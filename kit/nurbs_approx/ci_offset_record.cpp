@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "kit/nurbs_approx/ci_offset.h"
 #include "kit/nurbs_approx/ci_surface.h"
 #include "kit/records/st_header.h"
 #include "kit/records/st_kernel_records.h"
+#include "kit/records/st_nurbs_cleanup.h"
 #include "kit/records/st_surface_bspline.h"
 #include "kit/records/st_surface_kit.h"
 #include "kit/surfaces/kit_nurbssurface.h"
@@ -17,6 +19,7 @@ namespace {
 constexpr double kSnap = 1e-4;
 constexpr double kShortestSnapped = 1e-6;
 constexpr double kKnotMargin = 0.01;
+constexpr std::int32_t kNurbsKind = 236;
 
 struct Knots {
     const double* values;
@@ -121,6 +124,15 @@ int Kit_Ci_OffsetSurfaceRecord(const St_offset_surface* offset, const double* bo
     // The basis within the box; its whole form (perhaps its own record) when
     // it has none there.
     St_bspline_surface* boxed = basis != nullptr ? st_surface_to_bspline_box(basis, box) : nullptr;
+    // A huge NURBS basis of one straight column goes through its ruled
+    // replacement whole, whose own knots then give the box its margin.
+    if (basis != nullptr && basis->kind == kNurbsKind) {
+        if (St_bspline_surface* ruled = st_nurbs_surface_simplify_ruled(
+                static_cast<const St_bspline_surface*>(basis->item))) {
+            st_free_bspline_surface(boxed);
+            boxed = ruled;
+        }
+    }
     St_bspline_surface* whole = nullptr;
     int32_t wholeStatus = -1;
     if (boxed == nullptr) whole = st_surface_to_bspline(basis, &wholeStatus);

@@ -19,8 +19,7 @@ bool FrontByte(std::u16string_view text, std::uint8_t& byte)
 // 0) and drops the pair; a lone last letter is dropped without a character.
 void TakeCharacter(std::u16string_view& text, std::u16string& out)
 {
-    std::uint8_t byte = 0;
-    if (FrontByte(text, byte) && byte != 0) out += static_cast<char16_t>(byte);
+    out += g5r_brep_decode_pair_quiet(text);
     text.remove_prefix(text.size() < 2 ? text.size() : 2);
 }
 
@@ -76,14 +75,14 @@ void TakeDollarIntegers(std::u16string_view& text, std::u16string& out)
 
 }  // namespace
 
-std::u16string g5r_brep_decode_pair(const std::u16string& text)
+std::u16string g5r_brep_decode_pair(std::u16string_view text)
 {
     std::uint8_t byte = 0;
     if (!FrontByte(text, byte) || byte == 0) return {};
     return std::u16string(1, static_cast<char16_t>(byte));
 }
 
-std::u16string g5r_brep_decode_pair_quiet(const std::u16string& text)
+std::u16string g5r_brep_decode_pair_quiet(std::u16string_view text)
 {
     return g5r_brep_decode_pair(text);
 }

@@ -7,13 +7,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The character of the first letter pair; empty for byte 0 or fewer than
 // two letters. Bytes of 128 and over stand for the code point of the same
-// value.
-std::u16string g5r_brep_decode_pair(const std::u16string& text);
-// The same decoding, under the name the connector decoders use.
-std::u16string g5r_brep_decode_pair_quiet(const std::u16string& text);
+// value. The generic-name decoder reads its pairs with the first, the
+// connector decoders below with the second; both decode alike.
+std::u16string g5r_brep_decode_pair(std::u16string_view text);
+std::u16string g5r_brep_decode_pair_quiet(std::u16string_view text);
 
 // The decimal text, followed by one blank, of the first count pairs (count
 // 1: a signed byte; 4: a 32-bit little-endian signed integer; other counts

@@ -100,7 +100,7 @@ std::u16string g5r_parse_brep_name(const std::u16string& name)
     const std::size_t lead = work.find(u"EF");
     if (lead == npos) return result;
     bool subElement = false;
-    if (std::uint8_t flag = 0; lead >= 18 && PairByte(work, 16, flag)) subElement = flag != 0;
+    if (lead >= 18) subElement = !g5r_brep_decode_pair(work.substr(16, 2)).empty();
     work = work.substr(lead + 2);
     int open = 0;
     bool first = true;
@@ -118,10 +118,9 @@ std::u16string g5r_parse_brep_name(const std::u16string& name)
             std::size_t at = 0;
             for (std::int64_t left = static_cast<std::int64_t>(length) - 4;
                  left > 0 && at < work.size(); --left) {
-                std::uint8_t byte = 0;
-                if (PairByte(work, at, byte)) {
+                if (work.size() - at >= 2) {
                     decodedAny = true;
-                    if (byte != 0) element += static_cast<char16_t>(byte);
+                    element += g5r_brep_decode_pair(work.substr(at, 2));
                 }
                 at += 2;  // a lone last letter goes without a character
             }

@@ -82,22 +82,25 @@ int NumberedPath(const Kit_NodeConnector& connector, Kit_string& path)
 }
 
 // The spec object a numbered path names: the feature that owns it and the
-// main spec document, both 0 when the object or its owner is missing. The
-// spec reader current before is current again after.
-void OwnerOfNumberedPath(const Kit_string& path, std::int32_t& specId, std::int32_t& file)
+// main spec document; false (both left 0) when the object or its owner is
+// missing. The spec reader current before is current again after.
+bool OwnerOfNumberedPath(const Kit_string& path, std::int32_t& specId, std::int32_t& file)
 {
     int number = 0;
     path.left_excl(path.find(u' ')).ToInt(number);
     G5r_SpecReader* const current = g5r_spec_state().current;
     g5r_SpecObject* object = nullptr;
     std::int32_t owner = -1;
-    if (g5r_spec_select_main_reader(0) == 0 && g5r_spec_get_object(object, number) == 1 &&
-        g5r_spec_object_get_last_ref_id(object, owner) == 0) {
+    const bool found = g5r_spec_select_main_reader(0) == 0 &&
+                       g5r_spec_get_object(object, number) == 1 &&
+                       g5r_spec_object_get_last_ref_id(object, owner) == 0;
+    if (found) {
         specId = owner;
         file = static_cast<std::int32_t>(
             static_cast<std::uint16_t>(g5r_spec_get_current_document() & 0xFFFF));
     }
     g5r_spec_state().current = current;
+    return found;
 }
 
 Kit_SmartPtr<Kit_Entity> CellBody(g5r_CgmReader& reader, std::int32_t key)
@@ -135,8 +138,7 @@ int g5r_set_v5_ids(const Kit_SmartPtr<Kit_NodeConnector>& connector, std::int32_
     if (path.find(u' ') < 0) {
         if (const int status = NumberedPath(*connector, path); status != 0) return status;
     } else {
-        OwnerOfNumberedPath(path, specId, logicalFileId);
-        if (specId != 0 || logicalFileId != 0) {
+        if (OwnerOfNumberedPath(path, specId, logicalFileId)) {
             info->SetValue(kLogicalFileKey, Kit_Val(logicalFileId));
             info->SetValue(kSpecIdKey, Kit_Val(specId));
         }

@@ -65,6 +65,13 @@ struct DocumentOwner {
     }
 };
 
+// The first import of a single part in a level of its own looks for an
+// empty level from the host's main level of the time the plug-in loads.
+const bool kImportLevelFromHost = [] {
+    cat5_import_state().import_level = host_state().main_level;
+    return true;
+}();
+
 }  // namespace
 
 void cat5_SetReaderFactory(Cat5ReaderFactory factory) { driver_state().reader_factory = factory; }

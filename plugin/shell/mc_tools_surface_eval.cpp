@@ -37,6 +37,9 @@ double mc_EvalSurfNormal(const surf_type* surface, const double uv[2], double po
     if (surface == nullptr) return -1.0;
     double d[9];
     if (!EvalOrderOne(surface, uv[0], uv[1], d)) return -1.0;
+    // The point is the one asked for, also where the normal comes from
+    // nearby.
+    for (int k = 0; k < 3; ++k) point[k] = d[k];
     double n[3];
     Cross(d + 3, d + 6, n);
     double length = Length(n);
@@ -52,7 +55,6 @@ double mc_EvalSurfNormal(const surf_type* surface, const double uv[2], double po
             length = Length(n);
         }
     }
-    for (int k = 0; k < 3; ++k) point[k] = d[k];
     const double sign = (surface->flags & SURF_FLAG_REVERSED) != 0 ? -1.0 : 1.0;
     for (int k = 0; k < 3; ++k) normal[k] = length > 0.0 ? sign * n[k] / length : 0.0;
     if (derivatives != nullptr) {

@@ -250,6 +250,41 @@ TEST_F(OffsetRecordTest, OffsetSurfaceRecordsWithinAWidenedBox)
     EXPECT_EQ(Outstanding(), 0);
 }
 
+// A basis of more than 1000 u knots whose first column is straight goes
+// through its two-row replacement, whole: the box then widens toward that
+// replacement's end knots 0 and 1000, not toward bounds it was cut to.
+TEST_F(OffsetRecordTest, HugeStraightBasesWidenTowardTheirReplacementsKnots)
+{
+    Direction u{1, {}, {}};
+    for (int k = 0; k <= 1000; ++k) {
+        u.knots.push_back(k);
+        u.multiplicities.push_back(k == 0 || k == 1000 ? 2 : 1);
+    }
+    St_bspline_surface* strip =
+        MakeRecord(u, {1, {0, 1}, {2, 2}}, [](int i, int j) { return Kit_pnt(i, 3.0 * j, 0); });
+    ASSERT_NE(strip, nullptr);
+    St_offset_surface* offset = OffsetOf(Reference(236, strip), 0.5);
+
+    double box[4] = {100.5, 200.5, 0.2, 0.8};
+    St_bspline_surface* result = nullptr;
+    ASSERT_EQ(Kit_Ci_OffsetSurfaceRecord(offset, box, &result), 0);
+    ASSERT_NE(result, nullptr);
+    // 100.5 - 100.5 / 10 and 200.5 + (1000 - 200.5) / 10; v toward 0 and 1.
+    EXPECT_NEAR(result->u_knots[0], 90.45, 1e-9);
+    EXPECT_NEAR(result->u_knots[result->u_knot_count - 1], 280.45, 1e-9);
+    EXPECT_NEAR(result->v_knots[0], 0.18, 1e-9);
+    EXPECT_NEAR(result->v_knots[result->v_knot_count - 1], 0.82, 1e-9);
+    double p[3];
+    ASSERT_TRUE(st_nurbs_surface_eval_point(result, 150, 0.5, p));
+    EXPECT_NEAR(p[0], 150, 1e-9);
+    EXPECT_NEAR(p[1], 1.5, 1e-9);
+    EXPECT_NEAR(std::fabs(p[2]), 0.5, 1e-9);
+    st_free_bspline_surface(result);
+
+    st_free_offset_surface(offset);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
 TEST_F(OffsetRecordTest, SurfaceConversionsOfOffsetReferencesUseTheRecordEntry)
 {
     St_offset_surface* offset = OffsetOf(Reference(236, BrokenPlane()), 2.0);

@@ -137,19 +137,62 @@ TEST(KitCiOffset, OffsetSurfacesGetTheirFormWithoutTouchingTheBasis)
     EXPECT_EQ(basisDomain[1], 1.0);
 }
 
-TEST(KitCiOffset, TrimBoxesWidenWithinTheDomain)
+// Each way by a tenth of | |max| - |min| |; a sliver strictly inside the
+// knots 0.01 each way from the trim box.
+TEST(KitCiOffset, TrimBoxesWidenByTheirBoundsMagnitudes)
 {
     struct Case {
-        double trim[4], expected[4];
+        const char* what;
+        double u0, u1;  // trimmed u; v is (0.2, 0.6) throughout
+        double knots0, knots1;
+        double wide0, wide1;
     };
-    const double domain[4] = {0, 1, 0, 1};
     const Case cases[] = {
-        {{0.2, 0.205, 0.2, 0.6}, {0.19, 0.215, 0.16, 0.64}},
-        {{-0.5, 0.5, 0.0, 1.0}, {0.0, 0.6, 0.0, 1.0}},  // clamped, symmetric still widened
+        {"a sliver inside the knots", 0.2, 0.205, 0, 1, 0.19, 0.215},
+        // 0.0005 each way: -0.0005 is not above the first knot.
+        {"a sliver at the first knot", 0.0, 0.005, 0, 1, -0.0005, 0.0055},
+        {"symmetric about 0: no growth", -0.5, 0.5, -1, 1, -0.5, 0.5},
+        {"across 0: | 2 - 0.5 | / 10", -0.5, 2.0, -1, 3, -0.65, 2.15},
+        {"a symmetric sliver", -0.002, 0.002, -1, 1, -0.012, 0.012},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double trim[4] = {c.u0, c.u1, 0.2, 0.6};
+        const double knots[4] = {c.knots0, c.knots1, 0, 1};
         double box[4];
-        Kit_CiWidenTrimBox(c.trim, domain, box);
-        for (int k = 0; k < 4; ++k) EXPECT_NEAR(box[k], c.expected[k], 1e-12) << k;
+        Kit_CiWidenTrimBox(trim, knots, box);
+        EXPECT_NEAR(box[0], c.wide0, 1e-12);
+        EXPECT_NEAR(box[1], c.wide1, 1e-12);
+        EXPECT_NEAR(box[2], 0.16, 1e-12);
+        EXPECT_NEAR(box[3], 0.64, 1e-12);
+    }
+}
+
+// A closed basis gives a closed offset where it was approximated whole.
+TEST(KitCiOffset, OffsetsAreClosedWhereTheirWholeBasisIs)
+{
+    struct Case {
+        const char* what;
+        bool trimmed;
+        double box[4];
+        bool uClosed;
+    };
+    const Case cases[] = {
+        {"untrimmed", false, {}, true},
+        // (0, 1) grows by 0.1 each way, clamped back to the domain.
+        {"trimmed in v only", true, {0, 1, 0.2, 0.6}, true},
+        {"a piece in u", true, {0.2, 0.6, 0.2, 0.6}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Kit_SmartPtr<Kit_NurbsSurface> closed = Wavy(false);
+        closed->SetFlagU(1);
+        Kit_SmartPtr<Kit_OffsetSurface> offset =
+            Kit_OffsetSurface::create(Kit_SmartPtr<Kit_Surface>(closed.get()), 0.1);
+        if (c.trimmed) offset->SetTrimUVBox(c.box);
+        Kit_SmartPtr<Kit_NurbsSurface> form = offset->ToNurbs(nullptr);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->IsUClosed(), c.uClosed);
+        EXPECT_FALSE(form->IsVClosed());
     }
 }

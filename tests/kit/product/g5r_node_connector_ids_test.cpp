@@ -1,6 +1,7 @@
 // Node connectors made with V5 identifiers: which identifiers each maker
 // writes, the keys left with the reader, the parameter's metadata, a
-// reading context without a document; and the small texts of pointings.
+// reading context without a document, the geometry a resolved connector
+// keeps; and the small texts of pointings.
 #include "kit/product/g5r_node_connector_ids.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +13,23 @@
 
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_val.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/curves/kit_curve.h"
+#include "kit/curves/kit_point.h"
 #include "kit/model/kit_api.h"
+#include "kit/model/kit_body.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node_connector.h"
 #include "kit/model/kit_reading_context.h"
+#include "kit/model/kit_shell.h"
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_v5_state.h"
+#include "tests/support/cgm_body_writer.h"
 #include "tests/support/reading_document.h"
 #include "tests/support/spec_objects_builder.h"
 
@@ -288,6 +296,103 @@ TEST_F(NodeConnectorIdsTest, NumberedPathNamesItsOwnerAndDocument)
     }
     g5r_spec_link_state().corresp.reset();
     g5r_v5_state().streamSets.reset();
+}
+
+// The one wireframe entity of a reference body, null when it holds another
+// shape.
+Kit_SmartPtr<Kit_Entity> OnlyWire(const Kit_Body& body)
+{
+    Kit_SmartPtr<Kit_Shell> shell;
+    Kit_tab<Kit_SmartPtr<Kit_Entity>> found;
+    if (const_cast<Kit_Body&>(body).GetShell(0, shell) != kitNoError || !shell ||
+        shell->GetFaceOuterLoopCurves(0, found) != kitNoError || found.size() != 1)
+        return {};
+    return found[0];
+}
+
+// The geometry of what a path names: a connector of an axis (cell token
+// "A...", type 7) or of a cell's point ("X...", type 8) takes the first
+// cell's axis line or point, one entity however many cells the path names;
+// any other connector one body per cell that converts.
+TEST_F(NodeConnectorIdsTest, ResolvedCellsBecomeTheirGeometry)
+{
+    // A cylinder about (1, 2, z) and a plane, each under a face, beside the
+    // unit cube (body 124).
+    constexpr std::int32_t kCylinderFace = 260, kPlaneFace = 270, kCube = 124, kUnknown = 999;
+    const double origin[3] = {1, 2, 3}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    std::vector<rivu_test::CgmRecord> records = rivu_test::CgmCubeRecords(1.0);
+    records.push_back({200, 200, {}, rivu_test::CgmPlaneData(origin, x, y)});
+    records.push_back({201, 203, {}, rivu_test::CgmCylinderData(origin, x, y, 2, 0, 1, 0, 1, 1)});
+    records.push_back({512, kCylinderFace, {203}, {}});
+    records.push_back({512, kPlaneFace, {200}, {}});
+    g5r_cgm_state().reset();
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
+    ASSERT_TRUE(stream.reader);
+    g5r_cgm_set_current_reader(stream.reader.get());
+
+    // Feature 1 names three elements "Side" (the cylinder's face first),
+    // one "Flat" and two "Solid".
+    auto corresp = std::make_unique<g5r_CorrespReader>();
+    corresp->part1Blocks[1].id = 1;
+    corresp->part1Blocks[1].specId = 1;
+    corresp->part1Blocks[1].children = {7, 8, 9, 10, 11, 12};
+    const std::pair<const char16_t*, std::int32_t> named[] = {
+        {u"Side", kCylinderFace}, {u"Side", kPlaneFace}, {u"Side", kCube},
+        {u"Flat", kPlaneFace},    {u"Solid", kCube},     {u"Solid", kUnknown}};
+    for (std::int32_t key = 7; key <= 12; ++key) {
+        Mfbrp_BlockPart2& block = corresp->part2Blocks[key];
+        block.id = key;
+        block.parent = 1;
+        block.text1 = named[key - 7].first;
+        block.geometryIds = {named[key - 7].second};
+    }
+    corresp->LinkParents();
+    g5r_spec_link_state().corresp = std::move(corresp);
+
+    enum class Wire { None, Line, Point };
+    struct Case {
+        const char* path;
+        std::int32_t type;  // after the resolution
+        std::vector<std::int32_t> ids, kinds;
+        Wire wire;  // what the first body holds
+    };
+    const Case cases[] = {
+        {"10 A1.S.0.(E,1,Side).", 7, {kCylinderFace}, {4001}, Wire::Line},
+        {"10 X1.S.0.(E,1,Side).", 8, {kCylinderFace}, {4001}, Wire::Point},
+        // A plane has no axis: nothing to keep.
+        {"10 A1.S.0.(E,1,Flat).", 7, {}, {}, Wire::None},
+        // A face reference: one body per cell that converts.
+        {"10 F1.S.0.(E,1,Solid).", 4, {kCube}, {4001}, Wire::None},
+        {"10 F1.S.0.(E,1,None).", 4, {}, {}, Wire::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Kit_SmartPtr<Kit_NodeConnector> connector;
+        ASSERT_EQ(g5r_set_v5_block_uuid(connector, part, Kit_string(c.path), nullptr, 0, 3), 0);
+        EXPECT_EQ(g5r_resolve_entity_ids(connector), 0);
+        EXPECT_EQ(connector->GetConnectorType(), c.type);
+        EXPECT_EQ(connector->GetPath().len(), 0) << "the path goes in every case";
+        ASSERT_EQ(connector->GetNumAdditionalEntities(), static_cast<int>(c.ids.size()));
+        for (std::size_t i = 0; i < c.ids.size(); ++i) {
+            EXPECT_EQ(connector->GetAdditionalIds()[i], c.ids[i]);
+            EXPECT_EQ(connector->GetAdditionalSecondIds()[i], c.kinds[i]);
+            const Kit_SmartPtr<Kit_Body> body = Kit_SmartPtr<Kit_Body>::CheckedCast(
+                connector->GetAdditionalObject(static_cast<int>(i)));
+            ASSERT_TRUE(body);
+            EXPECT_EQ(body->info()->GetId(), c.ids[i]);
+            const Kit_SmartPtr<Kit_Entity> wire = OnlyWire(*body);
+            EXPECT_EQ(Kit_SmartPtr<Kit_Curve>::CheckedCast(wire).get() != nullptr,
+                      c.wire == Wire::Line);
+            EXPECT_EQ(Kit_SmartPtr<Kit_Point>::CheckedCast(wire).get() != nullptr,
+                      c.wire == Wire::Point);
+        }
+        // Resolved once: a second call keeps what the first found.
+        g5r_resolve_entity_ids(connector);
+        EXPECT_EQ(connector->GetNumAdditionalEntities(), static_cast<int>(c.ids.size()));
+        EXPECT_EQ(connector->GetConnectorType(), c.type);
+    }
+    g5r_spec_link_state().corresp.reset();
+    g5r_cgm_state().reset();
 }
 
 TEST(PointingTextsTest, KeysAndLetterNames)

@@ -51,6 +51,114 @@ TEST(CurveSampling, CollinearPointsKeepOnlyTheirEnds)
               2u);
 }
 
+// Samples of a circle of radius r, dp radians apart, with their exact
+// tangents: each chord is a turn of o = 2 sin(dp / 2) between unit tangents
+// over a chord of r o, so its local radius is r.
+void Arc(double r, double dp, int chords, std::vector<Cat5SamplePoint>& points,
+         std::vector<std::array<double, 3>>& tangents)
+{
+    for (int i = 0; i <= chords; ++i) {
+        const double a = i * dp;
+        points.push_back(At(r * std::cos(a), r * std::sin(a), 0));
+        tangents.push_back({-std::sin(a), std::cos(a), 0});
+    }
+}
+
+// The number of samples follows from the measure each chord adds: half
+// its turn (the arc sine of it above 0.2) over sqrt(2 tau / r), or over 0.2
+// once r is below 50 tau.
+TEST(CurveSampling, RedistributedCountsFollowTheMeasure)
+{
+    const double pi = std::acos(-1.0);
+    struct Case {
+        const char* what;
+        double r, dp, tau;
+        int chords;
+        std::size_t samples;
+    };
+    const Case cases[] = {
+        // sin(pi/16) = 0.19509 per chord over sqrt(2e-4) = 0.0141421:
+        // 13.795 x 4 = 55.18, so 55 inner samples.
+        {"tolerance governs", 10, pi / 8, 0.001, 4, 57},
+        // sqrt(2e-3 / 0.04) = 0.2236 is above 0.2: 0.19509 / 0.2 x 4 = 3.90.
+        {"cap governs", 0.04, pi / 8, 0.001, 4, 5},
+        {"cap governs whatever the tolerance", 0.04, pi / 8, 0.01, 4, 5},
+        // Just above 50 tau: sqrt(2e-3 / 0.06) = 0.18257, 1.0686 x 4 = 4.27.
+        {"just above the cap", 0.06, pi / 8, 0.001, 4, 6},
+        // A half turn of sin(pi/4) = 0.7071 counts asin(0.7071) = pi/4:
+        // 0.785398 / 0.0141421 x 2 = 111.07 (0.7071 itself would give 100).
+        {"wide turns count their angle", 10, pi / 2, 0.001, 2, 113},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Cat5SamplePoint> points;
+        std::vector<std::array<double, 3>> tangents;
+        Arc(c.r, c.dp, c.chords, points, tangents);
+        const auto out = cat_Redistribute(points, tangents, c.tau);
+        ASSERT_EQ(out.size(), c.samples);
+        EXPECT_EQ(out.front().p[0], points.front().p[0]);
+        EXPECT_EQ(out.back().p[1], points.back().p[1]);
+    }
+}
+
+// A new sample halfway along a chord is bent by both neighbouring chords:
+// P0 (0, 0), P1 (1, 1), P2 (2, 1), P3 (3, 0). P1 stands (-0.2, 0.4) off the
+// chord P0 P2 at 3 / sqrt(5) along it, so k0 = 3 / sqrt(5) (sqrt(5) -
+// 3 / sqrt(5)) = 1.2; P2 stands (0.2, 0.4) off P1 P3 with k3 = 1.2 too.
+// With e = 0.5 x 0.5 x 1 = 0.25 the bend is half of each: (0, 0.0833).
+TEST(CurveSampling, NewSamplesBendWithTheirNeighbours)
+{
+    std::vector<Cat5SamplePoint> points = {At(0, 0, 0), At(1, 1, 0), At(2, 1, 0), At(3, 0, 0)};
+    points[1].uv[0] = 10;
+    points[2].uv[0] = 20;
+    // The outer chords turn by nothing (measure about 0.0133 each), the
+    // middle one by 0.2 over a chord of 1: 0.1 / sqrt(2e-3 / 5) = 5. The
+    // measure 5.0266 gives 5 inner samples, the third in the middle.
+    const double half = std::asin(0.1);
+    const std::vector<std::array<double, 3>> tangents = {
+        {1, 0, 0},
+        {1, 0, 0},
+        {std::cos(2 * half), std::sin(2 * half), 0},
+        {std::cos(2 * half), std::sin(2 * half), 0}};
+    const auto out = cat_Redistribute(points, tangents, 0.001);
+    ASSERT_EQ(out.size(), 7u);
+    EXPECT_NEAR(out[3].p[0], 1.5, 1e-9);
+    EXPECT_NEAR(out[3].p[1], 1 + 0.25 / 1.2 * 0.4, 1e-9);
+    EXPECT_NEAR(out[3].p[2], 0.0, 1e-12);
+    EXPECT_NEAR(out[3].uv[0], 15, 1e-9);
+    EXPECT_NEAR(out[3].dir[2], 1.0, 1e-12);
+}
+
+TEST(CurveSampling, TangentsFromTheChords)
+{
+    const double h = std::sqrt(0.5);
+    struct Case {
+        const char* what;
+        std::vector<Cat5SamplePoint> points;
+        std::vector<std::array<double, 3>> tangents;
+    };
+    const Case cases[] = {
+        // Two points: the chord itself for both, not made unit.
+        {"two points", {At(0, 0, 0), At(2, 0, 0)}, {{2, 0, 0}, {2, 0, 0}}},
+        // A corner: the middle halves the turn; the first point weighs its
+        // chord (1, 0) against P0 - P2 = (-1, -1), the last (0, 1) against
+        // P0 - P2.
+        {"a corner", {At(0, 0, 0), At(1, 0, 0), At(1, 1, 0)}, {{h, -h, 0}, {h, h, 0}, {-h, h, 0}}},
+        // A point repeated leaves a chord of no length: no direction where
+        // it counts, nor at the last point, whose two chords cancel.
+        {"a repeated point",
+         {At(0, 0, 0), At(0, 0, 0), At(1, 0, 0)},
+         {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto tangents = cat_TangentsFromPoints(c.points);
+        ASSERT_EQ(tangents.size(), c.tangents.size());
+        for (std::size_t i = 0; i < tangents.size(); ++i)
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(tangents[i][k], c.tangents[i][k], 1e-12) << i;
+    }
+}
+
 TEST(CurveSampling, ZeroToleranceIsBounded)
 {
     std::vector<Cat5SamplePoint> points;

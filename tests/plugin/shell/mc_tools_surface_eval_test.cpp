@@ -68,8 +68,10 @@ TEST_F(SurfaceEval, DegenerateCornerTakesTheNormalNearby)
     const double length = mc_EvalSurfNormal(&s, uv, p, n, nullptr);
     EXPECT_GT(length, 0.0);
     EXPECT_NEAR(std::fabs(n[2]), 1.0, 1e-9);
-    // The point is the one evaluated last, just inside the domain.
-    EXPECT_NEAR(p[1], 0.001, 1e-9);
+    // The point stays the one asked for: the collapsed edge's.
+    EXPECT_EQ(p[0], 0.0);
+    EXPECT_EQ(p[1], 0.0);
+    EXPECT_EQ(p[2], 0.0);
 }
 
 TEST_F(SurfaceEval, UnusableParametersAreRefused)
