@@ -1,6 +1,7 @@
 #include "kit/cgm/g5r_cgm_record_params.h"
 
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 #include "kit/cgm/g5r_cgm_curve_math.h"
@@ -50,21 +51,28 @@ void ReadList(const g5r_CgmObject& object, g5r_CgmRecordCursor& in, std::int32_t
     out.left = in.Remaining();
 }
 
+// failedAt: the least depth at which the search from an object found
+// nothing. Objects shared by many parents (as a damaged stream can make
+// them) are then searched once per depth, not once per path.
 bool FindPath(g5r_CgmReader& reader, std::int32_t target, std::int32_t at, int depth,
-              std::vector<std::int32_t>& objects, std::vector<std::int32_t>& indexes)
+              std::vector<std::int32_t>& objects, std::vector<std::int32_t>& indexes,
+              std::unordered_map<std::int32_t, int>& failedAt)
 {
     if (depth >= kMaxPathDepth) return false;
+    if (const auto failed = failedAt.find(at); failed != failedAt.end() && failed->second <= depth)
+        return false;
     const std::int32_t children = reader.GetChildCount(at);
     for (std::int32_t i = 0; i < children; ++i) {
         const std::int32_t child = reader.GetChild(at, i);
         const bool found = child == target;
         if (found || (g5r_cgm_is_curve_on_surface(reader.GetObjectType(child)) &&
-                      FindPath(reader, target, child, depth + 1, objects, indexes))) {
+                      FindPath(reader, target, child, depth + 1, objects, indexes, failedAt))) {
             objects.push_back(at);
             indexes.push_back(i);
             return true;
         }
     }
+    failedAt[at] = depth;
     return false;
 }
 
@@ -258,7 +266,8 @@ bool g5r_cgm_find_object_path(g5r_CgmReader& reader, std::int32_t target, std::i
 {
     objects.clear();
     childIndexes.clear();
-    return FindPath(reader, target, start, 0, objects, childIndexes);
+    std::unordered_map<std::int32_t, int> failedAt;
+    return FindPath(reader, target, start, 0, objects, childIndexes, failedAt);
 }
 
 int g5r_cgm_map_range_to_curve(g5r_CgmReader& reader, std::int32_t pcurve, std::int32_t edgeCurve,

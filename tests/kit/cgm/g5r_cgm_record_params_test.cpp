@@ -212,6 +212,29 @@ TEST_F(CgmRecordParamsTest, RangesMapThroughTheListsOnThePath)
     EXPECT_EQ(untouched[0], 0.5);
 }
 
+TEST_F(CgmRecordParamsTest, WrappersSharedByManyParentsAreSearchedOnce)
+{
+    // Twenty levels of wrappers, each naming the next eight times: a search
+    // that walked every path would take 8^16 steps before its depth limit
+    // (a damaged stream made such a lattice). The edge curve 42 is below
+    // none of them, then below the last level.
+    std::vector<rivu_test::CgmRecord> objects;
+    for (std::int32_t level = 0; level < 20; ++level) {
+        objects.push_back({192, 100 + level, std::vector<std::int32_t>(8, 101 + level), {}});
+    }
+    objects.push_back({192, 120, {}, {}});
+    objects.push_back({150, 42, {}, {}});
+    auto stream = rivu_test::ReadCgmObjects(objects);
+    std::vector<std::int32_t> path, indexes;
+    EXPECT_FALSE(g5r_cgm_find_object_path(*stream.reader, 42, 100, path, indexes));
+
+    objects[4] = {192, 104, {105, 105, 42}, {}};
+    auto reachable = rivu_test::ReadCgmObjects(objects);
+    ASSERT_TRUE(g5r_cgm_find_object_path(*reachable.reader, 42, 100, path, indexes));
+    EXPECT_EQ(path, (std::vector<std::int32_t>{104, 103, 102, 101, 100}));
+    EXPECT_EQ(indexes, (std::vector<std::int32_t>{2, 0, 0, 0, 0}));
+}
+
 TEST_F(CgmRecordParamsTest, BoundedCircleTrimsAreLengthsOverTheRadius)
 {
     auto stream =
