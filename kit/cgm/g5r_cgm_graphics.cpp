@@ -1,5 +1,7 @@
 #include "kit/cgm/g5r_cgm_graphics.h"
 
+#include <unordered_map>
+
 #include "kit/base/kit_color_services.h"
 #include "kit/cgm/g5r_cgm_object_table.h"
 #include "kit/cgm/g5r_cgm_reader.h"
@@ -12,12 +14,20 @@ constexpr int kNotInTable = 2002;
 // A damaged table cannot make the walk down the children endless.
 constexpr int kMaxDepth = 16;
 
+// walked: the least depth each object was reached at. The values are the
+// same all through one walk, so an object shared by several parents (edges
+// by faces, vertices by edges) is done once per depth, not once per path.
 int Apply(g5r_CgmReader& reader, std::int32_t key, std::int32_t style, std::int32_t line,
-          std::int8_t lineByte, int depth)
+          std::int8_t lineByte, int depth, std::unordered_map<std::int32_t, int>& walked)
 {
     g5r_CgmObject* object = reader.FindObject(key);
     if (!object) {
         return 0;
+    }
+    const auto [at, first] = walked.try_emplace(key, depth);
+    if (!first) {
+        if (at->second <= depth) return 1;
+        at->second = depth;
     }
     bool cell = false;
     switch (g5r_CgmType{object->type}) {
@@ -45,7 +55,7 @@ int Apply(g5r_CgmReader& reader, std::int32_t key, std::int32_t style, std::int3
     // Vertices and every other object pass the values on to their children.
     if (depth < kMaxDepth) {
         for (const std::int32_t child : object->children) {
-            Apply(reader, child, style, line, lineByte, depth + 1);
+            Apply(reader, child, style, line, lineByte, depth + 1, walked);
         }
     }
     return 1;
@@ -85,7 +95,8 @@ int g5r_cgm_get_object_line_values(const g5r_CgmReader& reader, std::int32_t key
 int g5r_cgm_apply_graphic_values(g5r_CgmReader& reader, std::int32_t key, std::int32_t,
                                  std::int32_t style, std::int32_t line, std::int8_t lineByte)
 {
-    return Apply(reader, key, style, line, lineByte, 0);
+    std::unordered_map<std::int32_t, int> walked;
+    return Apply(reader, key, style, line, lineByte, 0, walked);
 }
 
 g5r_CgmObjectLook g5r_cgm_object_look(const g5r_CgmReader& reader, std::int32_t key)

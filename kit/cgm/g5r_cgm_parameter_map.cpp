@@ -37,6 +37,8 @@
 namespace {
 
 constexpr int kMaxWrapperDepth = 8;
+// Wrappers entered in one search: real edges nest a handful.
+constexpr int kMaxWrappersEntered = 1024;
 
 double Linear(double t, double a0, double a1, double b0, double b1)
 {
@@ -164,10 +166,13 @@ namespace {
 // The parameter on curve key below the wrapper, whose own parameter is t:
 // through the entry of the child that is key, or of the child wrapper that
 // holds it (nested curves on surfaces share one edge's ends).
+// budget: wrappers still to be entered; a damaged stream whose wrappers name
+// each other many times over would otherwise be walked once per path.
 bool MapDown(const g5r_CgmReader& reader, const g5r_CgmObject& wrapper, double t, std::int32_t key,
-             int depth, double& out)
+             int depth, double& out, int& budget)
 {
-    if (depth > kMaxWrapperDepth || wrapper.children.empty()) return false;
+    if (depth > kMaxWrapperDepth || wrapper.children.empty() || budget <= 0) return false;
+    --budget;
     // Child 0 shares the wrapper's parameter: down it no record is read
     // (nor its layout needed).
     const std::int32_t first = wrapper.children[0];
@@ -177,7 +182,7 @@ bool MapDown(const g5r_CgmReader& reader, const g5r_CgmObject& wrapper, double t
     }
     const g5r_CgmObject* inner = reader.FindObject(first);
     if (inner != nullptr && inner != &wrapper && g5r_cgm_is_curve_on_surface(inner->type) &&
-        MapDown(reader, *inner, t, key, depth + 1, out)) {
+        MapDown(reader, *inner, t, key, depth + 1, out, budget)) {
         return true;
     }
     g5r_CgmCurveOnSurface curve;
@@ -202,7 +207,7 @@ bool MapDown(const g5r_CgmReader& reader, const g5r_CgmObject& wrapper, double t
             !g5r_cgm_map_wrapped_parameter(curve, i, t, at) || !std::isfinite(at)) {
             continue;
         }
-        if (MapDown(reader, *inner, at, key, depth + 1, out)) return true;
+        if (MapDown(reader, *inner, at, key, depth + 1, out, budget)) return true;
     }
     return false;
 }
@@ -224,7 +229,8 @@ bool ThroughWrappers(const g5r_CgmReader& reader, const g5r_CgmObject& point,
         }
         // The wrapper's parameter is its child 0's.
         const double at = Absolute(reader, wrapper->children[0], Parameter(values, j));
-        if (MapDown(reader, *wrapper, at, key, 0, t)) return true;
+        int budget = kMaxWrappersEntered;
+        if (MapDown(reader, *wrapper, at, key, 0, t, budget)) return true;
     }
     return false;
 }

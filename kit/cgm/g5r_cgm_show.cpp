@@ -1,6 +1,7 @@
 #include "kit/cgm/g5r_cgm_show.h"
 
 #include <set>
+#include <unordered_map>
 
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
@@ -163,15 +164,24 @@ namespace {
 // make a body its own descendant.
 constexpr int kMaxBodyDepth = 32;
 
-void MarkTree(g5r_CgmReader& reader, g5r_CgmObject& object, int depth)
+// walked: the least depth each body was walked from; a body reached again
+// no higher up has nothing more to mark (a damaged table can share bodies
+// between many parents).
+void MarkTree(g5r_CgmReader& reader, g5r_CgmObject& object, int depth,
+              std::unordered_map<const g5r_CgmObject*, int>& walked)
 {
     if (object.type == g5r_CgmType::Shell) {
         object.specRole = 2;
     } else if (object.type == g5r_CgmType::Body && depth < kMaxBodyDepth) {
         object.specRole = 2;
+        const auto [at, first] = walked.try_emplace(&object, depth);
+        if (!first) {
+            if (at->second <= depth) return;
+            at->second = depth;
+        }
         for (const std::int32_t child : object.children) {
             if (g5r_CgmObject* below = reader.FindObject(child)) {
-                MarkTree(reader, *below, depth + 1);
+                MarkTree(reader, *below, depth + 1, walked);
             }
         }
     }
@@ -185,7 +195,8 @@ int g5r_cgm_mark_object_tree(g5r_CgmReader& reader, std::int32_t key)
     if (!object) {
         return 0;
     }
-    MarkTree(reader, *object, 0);
+    std::unordered_map<const g5r_CgmObject*, int> walked;
+    MarkTree(reader, *object, 0, walked);
     return 1;
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "kit/cgm/g5r_cgm_state.h"
 #include "tests/support/cgm_stream_writer.h"
 
@@ -41,6 +43,25 @@ TEST_F(CgmGraphicsTest, ValuesReachTheCellsAndPassThroughVertices)
         EXPECT_EQ(props->lineByte, 0) << "a line byte of 0 is stored";
     }
     EXPECT_EQ(g5r_cgm_apply_graphic_values(Reader(), 42, 0, 7, 3, 0), 0);
+}
+
+TEST(CgmGraphicsLatticeTest, ObjectsSharedByManyParentsAreDoneOnce)
+{
+    // Twelve levels of bodies, each naming the next eight times, over one
+    // face: walked once per path this would take 8^12 steps (a damaged
+    // table can share objects so).
+    g5r_cgm_state().reset();
+    std::vector<rivu_test::CgmRecord> objects;
+    for (std::int32_t level = 0; level < 12; ++level) {
+        objects.push_back({500, 100 + level, std::vector<std::int32_t>(8, 101 + level), {}});
+    }
+    objects.push_back({500, 112, {200}, {}});
+    objects.push_back({512, 200, {}, {}});
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(objects);
+    EXPECT_EQ(g5r_cgm_apply_graphic_values(*stream.reader, 100, 0, 7, 3, 0), 1);
+    ASSERT_NE(stream.reader->FindObject(200)->graphics, nullptr);
+    EXPECT_EQ(stream.reader->FindObject(200)->graphics->style, 7);
+    g5r_cgm_state().reset();
 }
 
 TEST_F(CgmGraphicsTest, AnEdgeKeepsItsValuesToItself)

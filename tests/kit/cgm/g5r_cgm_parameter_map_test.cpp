@@ -91,6 +91,34 @@ TEST(CgmParameterMapTest, FinsBelowNestedCurvesOnSurfaces)
     }
 }
 
+TEST(CgmParameterMapTest, WrappersNamingEachOtherManyTimesEndTheSearch)
+{
+    // Eight levels of curves on surfaces, each naming the next as every one
+    // of its sixteen further children: 16^8 paths to a fin that is below
+    // none of them. The search gives up; it does not walk them all.
+    CgmValues point;
+    point.Tagged(1).Double(5).Int(1);
+    std::vector<CgmRecord> records = {{14, kPoint, {100}, point.Take()}, {150, kLoose, {}, {}}};
+    for (std::int32_t level = 0; level < 9; ++level) {
+        CgmValues v;
+        v.Tagged(16);
+        for (int i = 0; i < 16; ++i) v.Short(1).Doubles({0, 10, 1e-9});
+        v.Doubles({0, 10, 1e-9}).Int32(0);
+        std::vector<std::int32_t> children(17, 101 + level);
+        children[0] = kOther;
+        records.push_back({192, 100 + level, children, v.Take()});
+    }
+    records.push_back({150, kOther, {}, {}});
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
+    const g5r_CgmObject* object = stream.reader->FindObject(kPoint);
+    ASSERT_NE(object, nullptr);
+    g5r_CgmPointOnCurves values;
+    g5r_CgmRecordCursor in(*stream.reader, *object);
+    g5r_cgm_layout_point_on_curves(in, object->ChildCount(), values);
+    double t = 0;
+    EXPECT_FALSE(g5r_cgm_point_parameter(*stream.reader, *object, values, kLoose, t));
+}
+
 // A point that lists a curve on a surface over a spline counts its value
 // from the start node of its span, as on the spline itself: t 1.5 in span 2
 // of the nodes 0, 2, 5 is 3.5.

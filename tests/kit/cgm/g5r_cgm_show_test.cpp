@@ -190,6 +190,23 @@ TEST_F(CgmShowTest, AnnotationPlaneMarksReachShellsOfBodiesOnly)
     EXPECT_EQ(g5r_cgm_mark_object_tree(Reader(), 42), 0);
 }
 
+TEST(CgmShowLatticeTest, BodiesSharedByManyParentsAreMarkedOnce)
+{
+    // Twenty levels of bodies, each naming the next four times, over a
+    // shell: 4^20 paths, one walk.
+    std::vector<rivu_test::CgmRecord> objects;
+    for (std::int32_t level = 0; level < 20; ++level) {
+        objects.push_back({500, 100 + level, std::vector<std::int32_t>(4, 101 + level), {}});
+    }
+    objects.push_back({500, 120, {200}, {}});
+    objects.push_back({520, 200, {}, {}});
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(objects);
+    EXPECT_EQ(g5r_cgm_mark_object_tree(*stream.reader, 100), 1);
+    for (const std::int32_t key : {100, 110, 120, 200}) {
+        EXPECT_EQ(stream.reader->FindObject(key)->specRole, 2) << key;
+    }
+}
+
 TEST_F(CgmShowTest, CellListsOpenVolumesIntoTheirShells)
 {
     std::size_t bodyIndex = 0;
