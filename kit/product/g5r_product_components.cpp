@@ -59,13 +59,68 @@ std::string KeyName(std::int32_t objectId, std::int32_t counter)
     return key;
 }
 
+// Records a reading frame still works on. A reading nested below a node
+// can put a record of its own in the node's place while the frame that
+// made the node's record still uses it (a damaged or self-referencing
+// product); such a record is freed when that frame is done with it.
+struct RecordsInUse {
+    std::vector<V5_Component*> active;
+    std::vector<V5_Component*> released;
+};
+
+RecordsInUse& InUse()
+{
+    thread_local RecordsInUse records;
+    return records;
+}
+
+void FreeComponent(V5_Component* component)
+{
+    component->ReleaseMembers();
+    delete component;
+}
+
 void DeleteComponent(V5_Component*& component)
 {
     if (component == nullptr) return;
-    component->ReleaseMembers();
-    delete component;
+    RecordsInUse& records = InUse();
+    if (std::find(records.active.begin(), records.active.end(), component) !=
+        records.active.end()) {
+        if (std::find(records.released.begin(), records.released.end(), component) ==
+            records.released.end())
+            records.released.push_back(component);
+    } else {
+        FreeComponent(component);
+    }
     component = nullptr;
 }
+
+// Keeps a frame's record alive for the length of the frame.
+class ComponentInUse {
+public:
+    explicit ComponentInUse(V5_Component* component) : component_(component)
+    {
+        InUse().active.push_back(component);
+    }
+    ~ComponentInUse()
+    {
+        RecordsInUse& records = InUse();
+        if (const auto at = std::find(records.active.begin(), records.active.end(), component_);
+            at != records.active.end())
+            records.active.erase(at);
+        const auto released =
+            std::find(records.released.begin(), records.released.end(), component_);
+        if (released != records.released.end()) {
+            records.released.erase(released);
+            FreeComponent(component_);
+        }
+    }
+    ComponentInUse(const ComponentInUse&) = delete;
+    ComponentInUse& operator=(const ComponentInUse&) = delete;
+
+private:
+    V5_Component* component_;
+};
 
 const g5r_SpecObject* FirstLink(const g5r_SpecObject* object, const char* name)
 {
@@ -487,6 +542,7 @@ int g5r_product_read_components(g5r_ProductTree* tree, const std::string& docume
     if (object == nullptr) return 1;
     ++state.componentsRead;
     auto* component = new V5_Component();
+    const ComponentInUse inUse(component);
     // 3.
     int version = 0;
     if (g5r_spec_stream_is_current(2, version) == 1) component->specVersion = version;
