@@ -137,6 +137,16 @@ void FreeSubtree(g5r_ProductTree* tree)
     g5r_asm_free_product_tree(tree);
 }
 
+// Puts the child in the node's place; a child already there (a damaged
+// product reads two instances into one place) goes with its subtree.
+void PlaceChild(g5r_ProductTree* node, int index, g5r_ProductTree* child)
+{
+    const auto place = static_cast<std::uint32_t>(std::max(index, 0));
+    g5r_ProductTree* previous = node->get_child(static_cast<int>(place));
+    node->set_child(place, child);
+    if (previous != nullptr && previous != child) FreeSubtree(previous);
+}
+
 // Keeps a frame's record, and the node it reads its instances into, alive
 // for the length of the frame.
 class FrameAtWork {
@@ -439,7 +449,7 @@ int g5r_asm_attach_leaf_component(g5r_ProductTree* target, V5_Component* compone
         link->objectId = component->objectId;
         link->rootObjectId = component->rootObjectId;
         link->nodeInstanceNumber = component->nodeInstanceNumber;
-        target->set_child(0, new g5r_ProductTree(link));
+        PlaceChild(target, 0, new g5r_ProductTree(link));
         component->componentCount = 1;
         component->referenceId = 0;
         component->linkPath = documentPath;
@@ -710,7 +720,7 @@ int g5r_product_read_components(g5r_ProductTree* tree, const std::string& docume
         } else if (firstLevel && !merging) {
             if (node != nullptr) {
                 placed = new g5r_ProductTree(component);
-                node->set_child(static_cast<std::uint32_t>(std::max(childIndex, 0)), placed);
+                PlaceChild(node, childIndex, placed);
             }
         } else if (node != nullptr) {
             placed = ReplaceRecord(node, component);
@@ -746,7 +756,7 @@ int g5r_product_read_components(g5r_ProductTree* tree, const std::string& docume
             placed = tree;
         } else if (firstLevel && !merging && node != nullptr) {
             placed = new g5r_ProductTree(nullptr);
-            node->set_child(static_cast<std::uint32_t>(std::max(childIndex, 0)), placed);
+            PlaceChild(node, childIndex, placed);
         } else {
             placed = node;
         }

@@ -151,4 +151,72 @@ TEST(ProductComponents, ReadingsNestedIntoTheNodeOfAReadingAtWorkKeepTheLastReco
     }
 }
 
+// A reference product's member that is itself an instance of a product
+// kept in the document ends the merged reading: members after it are read
+// as children of the node, and so are the members of the reference product
+// read before them. Each child place then holds the one read last; the one
+// it replaced is freed (the leak checker finds any left).
+TEST(ProductComponents, AChildPlaceReadTwiceKeepsTheLastChild)
+{
+    const ScratchFolder folder;
+    const std::string document = folder.Write("Top.CATProduct", "");
+    ReadState read;
+    SpecObjectStore store;
+    g5r_SpecObject& top = store.Add();
+    top.flagByte = 4;
+    SetName(top, "Top");
+    // An instance of a product kept in the document: its bag names the
+    // reference product's (3DIC) bag first.
+    const auto keptInstance = [&](g5r_SpecObject& reference, const std::string& name) {
+        g5r_SpecObject& referenceBag = store.Add();
+        SetName(referenceBag, "3DIC");
+        SetOwners(referenceBag, {top.objectId, reference.objectId});
+        AddAttribute(reference, "_BagRepsList", SpecLink(referenceBag));
+        g5r_SpecObject& instance = store.Add();
+        SetName(instance, name);
+        SetOwners(instance, {reference.objectId, top.objectId});
+        g5r_SpecObject& bag = store.Add();
+        SetName(bag, "3DIC");
+        SetOwners(bag, {referenceBag.objectId, instance.objectId});
+        AddAttribute(instance, "_BagRepsList", SpecLink(bag));
+        return &instance;
+    };
+    g5r_SpecObject& inner = store.Add();
+    SetName(inner, "Inner");
+    g5r_SpecObject& middle = store.Add();
+    SetName(middle, "Middle");
+    g5r_SpecObject& outer = store.Add();
+    SetName(outer, "Outer");
+    g5r_SpecObject* innerUse = keptInstance(inner, "InnerUse");
+    g5r_SpecObject& screw = store.Add();
+    SetName(screw, "Screw");
+    AddAttribute(middle, "_Component", SpecLink(*innerUse), SpecLink(screw));
+    g5r_SpecObject* middleUse = keptInstance(middle, "MiddleUse");
+    g5r_SpecObject& bolt = store.Add();
+    SetName(bolt, "Bolt");
+    AddAttribute(outer, "_Component", SpecLink(*middleUse), SpecLink(bolt));
+    g5r_SpecObject* outerUse = keptInstance(outer, "OuterUse");
+    AddAttribute(top, "_Component", SpecLink(*outerUse));
+
+    std::int32_t counter = -1;
+    int merge = 0;
+    std::string text;
+    ASSERT_EQ(g5r_product_read_components(read.tree, document, "", top.objectId, "", -1, counter,
+                                          merge, text),
+              0);
+    EXPECT_EQ(g5r_product_read_state().componentNesting, 0);
+    ASSERT_EQ(read.tree->GetNumChildren(), 1);
+    g5r_ProductTree* node = read.tree->get_child(0);
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(node->value, nullptr);
+    EXPECT_EQ(node->value->keyName, std::to_string(outerUse->objectId) + "01");
+    // The screw took place 1 first, then the bolt.
+    ASSERT_EQ(node->GetNumChildren(), 2);
+    const g5r_ProductTree* child = node->get_child(1);
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(child->value, nullptr);
+    EXPECT_EQ(child->value->name, "Bolt");
+    EXPECT_EQ(child->GetParent(), node);
+}
+
 }  // namespace
