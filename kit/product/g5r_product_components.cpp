@@ -201,10 +201,9 @@ const g5r_SpecObject* FirstLink(const g5r_SpecObject* object, const char* name)
     return g5r_product_linked(g5r_product_attribute(object, name), 0);
 }
 
-// Puts the component into the node, as "Replacing a node's record" says:
-// a record of the same component count is replaced in place, one of
-// another count goes with its subtree and a new node takes its place.
-// The node holding the component afterwards.
+// Puts the component into the node: a record of the same component count
+// is replaced in place, one of another count goes with its subtree and a
+// new node takes its place. The node holding the component afterwards.
 g5r_ProductTree* ReplaceRecord(g5r_ProductTree* node, V5_Component* component)
 {
     if (node->value == nullptr) {
