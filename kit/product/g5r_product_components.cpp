@@ -59,19 +59,34 @@ std::string KeyName(std::int32_t objectId, std::int32_t counter)
     return key;
 }
 
-// Records a reading frame still works on. A reading nested below a node
-// can put a record of its own in the node's place while the frame that
-// made the node's record still uses it (a damaged or self-referencing
-// product); such a record is freed when that frame is done with it.
-struct RecordsInUse {
-    std::vector<V5_Component*> active;
-    std::vector<V5_Component*> released;
+// Records and nodes a reading frame still works on. A reading nested below
+// a node can put a record of its own in the node's place, or a new node in
+// the node's place, while the frame that made them still uses them (a
+// damaged or self-referencing product); what is taken out of the tree then
+// is freed once no frame uses it.
+struct InUse {
+    std::vector<const V5_Component*> records;
+    std::vector<const g5r_ProductTree*> nodes;
+    std::vector<V5_Component*> releasedRecords;
+    std::vector<g5r_ProductTree*> releasedTrees;
 };
 
-RecordsInUse& InUse()
+InUse& FramesAtWork()
 {
-    thread_local RecordsInUse records;
-    return records;
+    thread_local InUse inUse;
+    return inUse;
+}
+
+template <class T>
+bool Holds(const std::vector<const T*>& list, const T* item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+template <class T, class U>
+void Forget(std::vector<T*>& list, const U* item)
+{
+    if (const auto at = std::find(list.begin(), list.end(), item); at != list.end()) list.erase(at);
 }
 
 void FreeComponent(V5_Component* component)
@@ -83,43 +98,102 @@ void FreeComponent(V5_Component* component)
 void DeleteComponent(V5_Component*& component)
 {
     if (component == nullptr) return;
-    RecordsInUse& records = InUse();
-    if (std::find(records.active.begin(), records.active.end(), component) !=
-        records.active.end()) {
-        if (std::find(records.released.begin(), records.released.end(), component) ==
-            records.released.end())
-            records.released.push_back(component);
-    } else {
+    InUse& inUse = FramesAtWork();
+    if (!Holds(inUse.records, static_cast<const V5_Component*>(component)))
         FreeComponent(component);
-    }
+    else if (std::find(inUse.releasedRecords.begin(), inUse.releasedRecords.end(), component) ==
+             inUse.releasedRecords.end())
+        inUse.releasedRecords.push_back(component);
     component = nullptr;
 }
 
-// Keeps a frame's record alive for the length of the frame.
-class ComponentInUse {
-public:
-    explicit ComponentInUse(V5_Component* component) : component_(component)
-    {
-        InUse().active.push_back(component);
+bool HoldsNodeOf(const InUse& inUse, g5r_ProductTree* tree)
+{
+    bool held = false;
+    tree->VisitNodes([&](g5r_ProductTree* node, void*) { held = held || Holds(inUse.nodes, node); },
+                     nullptr);
+    return held;
+}
+
+// Frees a subtree taken out of the tree, as the product tree is freed
+// (records held elsewhere lose one hold); a subtree a frame still reads
+// into waits for the frame's end, and so do the records of frames.
+void FreeSubtree(g5r_ProductTree* tree)
+{
+    InUse& inUse = FramesAtWork();
+    if (HoldsNodeOf(inUse, tree)) {
+        inUse.releasedTrees.push_back(tree);
+        return;
     }
-    ~ComponentInUse()
+    tree->visit([](V5_Component** slot) {
+        if (*slot == nullptr) return;
+        if ((*slot)->GetUseCount() != 0) {
+            (*slot)->ReleaseUse();
+            *slot = nullptr;
+        } else {
+            DeleteComponent(*slot);
+        }
+    });
+    g5r_asm_free_product_tree(tree);
+}
+
+// Puts the child in the node's place; a child already there (a damaged
+// product reads two instances into one place) goes with its subtree.
+void PlaceChild(g5r_ProductTree* node, int index, g5r_ProductTree* child)
+{
+    const auto place = static_cast<std::uint32_t>(std::max(index, 0));
+    g5r_ProductTree* previous = node->get_child(static_cast<int>(place));
+    node->set_child(place, child);
+    if (previous != nullptr && previous != child) FreeSubtree(previous);
+}
+
+// Keeps a frame's record, and the node it reads its instances into, alive
+// for the length of the frame.
+class FrameAtWork {
+public:
+    explicit FrameAtWork(V5_Component* component) : component_(component)
     {
-        RecordsInUse& records = InUse();
-        if (const auto at = std::find(records.active.begin(), records.active.end(), component_);
-            at != records.active.end())
-            records.active.erase(at);
-        const auto released =
-            std::find(records.released.begin(), records.released.end(), component_);
-        if (released != records.released.end()) {
-            records.released.erase(released);
-            FreeComponent(component_);
+        FramesAtWork().records.push_back(component);
+    }
+    ~FrameAtWork()
+    {
+        InUse& inUse = FramesAtWork();
+        Forget(inUse.records, component_);
+        if (node_ != nullptr) Forget(inUse.nodes, node_);
+        // Trees first: freeing one may release records.
+        for (std::size_t i = 0; i < inUse.releasedTrees.size();) {
+            g5r_ProductTree* tree = inUse.releasedTrees[i];
+            if (HoldsNodeOf(inUse, tree)) {
+                ++i;
+                continue;
+            }
+            inUse.releasedTrees.erase(inUse.releasedTrees.begin() + static_cast<std::ptrdiff_t>(i));
+            FreeSubtree(tree);
+        }
+        for (std::size_t i = 0; i < inUse.releasedRecords.size();) {
+            V5_Component* record = inUse.releasedRecords[i];
+            if (Holds(inUse.records, static_cast<const V5_Component*>(record))) {
+                ++i;
+                continue;
+            }
+            inUse.releasedRecords.erase(inUse.releasedRecords.begin() +
+                                        static_cast<std::ptrdiff_t>(i));
+            FreeComponent(record);
         }
     }
-    ComponentInUse(const ComponentInUse&) = delete;
-    ComponentInUse& operator=(const ComponentInUse&) = delete;
+    // The node the frame reads its instances into (one per frame).
+    void ReadsInto(g5r_ProductTree* node)
+    {
+        if (node_ != nullptr) Forget(FramesAtWork().nodes, node_);
+        node_ = node;
+        FramesAtWork().nodes.push_back(node);
+    }
+    FrameAtWork(const FrameAtWork&) = delete;
+    FrameAtWork& operator=(const FrameAtWork&) = delete;
 
 private:
     V5_Component* component_;
+    g5r_ProductTree* node_ = nullptr;
 };
 
 const g5r_SpecObject* FirstLink(const g5r_SpecObject* object, const char* name)
@@ -127,10 +201,9 @@ const g5r_SpecObject* FirstLink(const g5r_SpecObject* object, const char* name)
     return g5r_product_linked(g5r_product_attribute(object, name), 0);
 }
 
-// Puts the component into the node, as "Replacing a node's record" says:
-// a record of the same component count is replaced in place, one of
-// another count goes with its subtree and a new node takes its place.
-// The node holding the component afterwards.
+// Puts the component into the node: a record of the same component count
+// is replaced in place, one of another count goes with its subtree and a
+// new node takes its place. The node holding the component afterwards.
 g5r_ProductTree* ReplaceRecord(g5r_ProductTree* node, V5_Component* component)
 {
     if (node->value == nullptr) {
@@ -156,7 +229,7 @@ g5r_ProductTree* ReplaceRecord(g5r_ProductTree* node, V5_Component* component)
     const int index = parent->IndexOfChild(node);
     g5r_ProductTree* fresh = new g5r_ProductTree(component);
     parent->set_child(static_cast<std::uint32_t>(index), fresh);
-    g5r_asm_free_product_tree(node);
+    FreeSubtree(node);
     return fresh;
 }
 
@@ -375,7 +448,7 @@ int g5r_asm_attach_leaf_component(g5r_ProductTree* target, V5_Component* compone
         link->objectId = component->objectId;
         link->rootObjectId = component->rootObjectId;
         link->nodeInstanceNumber = component->nodeInstanceNumber;
-        target->set_child(0, new g5r_ProductTree(link));
+        PlaceChild(target, 0, new g5r_ProductTree(link));
         component->componentCount = 1;
         component->referenceId = 0;
         component->linkPath = documentPath;
@@ -542,7 +615,7 @@ int g5r_product_read_components(g5r_ProductTree* tree, const std::string& docume
     if (object == nullptr) return 1;
     ++state.componentsRead;
     auto* component = new V5_Component();
-    const ComponentInUse inUse(component);
+    FrameAtWork frame(component);
     // 3.
     int version = 0;
     if (g5r_spec_stream_is_current(2, version) == 1) component->specVersion = version;
@@ -646,7 +719,7 @@ int g5r_product_read_components(g5r_ProductTree* tree, const std::string& docume
         } else if (firstLevel && !merging) {
             if (node != nullptr) {
                 placed = new g5r_ProductTree(component);
-                node->set_child(static_cast<std::uint32_t>(std::max(childIndex, 0)), placed);
+                PlaceChild(node, childIndex, placed);
             }
         } else if (node != nullptr) {
             placed = ReplaceRecord(node, component);
@@ -657,6 +730,7 @@ int g5r_product_read_components(g5r_ProductTree* tree, const std::string& docume
             return 0;
         }
         // The instances, each read by this reader below the product's node.
+        frame.ReadsInto(placed);
         ++state.componentNesting;
         g5r_InstanceRead read;
         read.tree = tree;
@@ -681,7 +755,7 @@ int g5r_product_read_components(g5r_ProductTree* tree, const std::string& docume
             placed = tree;
         } else if (firstLevel && !merging && node != nullptr) {
             placed = new g5r_ProductTree(nullptr);
-            node->set_child(static_cast<std::uint32_t>(std::max(childIndex, 0)), placed);
+            PlaceChild(node, childIndex, placed);
         } else {
             placed = node;
         }
