@@ -271,8 +271,8 @@ int g5r_feature_tree_build_node(std::int32_t id, g5r_FeatureTree** slot, const i
             state.buildCut = true;
             kit_reading_diagnostics().Report(
                 Kit_Severity::Warning, "feature tree", 0, id,
-                "objects named by many parents over and over: the tree stops growing at "
-                "object " + std::to_string(id));
+                "objects named by many parents over and over; the tree stops growing at " +
+                    std::to_string(id));
         }
         *slot = nullptr;
         return 0;
