@@ -264,7 +264,8 @@ int g5r_feature_tree_build_node(std::int32_t id, g5r_FeatureTree** slot, const i
     // child link about once: many times that ends the build.
     g5r_SpecObject* listed = nullptr;
     g5r_spec_get_object(listed, id);
-    const std::int64_t steps = 1 + (listed != nullptr ? static_cast<std::int64_t>(listed->childIds.size()) : 0);
+    const std::int64_t steps =
+        1 + (listed != nullptr ? static_cast<std::int64_t>(listed->childIds.size()) : 0);
     const std::int64_t budget = 16 * (static_cast<std::int64_t>(state.objectCount) + 256);
     if (state.buildSteps + steps > budget) {
         if (!state.buildCut) {

@@ -242,8 +242,7 @@ TEST_F(AssemblyConnectorsTest, TtrsNamingEachOtherManyTimesEndTheSearch)
     }
     g5r_FdtConnectors found;
     EXPECT_EQ(g5r_fdt_ttrs_connectors(levels.back(), found, g5r_FdtConnectorMode::Build), -1);
-    EXPECT_EQ(g5r_fdt_ttrs_component_connectors(levels.back(), found,
-                                                g5r_FdtConnectorMode::Build),
+    EXPECT_EQ(g5r_fdt_ttrs_component_connectors(levels.back(), found, g5r_FdtConnectorMode::Build),
               -1);
     EXPECT_EQ(g5r_fdt_ttrs_connectors(levels[2], found, g5r_FdtConnectorMode::Build), 0);
 }
