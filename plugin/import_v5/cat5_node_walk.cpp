@@ -64,9 +64,10 @@ void Cat5NodeWalker::Visit(const Kit_SmartPtr<Kit_Node>& node, int depth)
     if (--visits_left_ < 0) {
         if (!cut_) {
             cut_ = true;
-            cat5_LogError("Cat5NodeWalker - nodes listed by many parents over and over, %s and "
-                          "the nodes after it left out",
-                          cat5_Text(node->GetName()).c_str());
+            cat5_LogError(
+                "Cat5NodeWalker - nodes listed by many parents over and over, %s and "
+                "the nodes after it left out",
+                cat5_Text(node->GetName()).c_str());
         }
         return;
     }
