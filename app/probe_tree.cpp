@@ -3,6 +3,8 @@
 #include <cctype>
 #include <filesystem>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "app/probe_drawing.h"
 #include "app/probe_kinematics.h"
@@ -40,6 +42,10 @@ constexpr int kMaxDepth = 64;
 constexpr std::size_t kDiagnosticsShown = 4;
 
 struct Totals {
+    // Nodes still to be printed for the component: a node listed by several
+    // parents is printed under each, and a damaged tree can list nodes many
+    // times over.
+    long nodesLeft = 0;
     int bodies = 0;
     long faces = 0;
     long edges = 0;
@@ -286,11 +292,35 @@ bool IsPart(const Kit_Component& component)
     return type == 2 || type == 7 || type == 11;
 }
 
+// The distinct nodes below root, each counted once however many parents
+// list it.
+long DistinctNodes(const Kit_SmartPtr<Kit_Node>& root)
+{
+    std::unordered_set<const Kit_DocElement*> seen{root.get()};
+    std::vector<const Kit_DocElement*> open{root.get()};
+    while (!open.empty()) {
+        const Kit_DocElement* element = open.back();
+        open.pop_back();
+        for (int i = 0; i < element->GetNumChildren(); ++i) {
+            const Kit_SmartPtr<Kit_DocElement> child = element->GetChild(i);
+            if (child && seen.insert(child.get()).second) open.push_back(child.get());
+        }
+    }
+    return static_cast<long>(seen.size());
+}
+
 void PrintNode(const Kit_SmartPtr<Kit_DocElement>& element, int depth, Totals& totals,
                std::FILE* out)
 {
     Kit_SmartPtr<Kit_Node> node = Kit_SmartPtr<Kit_Node>::CheckedCast(element);
     if (!node || depth > kMaxDepth) return;
+    if (--totals.nodesLeft < 0) {
+        if (totals.nodesLeft == -1) {
+            Indent(out, depth);
+            std::fprintf(out, "nodes listed by many parents over and over: the rest left out\n");
+        }
+        return;
+    }
     Indent(out, depth);
     std::fprintf(out, "%s \"%s\"", NodeKind(node->GetNodeType()), node->GetName().Utf8().c_str());
     if (g5r_element_int(*node, "Kit_BlankedStatus", 0) == 1) std::fprintf(out, " (hidden)");
@@ -414,7 +444,10 @@ void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int dep
         } else if (IsPart(*component)) {
             PrintTessellation(depth + 1, out);
         }
-        if (root) PrintNode(root, depth + 1, totals, out);
+        if (root) {
+            totals.nodesLeft = 64 * (DistinctNodes(root) + 256);
+            PrintNode(root, depth + 1, totals, out);
+        }
         PrintRoutingRuns(depth + 1, out);
         Kit_SmartPtr<Kit_Component> ended = component;
         api.EndComponent(ended);

@@ -31,6 +31,9 @@ namespace {
 
 // TTRS trees are a few levels deep; a damaged tree stops here.
 constexpr int kMaxTtrsDepth = 32;
+// Nor may a damaged tree whose TTRS name one another many times over be
+// walked once per path: a search enters this many TTRS at most.
+constexpr int kMaxTtrsVisits = 10000;
 // An owner chain from a connector to its instance is short; a cycle of
 // owners stops here.
 constexpr int kMaxOwnerSteps = 64;
@@ -104,27 +107,29 @@ bool DocumentAnnotations(std::vector<g5r_SpecObject*>& out)
 }
 
 Kit_StatusValue TtrsConnectors(const g5r_SpecObject* ttrs, g5r_FdtConnectors& out,
-                               g5r_FdtConnectorMode mode, int depth);
+                               g5r_FdtConnectorMode mode, int depth, int& visits);
 
+// visits: the TTRS entered so far in this search; past the budget the
+// search fails as a broken chain does.
 Kit_StatusValue ComponentConnectors(const g5r_SpecObject* ttrs, g5r_FdtConnectors& out,
-                                    g5r_FdtConnectorMode mode, int depth)
+                                    g5r_FdtConnectorMode mode, int depth, int& visits)
 {
     if (!IsTtrs(ttrs)) return -1;
     for (const g5r_SpecObject* component : g5r_fdt_links(ttrs, "Components")) {
         g5r_FdtConnectors found;
-        if (TtrsConnectors(component, found, mode, depth + 1) != 0) return -1;
+        if (TtrsConnectors(component, found, mode, depth + 1, visits) != 0) return -1;
         for (const auto& connector : found) out.push_back(connector);
     }
     return 0;
 }
 
 Kit_StatusValue TtrsConnectors(const g5r_SpecObject* ttrs, g5r_FdtConnectors& out,
-                               g5r_FdtConnectorMode mode, int depth)
+                               g5r_FdtConnectorMode mode, int depth, int& visits)
 {
-    if (!IsTtrs(ttrs) || depth > kMaxTtrsDepth) return -1;
+    if (!IsTtrs(ttrs) || depth > kMaxTtrsDepth || ++visits > kMaxTtrsVisits) return -1;
     const Kit_StatusValue status = g5r_fdt_links(ttrs, "Components").empty()
                                        ? g5r_fdt_ttrs_leaf_connectors(ttrs, out, mode)
-                                       : ComponentConnectors(ttrs, out, mode, depth);
+                                       : ComponentConnectors(ttrs, out, mode, depth, visits);
     return status == 0 ? 0 : -1;
 }
 
@@ -232,14 +237,16 @@ Kit_StatusValue g5r_fdt_find_annotation_connectors(const g5r_SpecObject* annotat
 Kit_StatusValue g5r_fdt_ttrs_connectors(const g5r_SpecObject* ttrs, g5r_FdtConnectors& out,
                                         g5r_FdtConnectorMode mode)
 {
-    return TtrsConnectors(ttrs, out, mode, 0);
+    int visits = 0;
+    return TtrsConnectors(ttrs, out, mode, 0, visits);
 }
 
 Kit_StatusValue g5r_fdt_ttrs_component_connectors(const g5r_SpecObject* ttrs,
                                                   g5r_FdtConnectors& out,
                                                   g5r_FdtConnectorMode mode)
 {
-    return ComponentConnectors(ttrs, out, mode, 0);
+    int visits = 0;
+    return ComponentConnectors(ttrs, out, mode, 0, visits);
 }
 
 Kit_StatusValue g5r_fdt_ttrs_leaf_connectors(const g5r_SpecObject* ttrs, g5r_FdtConnectors& out,

@@ -256,6 +256,8 @@ int g5r_feature_tree_build(g5r_FeatureTree** root)
         return -1001;
     }
     const int none[3] = {-1, -1, -1};
+    g5r_feature_tree_build_state().buildSteps = 0;
+    g5r_feature_tree_build_state().buildCut = false;
     if (g5r_feature_tree_build_node(2, root, none, -1, -1) != 0 || *root == nullptr) return -1001;
     g5r_TreeNode* data = (*root)->value;
     data->SetName(RootName(rootObject));

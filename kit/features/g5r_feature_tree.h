@@ -48,6 +48,11 @@ struct g5r_FeatureTreeBuildState {
     Kit_string documentStem;
     // Object ids on the current build path (cycle guard), by id.
     std::vector<std::uint8_t> onPath;
+    // Nodes built and children looked at by the current build: objects
+    // shared by many parents are built once per path, so a damaged list
+    // that names objects many times over would make the tree endless.
+    std::int64_t buildSteps = 0;
+    bool buildCut = false;
 
     void reset();
 };

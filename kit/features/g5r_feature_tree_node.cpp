@@ -8,6 +8,7 @@
 #include "kit/features/g5r_feature_tree.h"
 #include "kit/features/g5r_spec_link_targets.h"
 #include "kit/features/g5r_spec_values.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/spec/g5r_spec_registry.h"
 
 namespace {
@@ -259,6 +260,25 @@ int g5r_feature_tree_build_node(std::int32_t id, g5r_FeatureTree** slot, const i
         *slot = NewNode(reference);
         return 0;
     }
+    // A tree read whole builds each object about once and looks at each
+    // child link about once: many times that ends the build.
+    g5r_SpecObject* listed = nullptr;
+    g5r_spec_get_object(listed, id);
+    const std::int64_t steps =
+        1 + (listed != nullptr ? static_cast<std::int64_t>(listed->childIds.size()) : 0);
+    const std::int64_t budget = 16 * (static_cast<std::int64_t>(state.objectCount) + 256);
+    if (state.buildSteps + steps > budget) {
+        if (!state.buildCut) {
+            state.buildCut = true;
+            kit_reading_diagnostics().Report(
+                Kit_Severity::Warning, "feature tree", 0, id,
+                "objects named by many parents over and over; the tree stops growing at " +
+                    std::to_string(id));
+        }
+        *slot = nullptr;
+        return 0;
+    }
+    state.buildSteps += steps;
     auto* node = new g5r_TreeNode();
     g5r_FeatureTree* tree = NewNode(node);
     *slot = tree;
@@ -268,8 +288,7 @@ int g5r_feature_tree_build_node(std::int32_t id, g5r_FeatureTree** slot, const i
     if (currentFeature != -1 && currentFeature == id) node->inWorkState = 1;
     node->specObject = id;
 
-    g5r_SpecObject* object = nullptr;
-    g5r_spec_get_object(object, id);
+    g5r_SpecObject* object = listed;
     if (object == nullptr) return 0;
     std::string catalogue;
     std::int32_t type = -1;

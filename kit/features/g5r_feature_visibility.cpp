@@ -2,6 +2,10 @@
 // blanked status written back into every node.
 #include "kit/features/g5r_feature_tree_passes.h"
 
+#include <string>
+
+#include "kit/model/kit_reading_context_diagnostics.h"
+
 namespace {
 
 struct Walk {
@@ -14,24 +18,44 @@ struct Walk {
 
 enum class Collector { Shown, Hidden };
 
+// Nodes still to be entered by one collection. A deactivated feature
+// collects the subtree of its input again, so a node is entered once per
+// path to it: a damaged tree whose features name each other's inputs many
+// times over would take for ever. A tree read whole enters each node a few
+// times.
+struct Budget {
+    std::int64_t left;
+    bool cut = false;
+};
+
+Budget StartBudget()
+{
+    const auto slots = static_cast<std::int64_t>(g5r_feature_node_index().size());
+    return Budget{64 * (slots + 256)};
+}
+
 bool HasKey(const g5r_TreeNode& n) { return g5r_tree_node_key(n) != -1; }
 
-void Collect(Collector which, g5r_FeatureTree* tree, g5r_KeySet& keys, Walk walk, int depth);
+void Collect(Collector which, g5r_FeatureTree* tree, g5r_KeySet& keys, Walk walk, int depth,
+             Budget& budget);
 
 // A deactivated feature shows through the input it consumed: follow the
 // chain of consumed inputs (bounded: a cycle of ids ends the walk).
-void DeactivationStep(Collector which, g5r_TreeNode& d, g5r_KeySet& keys, Walk& walk, int depth)
+void DeactivationStep(Collector which, g5r_TreeNode& d, g5r_KeySet& keys, Walk& walk, int depth,
+                      Budget& budget)
 {
     if (!g5r_feature_node_is_deactivated(d)) return;
     g5r_TreeNode* current = &d;
     g5r_FeatureTree* currentTree = nullptr;
-    for (int steps = 0; steps < 4096; ++steps) {
+    int steps = 0;
+    for (; steps < 4096; ++steps) {
         if (!g5r_feature_node_is_deactivated(*current) || current->relatedFeature == -1) break;
         g5r_FeatureTree* next = g5r_feature_tree_node_of(current->relatedFeature);
         if (next == nullptr || next->value == nullptr || next->value == current) break;
         currentTree = next;
         current = next->value;
     }
+    budget.left -= steps;
     const bool run =
         which == Collector::Shown
             ? current->activity != 0 && current->secondActivity != 0 && current->newActivity != 0
@@ -39,7 +63,7 @@ void DeactivationStep(Collector which, g5r_TreeNode& d, g5r_KeySet& keys, Walk& 
     if (run && currentTree != nullptr && depth < g5r_kFeatureTreeMaxDepth * 2) {
         Walk forced = walk;
         forced.forced = 1;
-        Collect(which, currentTree, keys, forced, depth + 1);
+        Collect(which, currentTree, keys, forced, depth + 1, budget);
     }
     walk.geometryOnly = 1;
 }
@@ -51,9 +75,23 @@ bool KeepsShowOnChildren(const g5r_TreeNode& d)
            d.IsFeat_UdfFeature() || d.IsFeat_EdgeFillet() || d.IsFeat_GSMExtremum();
 }
 
-void Collect(Collector which, g5r_FeatureTree* tree, g5r_KeySet& keys, Walk walk, int depth)
+void Collect(Collector which, g5r_FeatureTree* tree, g5r_KeySet& keys, Walk walk, int depth,
+             Budget& budget)
 {
     if (tree == nullptr || tree->value == nullptr || depth > g5r_kFeatureTreeMaxDepth * 4) return;
+    // Entering a node looks at each of its children.
+    budget.left -= 1 + tree->GetNumChildren();
+    if (budget.left < 0) {
+        if (!budget.cut) {
+            budget.cut = true;
+            kit_reading_diagnostics().Report(
+                Kit_Severity::Warning, "feature tree", 0, tree->value->specObject,
+                std::string("features naming each other's inputs over and over; the ") +
+                    (which == Collector::Shown ? "shown" : "hidden") +
+                    " geometry is collected in part");
+        }
+        return;
+    }
     g5r_TreeNode& d = *tree->value;
     const bool shown = which == Collector::Shown;
     if (d.IsFeat_SketchSupport()) return;
@@ -74,7 +112,7 @@ void Collect(Collector which, g5r_FeatureTree* tree, g5r_KeySet& keys, Walk walk
         const int state = d.inWorkState;
         switch (d.resultFlag) {
             case -1:
-                DeactivationStep(which, d, keys, walk, depth);
+                DeactivationStep(which, d, keys, walk, depth, budget);
                 if (state == 3) after = true;
                 if (shown && state == 2) walk.forced = 1, after = true;
                 break;
@@ -88,7 +126,7 @@ void Collect(Collector which, g5r_FeatureTree* tree, g5r_KeySet& keys, Walk walk
                 }
                 break;
             case 1:
-                DeactivationStep(which, d, keys, walk, depth);
+                DeactivationStep(which, d, keys, walk, depth, budget);
                 if (state == 2 || state == 3) after = true;
                 break;
             default:
@@ -151,7 +189,7 @@ void Collect(Collector which, g5r_FeatureTree* tree, g5r_KeySet& keys, Walk walk
     for (int i = 0; i < count; ++i) {
         Walk child = walk;
         child.forced = after && count == 1 ? 1 : 0;
-        Collect(which, tree->GetChild(i), keys, child, depth + 1);
+        Collect(which, tree->GetChild(i), keys, child, depth + 1, budget);
     }
 }
 
@@ -167,7 +205,9 @@ int g5r_feature_tree_collect_shown(g5r_FeatureTree* tree, g5r_KeySet& shown, int
                                    std::uint8_t geometryOnly, std::uint8_t forced, int bodyKind,
                                    std::uint8_t inSketch)
 {
-    Collect(Collector::Shown, tree, shown, Walk{show, geometryOnly, forced, bodyKind, inSketch}, 0);
+    Budget budget = StartBudget();
+    Collect(Collector::Shown, tree, shown, Walk{show, geometryOnly, forced, bodyKind, inSketch}, 0,
+            budget);
     return 0;
 }
 
@@ -175,8 +215,9 @@ int g5r_feature_tree_collect_hidden(g5r_FeatureTree* tree, g5r_KeySet& hidden, i
                                     std::uint8_t geometryOnly, std::uint8_t forced, int bodyKind,
                                     std::uint8_t inSketch)
 {
+    Budget budget = StartBudget();
     Collect(Collector::Hidden, tree, hidden, Walk{show, geometryOnly, forced, bodyKind, inSketch},
-            0);
+            0, budget);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/spec/g5r_spec_object_links.h"
@@ -62,11 +63,14 @@ int g5r_spec_link_feature_lists()
         }
         g5r_SpecAttribute* list = nullptr;
         if (g5r_spec_find_attribute(object, "_FtrList", list) == 1) {
+            // Each id once, in list order; the set keeps a long list from
+            // being searched once per entry.
+            std::unordered_set<std::int32_t> linked;
             for (int i = 0; i < list->ValueCount(); ++i) {
-                if (g5r_spec_attribute_get_value(list, i, g5r_kValueObjectLink) == 1) {
-                    g5r_spec_object_add_link(
-                        *object, g5r_spec_attribute_get_entry(list, i)->object->objectId);
-                }
+                if (g5r_spec_attribute_get_value(list, i, g5r_kValueObjectLink) != 1) continue;
+                const std::int32_t child = g5r_spec_attribute_get_entry(list, i)->object->objectId;
+                if (linked.insert(child).second) object->childIds.push_back(child);
+                object->childListAllocated = true;
             }
             if (object->graphicProps && !object->childIds.empty()) {
                 HandDownGraphics(*object, *list);

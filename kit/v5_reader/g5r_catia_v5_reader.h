@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -291,6 +292,9 @@ private:
     // Tree-node index -> id of the grouping node made for it, per
     // ConvertFeatureTree run.
     std::map<std::int32_t, std::int32_t> m_groupNodes;
+    // Ids of the nodes whose children that run is converting: a reference
+    // to one of them would make a node its own descendant.
+    std::set<std::int32_t> m_openNodes;
     // Nodes of that run that name an object of the geometry stream.
     int m_geometryNodes = 0;
 };

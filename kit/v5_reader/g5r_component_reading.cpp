@@ -331,9 +331,11 @@ Kit_ErrorStatus CatiaV5Reader::ReadPartNodes(const Kit_SmartPtr<Kit_Component>& 
     link.featureTreeRoot = tree;
     link.currentFeatureNode = tree;
     m_groupNodes.clear();
+    m_openNodes = {root->GetId()};
     m_geometryNodes = 0;
     ConvertFeatureTree(component, root, 0);
     m_groupNodes.clear();
+    m_openNodes.clear();
     // A tree that names none of the bodies would leave the part empty: its
     // bodies are read as the geometry stream shows them, as without a tree.
     if (ReportUnlinkedBodies()) {
@@ -465,7 +467,17 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
         if (tree == nullptr) continue;
         if (tree->referencedContainer != 0) {
             const auto group = m_groupNodes.find(tree->referencedContainer);
-            if (group != m_groupNodes.end()) parent->AddChild(component->GetNode(group->second));
+            if (group == m_groupNodes.end()) continue;
+            if (m_openNodes.count(group->second) != 0) {
+                // A container listed below itself: the loop is left out, as
+                // walks of the nodes would follow it for ever.
+                kit_reading_diagnostics().Report(Kit_Severity::Warning, "feature tree", 0,
+                                                 tree->referencedContainer,
+                                                 "a container is listed below itself; the "
+                                                 "loop is left out");
+                continue;
+            }
+            parent->AddChild(component->GetNode(group->second));
             continue;
         }
         const Kit_string name = tree->GetName();
@@ -508,7 +520,11 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
         if (imported) SetInt(*node, Kit_string("ImportedGeometryID"), tree->importedTag);
         node->SetIntValue(document);
         m_data->SetEntityValue(document, index, node->GetId());
-        if (g5r_cur_node_to_first_child() == 0) ConvertFeatureTree(component, node, depth + 1);
+        if (g5r_cur_node_to_first_child() == 0) {
+            m_openNodes.insert(node->GetId());
+            ConvertFeatureTree(component, node, depth + 1);
+            m_openNodes.erase(node->GetId());
+        }
         if (foldIntoParent) {
             for (int i = 0; i < node->GetNumChildren(); ++i) parent->AddChild(node->GetChild(i));
             parent->SetName(node->GetName());

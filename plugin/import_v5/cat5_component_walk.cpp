@@ -62,6 +62,8 @@ int Cat5ComponentTreeWalker::Walk(const Kit_SmartPtr<Kit_MainDoc>& document)
     hidden_depth = 0;
     placement = Kit_transfo();
     visited.clear();
+    visits_left_ = kMaxComponentVisits;
+    cut_ = false;
     Kit_SmartPtr<Kit_Component> root = document ? document->GetRootComponent() : nullptr;
     if (!root) return -1003;
     root_path = cat5_Text(root->GetFullPathName());
@@ -78,6 +80,16 @@ void Cat5ComponentTreeWalker::Visit(const Kit_SmartPtr<Kit_Component>& component
     if (depth > kMaxComponentDepth) {
         cat5_LogError("Cat5ComponentTreeWalker - component tree deeper than %d, %s left out",
                       kMaxComponentDepth, cat5_Text(component->GetName()).c_str());
+        return;
+    }
+    if (--visits_left_ < 0) {
+        if (!cut_) {
+            cut_ = true;
+            cat5_LogError(
+                "Cat5ComponentTreeWalker - more than %ld components visited "
+                "(products listed many times over), %s and the rest left out",
+                kMaxComponentVisits, cat5_Text(component->GetName()).c_str());
+        }
         return;
     }
     const Kit_SmartPtr<Kit_Info> info = component->GetInfo();
@@ -103,7 +115,7 @@ void Cat5ComponentTreeWalker::Visit(const Kit_SmartPtr<Kit_Component>& component
             const bool seen = !visited.insert(component->GetId()).second;
             if (OnPrototype(component, seen) && children > 0) {
                 OnChildrenBegin(name, 1);
-                for (int i = 0; i < children; ++i) {
+                for (int i = 0; i < children && visits_left_ >= 0; ++i) {
                     if (Kit_SmartPtr<Kit_Component> child = component->GetChild(i)) {
                         Visit(child, depth + 1);
                     }
@@ -123,7 +135,7 @@ void Cat5ComponentTreeWalker::Visit(const Kit_SmartPtr<Kit_Component>& component
         case 3:
             if (children > 0) {
                 OnChildrenBegin(name, 3);
-                for (int i = 0; i < children; ++i) {
+                for (int i = 0; i < children && visits_left_ >= 0; ++i) {
                     if (Kit_SmartPtr<Kit_Component> child = component->GetChild(i)) {
                         Visit(child, depth + 1);
                     }

@@ -20,6 +20,11 @@ class Kit_MainDoc;
 // Deepest component tree walked (a product holding itself would be
 // endless).
 constexpr int kMaxComponentDepth = 64;
+// Most components visited by one walk. A product used by several instances
+// is walked once per instance, so a damaged or hostile structure that lists
+// products many times over at each level would never end; real assemblies
+// stay far below, as the product reader reads no more components than this.
+constexpr long kMaxComponentVisits = 200000;
 
 bool cat5_IsCATPartComponent(const Kit_SmartPtr<Kit_Component>& component);
 // A .cgr, .NavRep or .3DRep document.
@@ -51,6 +56,10 @@ protected:
     std::string root_path;
     bool is_assembly = false;
     int hidden_depth = 0;
+
+private:
+    long visits_left_ = 0;
+    bool cut_ = false;
 };
 
 struct Cat5PartStats {

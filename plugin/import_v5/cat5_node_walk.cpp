@@ -1,5 +1,8 @@
 #include "plugin/import_v5/cat5_node_walk.h"
 
+#include <unordered_set>
+#include <vector>
+
 #include "kit/annotations/kit_fdt_annotation_set.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_layers.h"
@@ -23,14 +26,51 @@
 #include "plugin/shell/mc_axis_planes.h"
 #include "plugin/shell/settings.h"
 
+namespace {
+
+// The distinct nodes below root, each counted once however many parents
+// list it.
+std::int64_t DistinctNodes(const Kit_SmartPtr<Kit_Node>& root)
+{
+    std::unordered_set<const Kit_Node*> seen{root.get()};
+    std::vector<const Kit_Node*> open{root.get()};
+    while (!open.empty()) {
+        const Kit_Node* node = open.back();
+        open.pop_back();
+        for (int i = 0; i < node->GetNumChildren(); ++i) {
+            const Kit_SmartPtr<Kit_Node> child =
+                Kit_SmartPtr<Kit_Node>::CheckedCast(node->GetChild(i));
+            if (child && seen.insert(child.get()).second) open.push_back(child.get());
+        }
+    }
+    return static_cast<std::int64_t>(seen.size());
+}
+
+}  // namespace
+
 int Cat5NodeWalker::Walk(const Kit_SmartPtr<Kit_Node>& root)
 {
-    if (root) Visit(root, 0);
+    if (!root) return 0;
+    // A tree read whole lists a few containers again; many times its own
+    // size is a damaged one.
+    visits_left_ = 64 * (DistinctNodes(root) + 256);
+    cut_ = false;
+    Visit(root, 0);
     return 0;
 }
 
 void Cat5NodeWalker::Visit(const Kit_SmartPtr<Kit_Node>& node, int depth)
 {
+    if (--visits_left_ < 0) {
+        if (!cut_) {
+            cut_ = true;
+            cat5_LogError(
+                "Cat5NodeWalker - nodes listed by many parents over and over, %s and "
+                "the nodes after it left out",
+                cat5_Text(node->GetName()).c_str());
+        }
+        return;
+    }
     OnNodeBegin(node);
     switch (node->GetNodeType()) {
         case kitNodeBody:
@@ -82,7 +122,7 @@ void Cat5NodeWalker::Visit(const Kit_SmartPtr<Kit_Node>& node, int depth)
         return;
     }
     OnChildrenBegin(node);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && visits_left_ >= 0; ++i) {
         Kit_SmartPtr<Kit_Node> child = Kit_SmartPtr<Kit_Node>::CheckedCast(node->GetChild(i));
         if (child) Visit(child, depth + 1);
     }

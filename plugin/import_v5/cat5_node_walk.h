@@ -3,6 +3,7 @@
 // translator of its kind and builds the part's branch of the CATIA tree.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -47,6 +48,13 @@ protected:
     // never built (building a feature reads its results and records).
     virtual bool WantsFeatureType(int) const { return true; }
     void Visit(const Kit_SmartPtr<Kit_Node>& node, int depth);
+
+private:
+    // Nodes still to be visited by this walk. A node listed by several
+    // parents (a container met again in the feature tree) is visited once
+    // per path: a damaged tree that lists nodes many times over ends here.
+    std::int64_t visits_left_ = 0;
+    bool cut_ = false;
 };
 
 // What a body node reads: its data id, and whether that id names an object

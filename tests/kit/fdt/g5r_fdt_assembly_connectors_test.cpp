@@ -231,6 +231,22 @@ TEST_F(AssemblyConnectorsTest, ABrokenLinkInTheChainFailsTheAnnotation)
     EXPECT_EQ(g5r_fdt_ttrs_connectors(&loop, found, g5r_FdtConnectorMode::Build), -1);
 }
 
+TEST_F(AssemblyConnectorsTest, TtrsNamingEachOtherManyTimesEndTheSearch)
+{
+    // Twelve levels of TTRS, each naming the next eight times, over a leaf
+    // that names nothing: walked once per path this takes 8^12 steps. The
+    // search gives up as on a broken chain; a short chain still reads.
+    std::vector<g5r_SpecObject*> levels{&Make("CATMmrTTRS")};
+    for (int level = 0; level < 12; ++level) {
+        levels.push_back(&Ttrs(std::vector<g5r_SpecObject*>(8, levels.back())));
+    }
+    g5r_FdtConnectors found;
+    EXPECT_EQ(g5r_fdt_ttrs_connectors(levels.back(), found, g5r_FdtConnectorMode::Build), -1);
+    EXPECT_EQ(g5r_fdt_ttrs_component_connectors(levels.back(), found, g5r_FdtConnectorMode::Build),
+              -1);
+    EXPECT_EQ(g5r_fdt_ttrs_connectors(levels[2], found, g5r_FdtConnectorMode::Build), 0);
+}
+
 TEST_F(AssemblyConnectorsTest, AProductSetCarriesTheConnectorsOfItsAnnotations)
 {
     AnnotationsInThisDocument();

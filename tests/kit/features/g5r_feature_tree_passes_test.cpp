@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -157,6 +158,49 @@ TEST_F(TreePassesTest, CollectorsStartFromAnyNodeWithTheGivenWalk)
         EXPECT_EQ(status, 0);
         EXPECT_EQ(keys.size(), c.expected);
     }
+}
+
+TEST_F(TreePassesTest, DeactivatedFeaturesNamingOneInputManyTimesEndTheCollection)
+{
+    // Twelve sets below the root, each holding eight deactivated features
+    // whose input is the next set: collected again through each of them,
+    // the last set would be entered 8^11 times. Each collection ends early
+    // and says so; what the first paths reach is collected.
+    MakeRoot();
+    std::vector<g5r_FeatureTree*> sets;
+    for (int level = 0; level < 12; ++level) {
+        sets.push_back(Add(root, {"PartDesign.feat", 32, 100 + level}));
+        sets.back()->value->specObject = 10 + level;
+        sets.back()->value->activity = 1;
+        sets.back()->value->secondActivity = 1;
+        sets.back()->value->newActivity = 1;
+    }
+    std::vector<g5r_FeatureTree*>& index = g5r_feature_node_index();
+    index.assign(32, nullptr);
+    for (int level = 0; level < 12; ++level) index[10 + level] = sets[level];
+    for (int level = 0; level + 1 < 12; ++level) {
+        for (int i = 0; i < 8; ++i) {
+            g5r_TreeNode& off = *Add(sets[level], {"PartDesign.feat", 32, -1, 0, 1})->value;
+            off.activity = 0;
+            off.relatedFeature = 10 + level + 1;
+        }
+    }
+    for (const bool shownCollector : {true, false}) {
+        SCOPED_TRACE(shownCollector);
+        kit_reading_diagnostics().Clear();
+        g5r_KeySet keys;
+        if (shownCollector) {
+            EXPECT_EQ(g5r_feature_tree_collect_shown(root, keys, 0, 0, 0, 0, 0), 0);
+        } else {
+            EXPECT_EQ(g5r_feature_tree_collect_hidden(root, keys, 1, 0, 0, 0, 0), 0);
+        }
+        EXPECT_EQ(kit_reading_diagnostics().Count(), 1u);
+        // Shown: only the last set, the one holding no result. Hidden under
+        // a hidden walk: every set.
+        EXPECT_EQ(keys.size(), shownCollector ? 1u : 12u);
+        EXPECT_EQ(keys.count(111), 1u);
+    }
+    kit_reading_diagnostics().Clear();
 }
 
 TEST_F(TreePassesTest, HybridBodyInsideABodyIsNotVisited)

@@ -329,6 +329,39 @@ TEST_F(FeatureTreeTest, DeepNestingIsBounded)
     EXPECT_GT(tree->value->referencedContainer, 0);
 }
 
+TEST_F(FeatureTreeTest, ObjectsNamedByManyParentsStopTheTreeGrowing)
+{
+    // Twelve levels of four features below the pocket, each naming all four
+    // of the next level: built once per path the tree would have 4^12
+    // nodes. It stops growing and says so; what was read before stays.
+    std::vector<g5r_SpecObject*> above{pocket};
+    for (int level = 0; level < 12; ++level) {
+        std::vector<g5r_SpecObject*> below;
+        for (int i = 0; i < 4; ++i) {
+            below.push_back(&store.Add("PartDesign.feat", 32));
+            SetName(*below.back(), "Pad", 4 * level + i + 2);
+        }
+        for (g5r_SpecObject* parent : above) {
+            for (g5r_SpecObject* child : below) Children(*parent, {child});
+        }
+        above = below;
+    }
+    kit_reading_diagnostics().Clear();
+    Build();
+    std::function<int(const g5r_FeatureTree*)> count = [&](const g5r_FeatureTree* tree) {
+        int n = 1;
+        for (int i = 0; i < tree->GetNumChildren(); ++i) n += count(tree->GetChild(i));
+        return n;
+    };
+    EXPECT_LT(count(root), 100000);
+    ASSERT_EQ(kit_reading_diagnostics().Count(), 1u);
+    EXPECT_EQ(kit_reading_diagnostics().Kept()[0].stream, "feature tree");
+    EXPECT_EQ(NodeOf(pad).GetName().Utf8(), "Pad.1");
+    EXPECT_EQ(NodeOf(pocket).GetName().Utf8(), "Pocket.1");
+    EXPECT_EQ(g5r_feature_tree_node_of(fillet->objectId), nullptr) << "met after the cut";
+    kit_reading_diagnostics().Clear();
+}
+
 TEST_F(FeatureTreeTest, AbsoluteAxisSystemIsTheSmallestOnTheReferencePlanes)
 {
     g5r_SpecObject* axes[2];

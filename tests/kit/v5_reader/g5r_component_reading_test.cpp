@@ -129,6 +129,36 @@ TEST_F(FeatureTreeConversionTest, TopFeatureFoldsIntoRootAndBodiesCarryTheirFeat
     EXPECT_GT(solid->GetEntities().size(), 0u);
 }
 
+TEST_F(FeatureTreeConversionTest, AContainerListedBelowItselfMakesNoLoop)
+{
+    // The body lists itself and the part above it: nodes naming their own
+    // ancestors would be walked for ever (and never freed). The loops are
+    // left out with a report; the reference beside the body stays.
+    tree = Feature("Part1", 2, -1);
+    g5r_FeatureTree* body = Feature("PartBody", 3, -1);
+    tree->push(body);
+    body->push(Feature("Pad.1", 4, CgmCubeKeys::body, 0));
+    for (const int container : {3, 2}) {
+        auto* reference = new g5r_TreeNode();
+        reference->referencedContainer = container;
+        body->push(new g5r_FeatureTree(reference));
+    }
+    auto* beside = new g5r_TreeNode();
+    beside->referencedContainer = 3;
+    tree->push(new g5r_FeatureTree(beside));
+    kit_reading_diagnostics().Clear();
+    Convert();
+
+    ASSERT_EQ(root->GetNumChildren(), 2);
+    const Kit_SmartPtr<Kit_Node> group = Child(root, 0);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(Child(root, 1)->GetId(), group->GetId());
+    ASSERT_EQ(group->GetNumChildren(), 1);
+    EXPECT_EQ(Child(group, 0)->GetNodeType(), kitNodeBody);
+    EXPECT_EQ(kit_reading_diagnostics().Count(), 2u);
+    kit_reading_diagnostics().Clear();
+}
+
 TEST_F(FeatureTreeConversionTest, KeyOfNoBodyGivesNoBodyAndNoCrash)
 {
     tree = Feature("Part1", 2, -1);
