@@ -16,28 +16,14 @@
 #include "kit/product/g5r_product_tree_queries.h"
 #include "kit/product/g5r_spec_extensions.h"
 #include "kit/spec/g5r_spec_registry.h"
+#include "tests/kit/product/product_read_state.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
 
 using namespace rivu_test;
 
-// A fresh read: no tree, depth 0, an empty register.
-struct ReadState {
-    ReadState()
-    {
-        g5r_product_read_state().reset();
-        g5r_asm_component_map_create();
-    }
-    ~ReadState()
-    {
-        g5r_asm_free_product_tree(tree);
-        g5r_asm_component_map_free();
-        g5r_root_dir_free();
-        g5r_product_read_state().reset();
-    }
-    g5r_ProductTree* tree = new g5r_ProductTree(new V5_Component());
-};
+using ReadState = ProductReadState;
 
 // A document: its link table and a product whose instances link to it,
 // one per entry (placed at x = 10 * number).

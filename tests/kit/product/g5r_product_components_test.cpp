@@ -11,6 +11,7 @@
 
 #include "kit/product/g5r_v5_component.h"
 #include "kit/spec/g5r_spec_object.h"
+#include "tests/kit/product/product_read_state.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/spec_objects_builder.h"
 
@@ -18,22 +19,7 @@ namespace {
 
 using namespace rivu_test;
 
-// A fresh read: no tree, depth 0, an empty register.
-struct ReadState {
-    ReadState()
-    {
-        g5r_product_read_state().reset();
-        g5r_asm_component_map_create();
-    }
-    ~ReadState()
-    {
-        g5r_asm_free_product_tree(tree);
-        g5r_asm_component_map_free();
-        g5r_root_dir_free();
-        g5r_product_read_state().reset();
-    }
-    g5r_ProductTree* tree = new g5r_ProductTree(new V5_Component());
-};
+using ReadState = ProductReadState;
 
 // An object below the reference product: a part instance (no list of its
 // own) or a product listing parts.
