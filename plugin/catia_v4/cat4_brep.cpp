@@ -16,6 +16,7 @@
 #include "plugin/catia_v4/cat4_brep_plugin.h"
 #include "plugin/catia_v4/cat4_solid_builder.h"
 #include "plugin/catia_v4/cat4_wire_plugin.h"
+#include "plugin/shell/mc_tools.h"
 
 namespace {
 
@@ -550,18 +551,8 @@ void CCat4SolidBuilder::MakePatchSurface(int record, int direction, const Cat4Fa
     }
     ent surf = ZeroEnt(ENT_SURFACE);
     surf.attrib = host_state().main_attrib;
-    surf.surf.type = SURF_PATCHES;
-    surf.surf.u0 = 0;
-    surf.surf.u1 = nu;
-    surf.surf.v0 = 0;
-    surf.surf.v1 = nv;
-    surf.surf.patch.n_u = static_cast<uint16_t>(nu);
-    surf.surf.patch.n_v = static_cast<uint16_t>(nv);
-    surf.surf.patch.u_order = static_cast<uint8_t>(max_p);
-    surf.surf.patch.v_order = static_cast<uint8_t>(max_q);
-    surf.surf.patch.dim = 3;
+    surf.surf = mc_PatchSurfaceRecord(nu, nv, max_p, max_q);
     surf.surf.patch.coef = coef.data();
-    surf.surf.patch.one = 1;
 
     ent out = ZeroEnt(ENT_SURFACE);
     status_ = convert_entity_to_nurbs(&surf, &out);

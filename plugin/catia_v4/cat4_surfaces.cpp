@@ -360,18 +360,7 @@ db_list_ent_type* cat4_ImportPatchSurface(int entity, std::uint8_t colour, int l
         Loss("parametric surface", why, entity);
         return nullptr;
     }
-    surf_type s{};
-    s.type = SURF_PATCHES;
-    s.u0 = 0;
-    s.u1 = layout.nu;
-    s.v0 = 0;
-    s.v1 = layout.nv;
-    s.patch.n_u = static_cast<uint16_t>(layout.nu);
-    s.patch.n_v = static_cast<uint16_t>(layout.nv);
-    s.patch.u_order = static_cast<uint8_t>(layout.max_j);
-    s.patch.v_order = static_cast<uint8_t>(layout.max_i);
-    s.patch.dim = 3;
-    s.patch.one = 1;
+    surf_type s = mc_PatchSurfaceRecord(layout.nu, layout.nv, layout.max_j, layout.max_i);
     if (!mc_AllocSurfDataPtr(&s, true) || s.patch.coef == nullptr) {
         free_surf_data_ptr(&s);
         st.stop = true;

@@ -661,22 +661,7 @@ int cat4_ImportPolyhedralEdges(int entity, std::uint8_t colour, int level, int s
     return 0;
 }
 
-surf_type cat4_UnitPatchRecord()
-{
-    surf_type s{};
-    s.type = SURF_PATCHES;
-    s.u0 = 0;
-    s.u1 = 1;
-    s.v0 = 0;
-    s.v1 = 1;
-    s.patch.n_u = 1;
-    s.patch.n_v = 1;
-    s.patch.u_order = 2;
-    s.patch.v_order = 2;
-    s.patch.dim = 3;
-    s.patch.one = 1;
-    return s;
-}
+surf_type cat4_UnitPatchRecord() { return mc_PatchSurfaceRecord(1, 1, 2, 2); }
 
 bool cat4_PlaneFrameFromNormal(const double normal[3], double u[3], double v[3], double n[3])
 {

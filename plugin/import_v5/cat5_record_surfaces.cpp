@@ -63,13 +63,8 @@ db_list_ent_type* cat5_TranslateInfinitePlane(const St_curve_bounded_surface* fa
     const double v[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2],
                          n[0] * u[1] - n[1] * u[0]};
     const double size = cat5_Settings().plane_size;
-    surf_type s = cat5_NewSurface(SURF_PATCHES, 0, 1, 0, 1);
-    s.patch.n_u = 1;
-    s.patch.n_v = 1;
-    s.patch.u_order = 2;
-    s.patch.v_order = 2;
-    s.patch.dim = 3;
-    s.patch.one = 1;
+    surf_type s = mc_PatchSurfaceRecord(1, 1, 2, 2);
+    s.flags = SURF_FLAG_STANDARD;
     if (!mc_AllocSurfDataPtr(&s, true) || s.patch.coef == nullptr) return nullptr;
     for (int c = 0; c < 3; ++c) {
         s.patch.coef[c] = o[c] - size / 2 * u[c] - size / 2 * v[c];

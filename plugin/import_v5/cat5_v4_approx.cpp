@@ -7,6 +7,7 @@
 #include "platform/host/host_bytes.h"
 #include "platform/host/host_eval.h"
 #include "platform/host/host_vectors.h"
+#include "plugin/shell/mc_tools.h"
 
 namespace {
 
@@ -421,19 +422,9 @@ bool cat4_BuildPatchSurface(const surf_type& s, const Cat4KnotLists& lists, int 
     r.coef = std::move(coef);
     r.rec.kind = ENT_SURFACE;
     surf_type& p = r.rec.surf;
-    p.type = SURF_PATCHES;
+    p = mc_PatchSurfaceRecord(static_cast<int>(nu), static_cast<int>(nv), ku, kv);
     p.flags = s.flags & SURF_FLAG_REVERSED;
-    p.u0 = 0;
-    p.u1 = static_cast<double>(nu);
-    p.v0 = 0;
-    p.v1 = static_cast<double>(nv);
-    p.patch.n_u = static_cast<uint16_t>(nu);
-    p.patch.n_v = static_cast<uint16_t>(nv);
-    p.patch.u_order = static_cast<uint8_t>(ku);
-    p.patch.v_order = static_cast<uint8_t>(kv);
-    p.patch.dim = 3;
     p.patch.coef = r.coef.data();
-    p.patch.one = 1;
     *out = std::move(r);
     return true;
 }

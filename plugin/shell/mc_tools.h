@@ -57,6 +57,9 @@ void mc_GetUniformKnots(std::vector<double>& knots, int* count, int order, int n
 // Surfaces.
 bool mc_CheckMicroSurface(const surf_type* s, double* area, double* width);
 bool mc_AllocSurfDataPtr(surf_type* s, bool warn);
+// A record of nu x nv polynomial patches of the given orders in 3D, over
+// the parameter box (0, nu) x (0, nv); no flags, no coefficients yet.
+surf_type mc_PatchSurfaceRecord(int nu, int nv, int u_order, int v_order);
 // problem, when given, receives why surfaces were left out of the stitch or
 // nothing was made (empty when every surface went in).
 void sld_StitchSurfaces(db_list_ent_type* const* ents, int count,

@@ -44,6 +44,23 @@ bool mc_CheckMicroSurface(const surf_type* s, double* area, double* width)
     return w < 0.01;
 }
 
+surf_type mc_PatchSurfaceRecord(int nu, int nv, int u_order, int v_order)
+{
+    surf_type s{};
+    s.type = SURF_PATCHES;
+    s.u0 = 0;
+    s.u1 = nu;
+    s.v0 = 0;
+    s.v1 = nv;
+    s.patch.n_u = static_cast<uint16_t>(nu);
+    s.patch.n_v = static_cast<uint16_t>(nv);
+    s.patch.u_order = static_cast<uint8_t>(u_order);
+    s.patch.v_order = static_cast<uint8_t>(v_order);
+    s.patch.dim = 3;
+    s.patch.one = 1;
+    return s;
+}
+
 bool mc_AllocSurfDataPtr(surf_type* s, bool warn)
 {
     int64_t doubles = 0;
