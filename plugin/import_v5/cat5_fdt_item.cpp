@@ -33,6 +33,14 @@ namespace {
 
 double Scale() { return cat5_import_state().unit_scale; }
 
+// The FDT's annotation as the kind asked for; empty when it is another.
+template <class T>
+Kit_SmartPtr<T> AnnotationAs(const Kit_SmartPtr<Kit_Fdt>& fdt)
+{
+    if (!fdt) return {};
+    return Kit_SmartPtr<T>::CheckedCast(fdt->GetAnnotation());
+}
+
 struct Attributes {
     unsigned char colour = 0;
     int level = 0;
@@ -153,38 +161,29 @@ int CFdt::GetId() const
 
 Kit_SmartPtr<Kit_Annotation> CFdt::GetAnnotation() const
 {
-    if (!m_fdt) return {};
-    return Kit_SmartPtr<Kit_Annotation>::CheckedCast(m_fdt->GetAnnotation());
+    return AnnotationAs<Kit_Annotation>(m_fdt);
 }
 
 Kit_SmartPtr<Kit_Dimension> CFdt::GetDimension() const
 {
-    if (!m_fdt) return {};
-    return Kit_SmartPtr<Kit_Dimension>::CheckedCast(m_fdt->GetAnnotation());
+    return AnnotationAs<Kit_Dimension>(m_fdt);
 }
 
 Kit_SmartPtr<Kit_GeometricalTolerance> CFdt::GetGeometricalTolerance() const
 {
-    if (!m_fdt) return {};
-    return Kit_SmartPtr<Kit_GeometricalTolerance>::CheckedCast(m_fdt->GetAnnotation());
+    return AnnotationAs<Kit_GeometricalTolerance>(m_fdt);
 }
 
-Kit_SmartPtr<Kit_Symbol> CFdt::GetSymbol() const
-{
-    if (!m_fdt) return {};
-    return Kit_SmartPtr<Kit_Symbol>::CheckedCast(m_fdt->GetAnnotation());
-}
+Kit_SmartPtr<Kit_Symbol> CFdt::GetSymbol() const { return AnnotationAs<Kit_Symbol>(m_fdt); }
 
 Kit_SmartPtr<Kit_DatumTarget> CFdt::GetDatumTarget() const
 {
-    if (!m_fdt) return {};
-    return Kit_SmartPtr<Kit_DatumTarget>::CheckedCast(m_fdt->GetAnnotation());
+    return AnnotationAs<Kit_DatumTarget>(m_fdt);
 }
 
 Kit_SmartPtr<Kit_Roughness> CFdt::GetRoughness() const
 {
-    if (!m_fdt) return {};
-    return Kit_SmartPtr<Kit_Roughness>::CheckedCast(m_fdt->GetAnnotation());
+    return AnnotationAs<Kit_Roughness>(m_fdt);
 }
 
 int CFdt::GetType()
