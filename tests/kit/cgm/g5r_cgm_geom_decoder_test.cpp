@@ -341,6 +341,7 @@ TEST(CgmGeomDecoderTest, FinImagesLieOnTheirSharedEdge)
         double circleRange[2];
         double circleScale = 1;
         bool hermite = false;
+        rivu_test::CgmArcSide side = rivu_test::CgmArcSide::cylinder;
     };
     const Case cases[] = {
         {"line listed, whole circle stored", true, {0, quarter}, {0, turn}},
@@ -371,12 +372,36 @@ TEST(CgmGeomDecoderTest, FinImagesLieOnTheirSharedEdge)
         // A surface built between curves stands a few ten-thousandths off
         // its edges.
         {"line listed, circle 3e-4 off the edge", true, {0, quarter}, {0, turn}, 1.0003},
+        // A fillet along the arc, and the same fillet in a mirrored part:
+        // its frame is left-handed and still turns from its first
+        // direction towards its second, its profile towards its third.
+        {"circle listed, torus",
+         false,
+         {0, quarter},
+         {0, turn},
+         1,
+         false,
+         rivu_test::CgmArcSide::torus},
+        {"circle listed, mirrored torus",
+         false,
+         {0, quarter},
+         {0, turn},
+         1,
+         false,
+         rivu_test::CgmArcSide::mirroredTorus},
+        {"line listed, mirrored torus",
+         true,
+         {0, quarter},
+         {0, turn},
+         1,
+         false,
+         rivu_test::CgmArcSide::mirroredTorus},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Converted out =
             Convert(rivu_test::CgmArcRecords(r, c.lineListed, c.lineRange, c.circleRange,
-                                             c.circleScale, c.hermite),
+                                             c.circleScale, c.hermite, c.side),
                     K::body);
         ASSERT_EQ(out.status, kitNoError);
         EXPECT_TRUE(out.report.diagnostics.empty()) << out.report.diagnostics[0].reason;
