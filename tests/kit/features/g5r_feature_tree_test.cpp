@@ -462,6 +462,54 @@ TEST_F(FeatureTreeTest, SheetMetalBodyShowsTheFoldedStorageOfItsFeature)
     EXPECT_EQ(withKey, 1);
 }
 
+// A wall, then a flange and two cut-outs on it, as R29 writes them: each
+// feature's collector empties its list (flange, cut-out) before its
+// storages (made after it, so read after it) are collected; each storage
+// names a sketch point first in its owner list and its feature last. Every
+// feature keeps its folded storage (the third of four in the 3D view), and
+// the body shows the last one's: the part as CATIA shows it.
+TEST_F(FeatureTreeTest, SheetMetalFeaturesOfAnEmptyingRowKeepTheirFoldedStorage)
+{
+    store.SetVersion(27);
+    AddAttribute(*body, "CurView", SpecText("MfDefault3DView"));
+    g5r_SpecObject& point = store.Add("WF2D.feat", 12);
+    SetName(point, "Point", 7);
+    Children(*sketch, {&point});
+    struct Feature {
+        const char* catalogue;
+        int type;
+        const char* name;
+    };
+    const Feature kinds[] = {{"CATSmdCatalogueStartUps.feat", 3, "Wall"},
+                             {"CATSmNewCatalogueStartUps.feat", 50, "PredefinedFlange"},
+                             {"CATSmNewCatalogueStartUps.feat", 8, "CATSmCutOut"},
+                             {"CATSmNewCatalogueStartUps.feat", 8, "CATSmCutOut"}};
+    std::vector<g5r_SpecObject*> features;
+    int key = 1000;
+    for (const Feature& kind : kinds) {
+        g5r_SpecObject& feature = store.Add(kind.catalogue, kind.type);
+        SetName(feature, kind.name, static_cast<int>(features.size()) + 1);
+        if (!features.empty()) AddAttribute(feature, "ResultIN", SpecLink(*features.back()));
+        for (int k = 0; k < 4; ++k) {
+            g5r_SpecObject& storage = store.Add("CATSmNewCatalogueStartUps.feat", 3);
+            storage.geometryId = ++key;
+            rivu_test::SetOwners(storage, {point.objectId, feature.objectId});
+            Children(feature, {&storage});
+        }
+        Children(*body, {&feature});
+        features.push_back(&feature);
+    }
+    ASSERT_EQ(g5r_feature_tree_collect_inputs(), 0);
+    Build();
+    Visibility();
+    for (std::size_t i = 0; i < features.size(); ++i) {
+        SCOPED_TRACE(kinds[i].name);
+        EXPECT_EQ(g5r_tree_node_key(NodeOf(features[i])), 1003 + 4 * static_cast<int>(i));
+        EXPECT_EQ(NodeOf(features[i]).visibilityClass, i + 1 == features.size() ? 0 : 2);
+    }
+    EXPECT_TRUE(point.childIds.empty());
+}
+
 // A body as R28 writes it: its later features hold "ResultOUT" and
 // "ResultIN" without a value, only their link numbers. The result is the
 // solid made right after the feature when the body aggregates it; the input
