@@ -220,24 +220,32 @@ TEST(DocumentFile, ALockedDocumentWaitsThenRefuses)
     EXPECT_EQ(dir.Read("doc.rvd"), "x");
 }
 
-// A save that replaces the document while another run waits: the waiting
-// run locks the new file, not the one that left the name.
-TEST(DocumentFile, TheLockFollowsAReplacedDocument)
+// A save that replaces the document, or makes it, while another run waits:
+// the waiting run locks the file the name holds now, not the one that left
+// it (nor the lock file of a document not made yet, which goes).
+TEST(DocumentFile, TheLockFollowsASavedDocument)
 {
-    ScratchFolder dir;
-    const std::string doc = dir.Write("doc.rvd", "old");
-    DocumentLock first;
-    std::string why;
-    ASSERT_TRUE(first.Take(doc, milliseconds(0), &why)) << why;
-    DocumentLock second;
-    std::future<bool> taken =
-        std::async(std::launch::async, [&] { return second.Take(doc, milliseconds(5000), &why); });
-    std::this_thread::sleep_for(milliseconds(200));
-    const std::string saved = dir.Write("saved", "new");
-    ASSERT_EQ(std::rename(saved.c_str(), doc.c_str()), 0);
-    first.Release();
-    ASSERT_TRUE(taken.get()) << why;
-    EXPECT_FALSE(LockableElsewhere(doc)) << "the lock is on the file the name holds now";
+    for (const bool existed : {true, false}) {
+        ScratchFolder dir;
+        const std::string doc = dir.File("doc.rvd");
+        if (existed) dir.Write("doc.rvd", "old");
+        DocumentLock first;
+        std::string why;
+        ASSERT_TRUE(first.Take(doc, milliseconds(0), &why)) << why;
+        DocumentLock second;
+        std::string second_why;
+        std::future<bool> taken = std::async(
+            std::launch::async, [&] { return second.Take(doc, milliseconds(5000), &second_why); });
+        std::this_thread::sleep_for(milliseconds(200));
+        const std::string saved = dir.Write("saved", "new");
+        ASSERT_EQ(std::rename(saved.c_str(), doc.c_str()), 0);
+        first.Release();
+        ASSERT_TRUE(taken.get()) << second_why;
+        EXPECT_FALSE(LockableElsewhere(doc)) << "the lock is on the file the name holds now";
+        second.Release();
+        EXPECT_EQ(dir.Listing(), std::set<std::string>{"doc.rvd"}) << existed;
+        EXPECT_EQ(dir.Read("doc.rvd"), "new");
+    }
 }
 
 // A missing document is locked through a hidden file beside it: nothing is
@@ -283,30 +291,6 @@ TEST(DocumentFile, AMissingDocumentIsLockedWithoutMakingIt)
         EXPECT_TRUE(lock.Take(doc, milliseconds(0), &why)) << why;
     }
     EXPECT_EQ(dir.Listing(), std::set<std::string>{});
-}
-
-// Two runs into a document that does not exist yet: the second waits, and
-// once the first has saved and let go it locks the saved document.
-TEST(DocumentFile, ARunWaitingForANewDocumentLocksItOnceSaved)
-{
-    ScratchFolder dir;
-    const std::string doc = dir.File("new.rvd");
-    std::string why;
-    DocumentLock first;
-    ASSERT_TRUE(first.Take(doc, milliseconds(0), &why)) << why;
-    DocumentLock second;
-    std::string second_why;
-    std::future<bool> taken = std::async(
-        std::launch::async, [&] { return second.Take(doc, milliseconds(5000), &second_why); });
-    std::this_thread::sleep_for(milliseconds(200));
-    const std::string saved = dir.Write("saved", "content");
-    ASSERT_EQ(std::rename(saved.c_str(), doc.c_str()), 0);
-    first.Release();
-    ASSERT_TRUE(taken.get()) << second_why;
-    EXPECT_FALSE(LockableElsewhere(doc)) << "the lock is on the saved document";
-    second.Release();
-    EXPECT_EQ(dir.Listing(), std::set<std::string>{"new.rvd"});
-    EXPECT_EQ(dir.Read("new.rvd"), "content");
 }
 
 // What cannot be locked says why in its own words, whatever errno held
