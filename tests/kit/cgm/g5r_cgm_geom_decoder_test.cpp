@@ -422,6 +422,37 @@ TEST(CgmGeomDecoderTest, FinImagesLieOnTheirSharedEdge)
     }
 }
 
+// An edge's curve is the image of one of its fins on that fin's face: it
+// stays on the arc it stands for between the points sampled of it too,
+// whichever fin makes it (the line on the cylinder, the circle on the
+// plane). Straight between 33 samples, a quarter turn of radius 91.5
+// strays 0.028 mm inside its arc, more than a 0.1 mm fillet beside it
+// allows the host.
+TEST(CgmGeomDecoderTest, EdgeCurvesStayOnTheirArcBetweenSamples)
+{
+    using K = rivu_test::CgmArcKeys;
+    const double r = 91.5, quarter = r * std::numbers::pi / 2;
+    const double lineRange[2] = {0, quarter}, circleRange[2] = {0, 4 * quarter};
+    for (const bool lineListed : {true, false}) {
+        SCOPED_TRACE(lineListed ? "made from the line" : "made from the circle");
+        Converted out =
+            Convert(rivu_test::CgmArcRecords(r, lineListed, lineRange, circleRange), K::body);
+        ASSERT_EQ(out.status, kitNoError);
+        const auto edges = All<Kit_Edge>(*out.body);
+        ASSERT_EQ(edges.size(), 1u);
+        Kit_SmartPtr<Kit_Curve> curve = edges[0]->GetCurve(false);
+        ASSERT_TRUE(curve);
+        const double t0 = curve->GetStartParameter(), t1 = curve->GetEndParameter();
+        double worst = 0;
+        for (int i = 0; i <= 1000; ++i) {
+            Kit_pnt p;
+            ASSERT_EQ(curve->EvaluatePoint(t0 + (t1 - t0) * i / 1000, p), kitNoError);
+            worst = std::max({worst, std::fabs(std::hypot(p.x, p.y) - r), std::fabs(p.z)});
+        }
+        EXPECT_LT(worst, 1e-4);
+    }
+}
+
 // A quintic Hermite p-curve reproduces any cubic exactly from its values
 // and derivatives at the nodes, and is trimmed to its stored range.
 TEST(CgmGeomDecoderTest, HermitePCurveFollowsItsNodes)
