@@ -595,6 +595,60 @@ TEST(CgmGeomDecoderTest, ExtrusionSweepsItsProfile)
     }
 }
 
+// An extrusion stores its profile's limits, counted span by span as points
+// on curves count them. They may reach past the profile curve's own range:
+// a wing's skin extruded from a spline that holds the whole section but is
+// limited to its upper half, with faces on the lower half too. The surface
+// runs over the limits.
+TEST(CgmGeomDecoderTest, ExtrusionRunsOverItsStoredProfileLimits)
+{
+    constexpr std::int32_t plane = 1, spline = 2, wrapper = 3, extrusion = 4;
+    // v = u^2 in the plane z = 0 over nodes 0, 1, 2, its stored range 0 .. 1.
+    std::vector<rivu_test::CgmHermiteNode> nodes;
+    for (double t : {0.0, 1.0, 2.0}) nodes.push_back({t, t, t * t, 1, 2 * t, 0, 2});
+    const double origin[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    // No entries, the range 0 .. 1, a tolerance, and the closing integer.
+    rivu_test::CgmValues onSurface;
+    onSurface.Int(0).Doubles({0, 1, 1e-6}).Int(0);
+    const std::vector<std::uint8_t> onSurfaceData = onSurface.Take();
+    // Along z over 0 .. 5, the profile from 0 in span 1 to p1 in span1.
+    const auto extrusionData = [](double p1, std::int32_t span1) {
+        rivu_test::CgmValues values;
+        values.Doubles({0, 0, 1, 0, 5, 1, 0, 0, p1}).Int(1).Int(span1);
+        return values.Take();
+    };
+    const struct {
+        const char* name;
+        double p1;
+        std::int32_t span1;
+        double at;  // a profile parameter within the limits
+    } cases[] = {
+        {"limits past the profile's range", 1, 2, 1.5},
+        {"limits at the profile's range", 1, 1, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<CgmRecord> records = {
+            {200, plane, {}, rivu_test::CgmPlaneData(origin, u, v)},
+            {160, spline, {plane}, rivu_test::CgmHermite2DData(nodes, 0, 1, 0)},
+            {192, wrapper, {spline}, onSurfaceData},
+            {210, extrusion, {wrapper}, extrusionData(c.p1, c.span1)},
+        };
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
+        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+        g5r_CgmConversionReport report;
+        g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+        g5r_CgmParameterMap map;
+        Kit_SmartPtr<Kit_Surface> surface = decoder.DecodeSurface(extrusion, &map);
+        ASSERT_TRUE(surface) << (report.diagnostics.empty() ? "" : report.diagnostics[0].reason);
+        EXPECT_TRUE(report.diagnostics.empty()) << report.diagnostics[0].reason;
+        Kit_pnt p;
+        ASSERT_EQ(surface->EvaluatePoint(map.uOffset + c.at * map.uScale, 2, p), kitNoError);
+        EXPECT_NEAR((p - Kit_pnt(c.at, c.at * c.at, 2)).Norm(), 0, 1e-6)
+            << p.x << " " << p.y << " " << p.z;
+    }
+}
+
 // A surface of revolution (211): the stream keeps the profile's parameter in
 // u and the angle in v, a full turn over v in (0, 2 pi n / m); the kit's
 // surface has the angle in u. A line at distance 3 from the x axis turned
