@@ -595,6 +595,23 @@ TEST(CgmGeomDecoderTest, ExtrusionSweepsItsProfile)
     }
 }
 
+// The surface `key` of the records, with its parameter map and the report.
+struct DecodedSurface {
+    Kit_SmartPtr<Kit_Surface> surface;
+    g5r_CgmParameterMap map;
+    g5r_CgmConversionReport report;
+};
+
+DecodedSurface SurfaceOf(const std::vector<CgmRecord>& records, std::int32_t key)
+{
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    DecodedSurface out;
+    g5r_CgmGeomDecoder decoder(*stream.reader, *body, out.report);
+    out.surface = decoder.DecodeSurface(key, &out.map);
+    return out;
+}
+
 // An extrusion stores its profile's limits, counted span by span as points
 // on curves count them. They may reach past the profile curve's own range:
 // a wing's skin extruded from a spline that holds the whole section but is
@@ -634,16 +651,11 @@ TEST(CgmGeomDecoderTest, ExtrusionRunsOverItsStoredProfileLimits)
             {192, wrapper, {spline}, onSurfaceData},
             {210, extrusion, {wrapper}, extrusionData(c.p1, c.span1)},
         };
-        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
-        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
-        g5r_CgmConversionReport report;
-        g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
-        g5r_CgmParameterMap map;
-        Kit_SmartPtr<Kit_Surface> surface = decoder.DecodeSurface(extrusion, &map);
-        ASSERT_TRUE(surface) << (report.diagnostics.empty() ? "" : report.diagnostics[0].reason);
-        EXPECT_TRUE(report.diagnostics.empty()) << report.diagnostics[0].reason;
+        const DecodedSurface d = SurfaceOf(records, extrusion);
+        ASSERT_TRUE(d.surface);
+        EXPECT_TRUE(d.report.diagnostics.empty()) << d.report.diagnostics[0].reason;
         Kit_pnt p;
-        ASSERT_EQ(surface->EvaluatePoint(map.uOffset + c.at * map.uScale, 2, p), kitNoError);
+        ASSERT_EQ(d.surface->EvaluatePoint(d.map.uOffset + c.at * d.map.uScale, 2, p), kitNoError);
         EXPECT_NEAR((p - Kit_pnt(c.at, c.at * c.at, 2)).Norm(), 0, 1e-6)
             << p.x << " " << p.y << " " << p.z;
     }
@@ -667,27 +679,20 @@ TEST(CgmGeomDecoderTest, RevolutionTurnsItsProfileAboutItsAxis)
         {100, profile, {}, rivu_test::CgmLineData(origin, along, 0, 10)},
         {211, revolution, {profile}, revolutionData(3, 1)},
     };
-    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
-    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
-    g5r_CgmConversionReport report;
-    g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
-    g5r_CgmParameterMap map;
-    Kit_SmartPtr<Kit_Surface> surface = decoder.DecodeSurface(revolution, &map);
-    ASSERT_TRUE(surface) << (report.diagnostics.empty() ? "" : report.diagnostics[0].reason);
-    EXPECT_TRUE(map.swap);
-    EXPECT_NEAR(map.uScale, 1.0 / 3, 1e-12);
+    const DecodedSurface d = SurfaceOf(records, revolution);
+    ASSERT_TRUE(d.surface) << (d.report.diagnostics.empty() ? "" : d.report.diagnostics[0].reason);
+    EXPECT_TRUE(d.map.swap);
+    EXPECT_NEAR(d.map.uScale, 1.0 / 3, 1e-12);
     // A quarter turn (v = 3 pi / 2 in the stream) at 4 along the profile.
     Kit_pnt p;
-    ASSERT_EQ(surface->EvaluatePoint(std::numbers::pi / 2, 4, p), kitNoError);
+    ASSERT_EQ(d.surface->EvaluatePoint(std::numbers::pi / 2, 4, p), kitNoError);
     EXPECT_NEAR(p.x, 4, 1e-9);
     EXPECT_NEAR(std::hypot(p.y, p.z), 3, 1e-9);
     EXPECT_NEAR(std::fabs(p.z), 3, 1e-9);
 
     const std::vector<CgmRecord> flat = {records[0],
                                          {211, revolution, {profile}, revolutionData(0, 1)}};
-    rivu_test::CgmTestStream bad = rivu_test::ReadCgmObjects(flat);
-    g5r_CgmGeomDecoder refusing(*bad.reader, *body, report);
-    EXPECT_FALSE(refusing.DecodeSurface(revolution));
+    EXPECT_FALSE(SurfaceOf(flat, revolution).surface);
 }
 
 // A ruled surface (243, or the older 240 without second derivatives) joins
