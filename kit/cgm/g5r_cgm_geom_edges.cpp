@@ -249,9 +249,13 @@ Kit_SmartPtr<Kit_Edge> g5r_CgmGeomDecoder::DecodeWireEdge(std::int32_t key,
         Report(key, g5r_CgmFailure::noEdgeCurve, "free edge without a curve child");
         return edge;
     }
-    double range[2] = {0, 0};
-    const bool ranged = EdgeRange(key, curveKey, range);
-    Kit_SmartPtr<Kit_Curve> curve = DecodeSpaceCurve(curveKey, ranged ? range : nullptr);
+    // A degenerate fin's course is its edge's point list.
+    Kit_SmartPtr<Kit_Curve> curve = WireEdgePolyline(key, curveKey);
+    if (!curve) {
+        double range[2] = {0, 0};
+        const bool ranged = EdgeRange(key, curveKey, range);
+        curve = DecodeSpaceCurve(curveKey, ranged ? range : nullptr);
+    }
     if (!curve) return edge;
     edge->SetCurve(curve);
     AddPendingEdge(edge, key, pending);
