@@ -209,7 +209,8 @@ std::int32_t g5r_CgmGeomDecoder::WireCurveKey(const g5r_CgmObject& edge) const
 {
     std::int32_t key = -1;
     for (std::int32_t child : edge.children) {
-        if (g5r_cgm_is_edge_curve(TypeOf(child))) {
+        // A degenerate fin stands for its edge's point list.
+        if (g5r_cgm_is_edge_curve(TypeOf(child)) || TypeOf(child) == g5r_CgmType::EquationPCurve) {
             key = child;
             break;
         }

@@ -203,32 +203,38 @@ TEST(FinPointsCurveTest, APCurveRunsThroughItsPoints)
     }
 }
 
-// A free edge whose curve on surfaces is carried by a degenerate fin is the
-// polyline of its point list.
+// A free edge whose curve is a degenerate fin, or a curve on surfaces
+// carried by one, is the polyline of its point list.
 TEST_F(FinPointsTest, AFreeEdgeOverAFinIsThePolylineOfItsPoints)
 {
     using K = rivu_test::CgmCubeKeys;
     constexpr std::int32_t fin = 300, edge = 301, onSurfaces = 302;
-    std::vector<CgmRecord> records = rivu_test::CgmCubeRecords();
-    records.push_back({155, fin, {K::plane}, UnknownEquation()});
-    records.push_back({192, onSurfaces, {fin}, {}});
-    rivu_test::CgmValues sense;
-    sense.Byte(1).Byte(0);
-    records.push_back({511, edge, {onSurfaces, K::vertex, K::vertex + 1}, sense.Take()});
     const std::vector<Kit_pnt> points = {Kit_pnt(0, 0, 0), Kit_pnt(0.5, 0.2, 0), Kit_pnt(1, 0, 0)};
-    ListPoints(edge, points);
-    const Converted c = Convert(records, edge);
-    EXPECT_EQ(c.status, kitNoError);
-    EXPECT_TRUE(c.report.diagnostics.empty()) << c.report.diagnostics[0].reason;
-    const auto edges = All<Kit_Edge>(*c.body);
-    ASSERT_EQ(edges.size(), 1u);
-    const Kit_SmartPtr<Kit_Curve> curve = edges[0]->GetCurve(false);
-    ASSERT_TRUE(curve);
-    ASSERT_TRUE(curve->IsKindOf(Kit_Polyline::kClassId));
-    const auto polyline = Kit_SmartPtr<Kit_Polyline>::CheckedCast(curve);
-    ASSERT_EQ(polyline->GetNumPoints(), 3);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR((polyline->Point(i) - points[static_cast<std::size_t>(i)]).Norm(), 0, 1e-12);
+    for (const bool carried : {false, true}) {
+        SCOPED_TRACE(carried ? "a curve on surfaces over the fin" : "the fin itself");
+        std::vector<CgmRecord> records = rivu_test::CgmCubeRecords();
+        records.push_back({155, fin, {K::plane}, UnknownEquation()});
+        records.push_back({192, onSurfaces, {fin}, {}});
+        rivu_test::CgmValues sense;
+        sense.Byte(1).Byte(0);
+        records.push_back(
+            {511, edge, {carried ? onSurfaces : fin, K::vertex, K::vertex + 1}, sense.Take()});
+        ListPoints(edge, points);
+        const Converted c = Convert(records, edge);
+        EXPECT_EQ(c.status, kitNoError);
+        EXPECT_TRUE(c.report.diagnostics.empty()) << c.report.diagnostics[0].reason;
+        const auto edges = All<Kit_Edge>(*c.body);
+        ASSERT_EQ(edges.size(), 1u);
+        const Kit_SmartPtr<Kit_Curve> curve = edges[0]->GetCurve(false);
+        ASSERT_TRUE(curve);
+        ASSERT_TRUE(curve->IsKindOf(Kit_Polyline::kClassId));
+        const auto polyline = Kit_SmartPtr<Kit_Polyline>::CheckedCast(curve);
+        ASSERT_EQ(polyline->GetNumPoints(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR((polyline->Point(i) - points[static_cast<std::size_t>(i)]).Norm(), 0,
+                        1e-12);
+        }
+    }
 }
 
 }  // namespace
