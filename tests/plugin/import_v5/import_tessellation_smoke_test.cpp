@@ -57,10 +57,11 @@ struct KnownMismatch {
 const std::vector<KnownMismatch> kKnownMismatches = {
     // ../corpus-new
     {"Mustapha-125__pont-roulan-traveling-crane/motor.CATPart",
-     "R21: 287 of 287 faces match and the part is a valid solid, but the 4 faces bounded by "
-     "degenerate fins with compound equations (155, kind 11) put their inner point 0.38 mm off "
-     "CATIA's triangles, past the face's match tolerance (0.25 mm and 1 % of the face), so "
-     "their sides are not compared"},
+     "R21: 287 of 287 faces match and the part is a valid solid, but 4 corner faces are "
+     "sphere octants of radius 5.68 mm (50.67 mm2, their degenerate fins made from their "
+     "edges' points) that CATIA tessellated coarsely (48.59 mm2): the faces' inner points lie "
+     "0.38 mm off its chords, past the face's match tolerance (0.25 mm and 1 % of the face), "
+     "so their sides are not compared"},
 };
 
 struct PartResult {
