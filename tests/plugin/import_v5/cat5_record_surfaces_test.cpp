@@ -565,9 +565,9 @@ TEST_F(RecordSurfaces, UniformBSplinesAndRectangularTrims)
     EXPECT_NE(PartLog().find("cat5_TranslateSurfRectTrim - null base surface"), std::string::npos);
 }
 
-// The kit's extrusions and offsets arrive as their NURBS forms, over the
-// same parameters; the records keep the host's own kinds.
-TEST_F(RecordSurfaces, KitSweptSurfacesArriveAsTheirNurbsForms)
+// The kit's extrusions arrive as their NURBS forms and its offsets as host
+// offsets, over the same parameters; the records keep the host's own kinds.
+TEST_F(RecordSurfaces, KitSweptSurfacesArriveAsTheirNurbsFormsAndOffsetsAsOffsets)
 {
     cat5_import_state().unit_scale = kInchPerMillimetre;
     cat5_ResetPartLog();
@@ -576,12 +576,14 @@ TEST_F(RecordSurfaces, KitSweptSurfacesArriveAsTheirNurbsForms)
         Kit_SmartPtr<Kit_Surface>(
             Kit_LinearExtrusionSurface::Create(KitProfile(), Kit_vec(0, 0, 5))),
         Kit_SmartPtr<Kit_Surface>(Kit_OffsetSurface::create(KitNet(), 1.5))};
-    for (const Kit_SmartPtr<Kit_Surface>& surface : kit) {
+    const int kit_kinds[] = {SURF_NURBS, SURF_OFFSET};
+    for (int k = 0; k < 2; ++k) {
+        const Kit_SmartPtr<Kit_Surface>& surface = kit[k];
         SCOPED_TRACE(surface->GetType());
         mc::CDomain builder;
         cat5_TranslateSurf(builder, surface, faceBox);
         ASSERT_NE(builder.base, nullptr) << PartLog();
-        EXPECT_EQ(HostRecord(builder.base).surf.type, SURF_NURBS);
+        EXPECT_EQ(HostRecord(builder.base).surf.type, kit_kinds[k]);
         for (const double u : {0.0, 0.5, 1.0}) {
             for (const double v : {0.0, 0.5, 1.0}) {
                 Kit_pnt expected;
