@@ -12,6 +12,8 @@
 // surfaces extra, unusable, off in area, pointing in or not compared;
 // RIVU_SMOKE_LIST=2 adds every face with its surface's area and box.
 // RIVU_SMOKE_PART=<text> reads only the parts whose path holds the text.
+// RIVU_SMOKE_RECORD_ROAD=1 imports the faces through their records (the
+// settings' old face import) instead of the kit's faces.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,6 +113,9 @@ protected:
     {
         dbinit();
         cat5_ResetImportState();
+        // The face records' road, measured on the same parts when asked.
+        const char* records = std::getenv("RIVU_SMOKE_RECORD_ROAD");
+        V5().use_old_face_import = records != nullptr && std::string(records) == "1" ? 1 : 0;
         result = cat5_ImportFile(path.string(), 0);
         if (result == -1 && cat5_LastOpenError().find("no reader") != std::string::npos)
             return false;
