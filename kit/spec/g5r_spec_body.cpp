@@ -252,11 +252,7 @@ void G5r_SpecReader::ReadDataBlock(g5r_SpecObject& object)
         CheckListCount(count, "data attribute count");
         const std::int64_t start = r.Offset();
         try {
-            for (std::int32_t i = 0; i < count; ++i) {
-                auto attribute = std::make_unique<g5r_SpecAttribute>();
-                ReadDataAttribute(*attribute, object);
-                g5r_spec_object_add_attribute(object, std::move(attribute));
-            }
+            ReadDataAttributes(object, count);
         } catch (const g5r_SpecClassError& error) {
             // The rest of the block has no known layout: go on after it.
             diagnostics_.Report(g5r_SpecDiagKind::DataClassUnknown, start, error.what());

@@ -76,6 +76,15 @@ public:
                     g5r_SpecObject& owner);
     // One item of the reference blocks O, O', X, X', X* and Y.
     void ReadReferenceItem(g5r_LayoutOp op, std::vector<g5r_SpecValue>& values);
+    // The data attributes of a block (g5r_spec_data_resume.cpp). In a framed
+    // block, one that does not read in its class's layout is left out with a
+    // report and the others read on from where the next one starts; without
+    // framing, or when no next start is found, the failure stands.
+    void ReadDataAttributes(g5r_SpecObject& object, std::int32_t count);
+    // The first offset from `from` on, inside the block, where the next of
+    // `left` attributes starts (a name and a class with a layout) and all
+    // `left` read within the block; the block's end when none is left; -1.
+    std::int64_t FindNextDataAttribute(std::int64_t from, std::int32_t left);
 
     // --- Part 2 and Part 3 records (g5r_spec_records.cpp) ---
     void ReadObjectLines(std::int32_t id);
