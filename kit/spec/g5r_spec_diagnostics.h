@@ -14,6 +14,7 @@ enum class g5r_SpecDiagKind : int {
     BlockOverrun,          // a Part 1 block read past its section end
     DataClassUnknown,      // a data attribute named a class with no layout
     DataAttributeLeftOut,  // a data attribute did not read; the block read on after it
+    StringTableInexact,    // the string table did not fill its section exactly
     BadSectionLength,      // a section length outside the stream
     RecordReadError,       // a Part 2 record could not be decoded
     RecordShort,           // a Part 2 record ended before its section end

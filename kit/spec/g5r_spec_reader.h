@@ -178,6 +178,16 @@ protected:
     // version 24 on).
     bool HasBlockTrailer() const;
     std::int64_t FramedEnd(std::int64_t markerAt, int status, std::int32_t length);
+    // Whether an OSMX record's section marker is missing at markerAt (the
+    // cursor still there): the bytes are not where the stream puts records.
+    bool MissingMarker(std::int64_t markerAt) const;
+    // Reports a Part 1 block or Part 2 record read without its marker as not
+    // read; false.
+    bool ReportUnframed(std::int64_t at, bool part1, std::int32_t id);
+    // After the last object's Part 2 record of an OSMX stream: records left
+    // over (Part 1 lost blocks) are stepped over, reported, and the objects
+    // from the first damaged block on are marked as not read.
+    void SkipRecordsBeyondObjects();
     // The object count that ends the header: the table gets count + 1 slots.
     void ReadObjectCount();
     // The end of the record being read: its section end or the stream end.
@@ -199,6 +209,9 @@ protected:
     std::int64_t bodyStart_ = 0, part1End_ = 0, part2End_ = 0, part3End_ = 0;
     std::int64_t stringTableOffset_ = -1;
     std::int64_t recordEnd_ = -1;  // section end of the record being read
+    // The id of the last object before the first Part 1 block that did not
+    // read; -1 when all read.
+    std::int32_t damagedAfter_ = -1;
     std::int64_t itemBudget_ = 0;
     g5r_SpecDiagnostics diagnostics_;
     g5r_SpecReadStats stats_;

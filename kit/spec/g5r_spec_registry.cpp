@@ -65,6 +65,8 @@ void ReportLostRecords(const G5r_SpecReader& reader)
          "object blocks do not read"},
         {g5r_SpecDiagKind::DataAttributeLeftOut, Kit_Severity::Warning,
          "data attribute does not read", "data attributes do not read"},
+        {g5r_SpecDiagKind::StringTableInexact, Kit_Severity::Error, "string table does not read",
+         "string tables do not read"},
         {g5r_SpecDiagKind::BadSectionLength, Kit_Severity::Error,
          "section length leaves the stream", "section lengths leave the stream"},
         {g5r_SpecDiagKind::RecordReadError, Kit_Severity::Error, "attribute record does not read",
@@ -211,6 +213,11 @@ void g5r_spec_open_reader(int& status, std::int32_t streamId, int& error)
                      : g5r_container_find_stream_by_id(g5r_container_get_current(), streamId);
     if (stream == nullptr) {
         error = -1;
+        state.lastError =
+            streamId < 0
+                ? g5r_format("the document names no spec stream (its container lists %d streams)",
+                             g5r_container_stream_count())
+                : g5r_format("spec stream %d is not in the container", streamId);
         return;
     }
     if (state.registry.count(streamId) != 0) {
