@@ -315,6 +315,41 @@ TEST_F(Rivuduzod, ImportTellsADrawingItDoesNotTake)
     EXPECT_FALSE(fs::exists(doc));
 }
 
+// A drawing that does not read fails the probe with its reason; one that
+// reads is listed with its sheets and views.
+TEST_F(Rivuduzod, ProbeTreeFailsADrawingThatDoesNotRead)
+{
+    const fs::path drawing = DataHome() / "drawing.CATDrawing";
+    const std::vector<std::uint8_t> sheets = rivu_test::WriteV5Drawing(rivu_test::TypicalDrawing());
+    WriteFile(drawing, std::string(sheets.begin(), sheets.end()));
+    // Its drawing container holds bytes, not a spec stream (as when the
+    // table of contents no longer names it).
+    rivu_test::DrawingDocumentSpec lost = rivu_test::TypicalDrawing();
+    lost.drawingContainerBytes = std::vector<std::uint8_t>(64, 0);
+    const fs::path empty = DataHome() / "empty.CATDrawing";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Drawing(lost);
+    WriteFile(empty, std::string(bytes.begin(), bytes.end()));
+
+    Outcome run = Start({"probe", "--tree", drawing.string()});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find(drawing.string() + ": a drawing of 2 sheets, 4 views\n"),
+              std::string::npos)
+        << run.out;
+
+    run = Start({"probe", "--tree", empty.string(), drawing.string()});
+    EXPECT_EQ(run.status, 1) << run.out;
+    const std::string head = empty.string() + ": error: drawing \"empty\" does not read: ";
+    const std::size_t at = run.out.find(head);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const std::string reason =
+        run.out.substr(at + head.size(), run.out.find('\n', at) - at - head.size());
+    EXPECT_NE(reason.find("spec stream"), std::string::npos) << reason;
+    EXPECT_NE(reason.back(), ' ') << "an empty reason: " << reason;
+    // The next file is still probed.
+    EXPECT_NE(run.out.find(drawing.string() + ": a drawing of 2 sheets"), std::string::npos)
+        << run.out;
+}
+
 TEST_F(Rivuduzod, ContentsNeedsAnExistingDocument)
 {
     const Outcome run = Start({"contents", "--doc", (DataHome() / "none.rvd").string()});
@@ -559,9 +594,8 @@ TEST_F(Rivuduzod, ProbeTreePrintsEachDocumentTree)
     const std::vector<std::uint8_t> cylinder = rivu_test::WriteV5Part(rivu_test::SamplePart());
     WriteFile(part, std::string(cylinder.begin(), cylinder.end()));
     const fs::path product = DataHome() / "Cart.CATProduct";
-    const std::vector<std::uint8_t> cart =
-        rivu_test::WriteV5Product(
-            {"C:\\cad\\Wheel.CATPart", "C:\\cad\\Axle.CATPart", "C:\\cad\\Hub.CATPart"});
+    const std::vector<std::uint8_t> cart = rivu_test::WriteV5Product(
+        {"C:\\cad\\Wheel.CATPart", "C:\\cad\\Axle.CATPart", "C:\\cad\\Hub.CATPart"});
     WriteFile(product, std::string(cart.begin(), cart.end()));
     const fs::path text = DataHome() / "text.CATPart";
     WriteFile(text, "not a document");
