@@ -456,9 +456,10 @@ void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int dep
             const std::string why = WhyNotRead(path, reportsBefore, StatusName(status));
             std::fprintf(out, "not read: %s\n", why.c_str());
             // A linked document that is not there (or only a namesake of it)
-            // is listed as such; one at hand that does not read fails the file.
-            if (path.FileExists() && !notLinked && status != kitErrorFileNotExist &&
-                totals.failure.empty())
+            // is listed as such; one at hand whose read brought nothing (no
+            // node, no component under it) fails the file.
+            if (!root && component->GetNumChildren() == 0 && path.FileExists() && !notLinked &&
+                status != kitErrorFileNotExist && totals.failure.empty())
                 totals.failure = ComponentKind(*component) + std::string(" \"") +
                                  component->GetName().Utf8() + "\" does not read: " + why;
         } else if (IsPart(*component)) {

@@ -19,6 +19,7 @@
 #include "kit/drawing_reader/g5r_drw_dress_up.h"
 #include "kit/drawing_reader/g5r_drw_view_reading.h"
 #include "kit/drawings/g5r_drawing_state.h"
+#include "kit/drawings/g5r_drw_details.h"
 #include "kit/drawings/g5r_drw_spec_values.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_read_options.h"
@@ -196,9 +197,43 @@ int UnreadLinked(const g5r_SpecObject* object, int& linked)
     return unread;
 }
 
+// Whether a feature is one a view draws: a 2D element, a text, a fill, an
+// arrow, a centre line or a detail.
+bool IsDrawnFeature(const g5r_SpecObject* feature)
+{
+    static constexpr std::string_view kDrawn[] = {"DrwText", "DrwAreaFill", "DrwArrow",
+                                                  "DrwCenterLine", "DrwDetail"};
+    if (g5r_drw_is_drawn_element(feature)) return true;
+    const std::string_view late = LateType(feature);
+    for (const std::string_view name : kDrawn)
+        if (late == name) return true;
+    return false;
+}
+
+// The features a view draws that have no type from the catalogues the
+// document names: the document's links to the catalogues did not read, and
+// what they draw is not known (every such feature of the drawings at hand
+// has its type; constraints and connectors may have none). Of `listed`.
+int UntypedDrawnFeatures(const g5r_SpecObject* view, int& listed)
+{
+    const g5r_SpecAttribute* features = Find(view, "_FtrList");
+    listed = features != nullptr ? features->ValueCount() : 0;
+    int untyped = 0;
+    for (int i = 0; i < listed; ++i) {
+        std::string catalogue;
+        std::int32_t type = -1;
+        const g5r_SpecObject* feature = LinkAt(features, i);
+        if (feature != nullptr && IsDrawnFeature(feature) &&
+            (g5r_spec_object_get_type(feature, catalogue, type) != 0 || catalogue.empty()))
+            ++untyped;
+    }
+    return untyped;
+}
+
 // What of a sheet's or view's records did not read, for its listing and the
-// reports: its own block (its attributes), its own record (its links), and
-// the objects it links to. Empty when all read.
+// reports: its own block (its attributes), its own record (its links), the
+// objects it links to, and a view's drawn features without a type. Empty when all
+// read.
 std::string UnreadParts(const g5r_SpecObject* object, bool view)
 {
     std::string what;
@@ -216,6 +251,11 @@ std::string UnreadParts(const g5r_SpecObject* object, bool view)
     if (const int unread = UnreadLinked(object, linked); unread > 0)
         add(std::to_string(unread) + " of the " + std::to_string(linked) +
             " objects it links to do not read: " + content + " are lost or incomplete");
+    int listed = 0;
+    if (const int untyped = view ? UntypedDrawnFeatures(object, listed) : 0; untyped > 0)
+        add(std::to_string(untyped) + " of its " + std::to_string(listed) +
+            " features have no type from the catalogues the document names: what they "
+            "draw is not read");
     return what;
 }
 

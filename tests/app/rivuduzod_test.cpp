@@ -350,6 +350,46 @@ TEST_F(Rivuduzod, ProbeTreeFailsADrawingThatDoesNotRead)
         << run.out;
 }
 
+// A view whose objects did not read is warned about under it, and the
+// drawing is still listed (exit 0): the last object block of its spec stream
+// does not read after its id.
+TEST_F(Rivuduzod, ProbeTreeWarnsAboutAViewThatLostItsObjects)
+{
+    rivu_test::DrawingDocumentSpec spec = rivu_test::GeneratedDrawing();
+    std::vector<std::uint8_t> stream = rivu_test::DrawingSpecStream(spec);
+    // Section markers of Part 1 blocks: 124, 5, a little-endian length.
+    std::vector<std::size_t> blocks;
+    for (std::size_t i = 0; i + 6 <= stream.size(); ++i)
+        if (stream[i] == 124 && stream[i + 1] == 5) blocks.push_back(i);
+    ASSERT_GE(blocks.size(), 3u);
+    const std::size_t at = blocks.back();
+    const std::size_t length = stream[at + 2] | stream[at + 3] << 8;
+    ASSERT_LT(at + length, stream.size());
+    // Everything after the block's id (234 and four bytes) made unreadable.
+    std::size_t id = at + 6;
+    while (id < at + length && stream[id] != 234) ++id;
+    ASSERT_LT(id + 5, at + length);
+    std::fill(stream.begin() + static_cast<std::ptrdiff_t>(id + 5),
+              stream.begin() + static_cast<std::ptrdiff_t>(at + length), 0xFF);
+    spec.drawingContainerBytes = stream;
+    const fs::path drawing = DataHome() / "lost.CATDrawing";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Drawing(spec);
+    WriteFile(drawing, std::string(bytes.begin(), bytes.end()));
+    const Outcome run = Start({"probe", "--tree", drawing.string()});
+    EXPECT_EQ(run.status, 0) << run.out;
+    const std::size_t view = run.out.find("        view \"\": front");
+    ASSERT_NE(view, std::string::npos) << run.out;
+    const std::size_t next = run.out.find('\n', view) + 1;
+    EXPECT_EQ(run.out.compare(next, 30, "          warning: 1 of the 10"), 0) << run.out;
+    EXPECT_NE(run.out.find("objects it links to do not read: its geometry, 2D elements and "
+                           "dimensions are lost or incomplete\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(drawing.string() + ": a drawing of 1 sheet, 1 view\n"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST_F(Rivuduzod, ContentsNeedsAnExistingDocument)
 {
     const Outcome run = Start({"contents", "--doc", (DataHome() / "none.rvd").string()});
