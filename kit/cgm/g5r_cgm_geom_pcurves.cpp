@@ -19,7 +19,11 @@ constexpr int kFirstSpans = 2;
 constexpr int kMostSpans = 256;
 // In the parameter plane.
 constexpr double kFitTolerance = 1e-7;
-// Samples of a p-curve's image on its surface.
+// Of a p-curve's image on its surface, in millimetres: a hundredth of the
+// smallest length CATIA tells apart, so that faces a few micrometres wide
+// keep their edges apart.
+constexpr double kImageTolerance = 1e-5;
+// Samples of a p-curve's image where no quintic follows it (a polyline).
 constexpr int kMapSamples = 33;
 
 // The trim (lowest first): the edge's ends when given, else the stored ones.
@@ -33,6 +37,30 @@ bool Trim(const double* range, double t0, double t1, double out[2])
     out[1] = std::max(t0, t1);
     return std::isfinite(out[0]) && std::isfinite(out[1]) && out[1] > out[0] &&
            out[1] - out[0] < kFarthest;
+}
+
+// The quintic through point over t0 .. t1, its spans doubled until it stays
+// within the tolerance between its samples (a wave's frequency, not only
+// its amplitude, says how many it needs); empty when none does.
+Kit_SmartPtr<Kit_NurbsCurve> FitWithin(const std::function<bool(double, Kit_pnt&)>& point,
+                                       double t0, double t1, double tolerance)
+{
+    for (int count = kFirstSpans; count <= kMostSpans; count *= 2) {
+        Kit_tab<double> parameters, knots;
+        Kit_AppendSampleParameters(count, t0, t1, 1.0, parameters);
+        Kit_AppendSegmentKnots(count, t0, t1, 1.0, knots);
+        Kit_SmartPtr<Kit_NurbsCurve> nurbs = Kit_NurbsInterpolate(point, parameters, knots);
+        if (!nurbs) break;
+        bool within = true;
+        for (std::uint32_t i = 0; within && i + 1 < parameters.size(); ++i) {
+            const double t = (parameters[i] + parameters[i + 1]) / 2;
+            Kit_pnt want, got;
+            within = point(t, want) && nurbs->EvaluatePoint(t, got) == kitNoError &&
+                     (got - want).Norm() <= tolerance;
+        }
+        if (within) return nurbs;
+    }
+    return {};
 }
 
 }  // namespace
@@ -79,32 +107,21 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_equation_pcurve(const g5r_CgmCurveValues& equati
 Kit_SmartPtr<Kit_Curve> g5r_cgm_fit_pcurve(Kit_Curve& curve, double t0, double t1,
                                            std::string& why)
 {
-    // The quintic through the curve's samples, its spans doubled until it
-    // stays within the tolerance between them (a wave's frequency, not
-    // only its amplitude, says how many it needs).
-    for (int count = kFirstSpans; count <= kMostSpans; count *= 2) {
-        Kit_tab<double> parameters, knots;
-        Kit_AppendSampleParameters(count, t0, t1, 1.0, parameters);
-        Kit_AppendSegmentKnots(count, t0, t1, 1.0, knots);
-        Kit_SmartPtr<Kit_NurbsCurve> nurbs = Kit_NurbsInterpolateCurve(curve, parameters, knots);
-        if (!nurbs) break;
-        bool within = true;
-        for (std::uint32_t i = 0; within && i + 1 < parameters.size(); ++i) {
-            const double t = (parameters[i] + parameters[i + 1]) / 2;
-            Kit_pnt want, got;
-            within = curve.EvaluatePoint(t, want) == kitNoError &&
-                     nurbs->EvaluatePoint(t, got) == kitNoError &&
-                     (got - want).Norm() <= kFitTolerance;
-        }
-        if (within) return nurbs;
-    }
-    why = "p-curve not fitted within the tolerance";
-    return {};
+    const auto point = [&curve](double t, Kit_pnt& p) {
+        curve.EvaluatePoint(t, p);
+        return true;
+    };
+    Kit_SmartPtr<Kit_Curve> fitted = FitWithin(point, t0, t1, kFitTolerance);
+    if (!fitted) why = "p-curve not fitted within the tolerance";
+    return fitted;
 }
 
 Kit_SmartPtr<Kit_Curve> g5r_cgm_sampled_image(double t0, double t1,
                                               const std::function<bool(double, Kit_pnt&)>& image)
 {
+    // A polyline of the image strays from its surface by its sag: on a
+    // curved face more than the face's own width where faces are slivers.
+    if (Kit_SmartPtr<Kit_Curve> fitted = FitWithin(image, t0, t1, kImageTolerance)) return fitted;
     Kit_tab<Kit_pnt> points;
     Kit_tab<double> knots;
     points.reserve(kMapSamples);

@@ -28,9 +28,10 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_equation_pcurve(const g5r_CgmCurveValues& equati
 Kit_SmartPtr<Kit_Curve> g5r_cgm_fit_pcurve(Kit_Curve& curve, double t0, double t1,
                                            std::string& why);
 
-// The degree-1 curve through 33 samples of image (a point at a parameter,
-// false when there is none) from t0 to t1 (t0 < t1), its knots the
-// parameters; empty when a sample fails.
+// The curve of image (a point at a parameter, false when there is none)
+// from t0 to t1 (t0 < t1) over that parameter: the quintic within 1e-5 of
+// it where one follows it so, else the degree-1 curve through 33 samples,
+// its knots the parameters; empty when a sample fails.
 Kit_SmartPtr<Kit_Curve> g5r_cgm_sampled_image(double t0, double t1,
                                               const std::function<bool(double, Kit_pnt&)>& image);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -215,9 +216,9 @@ Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsFitPoints(const Kit_tab<Kit_pnt>& samples,
     return CurveOnFitKnots(degree, knots, points);
 }
 
-Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsInterpolateCurve(Kit_Curve& curve,
-                                                       const Kit_tab<double>& parameters,
-                                                       const Kit_tab<double>& knots)
+Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsInterpolate(
+    const std::function<bool(double, Kit_pnt&)>& point, const Kit_tab<double>& parameters,
+    const Kit_tab<double>& knots)
 {
     const int count = static_cast<int>(parameters.size());
     std::optional<Kit_BandMatrix> basis;
@@ -229,7 +230,7 @@ Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsInterpolateCurve(Kit_Curve& curve,
     coordinates.reserve(static_cast<std::size_t>(count) * 3);
     for (double t : parameters) {
         Kit_pnt p;
-        curve.EvaluatePoint(t, p);
+        if (!point(t, p)) return Kit_SmartPtr<Kit_NurbsCurve>();
         coordinates.insert(coordinates.end(), {p.x, p.y, p.z});
     }
     basis->Solve(coordinates, 3);
@@ -238,6 +239,19 @@ Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsInterpolateCurve(Kit_Curve& curve,
         points.push_back(Kit_pnt(coordinates[j], coordinates[j + 1], coordinates[j + 2]));
     }
     return CurveOnFitKnots(kFitDegree, knots, points);
+}
+
+Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsInterpolateCurve(Kit_Curve& curve,
+                                                       const Kit_tab<double>& parameters,
+                                                       const Kit_tab<double>& knots)
+{
+    // A point the curve does not give stays where it was left.
+    return Kit_NurbsInterpolate(
+        [&curve](double t, Kit_pnt& p) {
+            curve.EvaluatePoint(t, p);
+            return true;
+        },
+        parameters, knots);
 }
 
 bool Kit_PointIsValid(const Kit_pnt& point)

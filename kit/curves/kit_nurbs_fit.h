@@ -3,6 +3,8 @@
 // quintic B-splines through 3n + 3 samples (triple inner knots), and NURBS
 // curves decoded from streams are cleaned of end knots that lie too close.
 
+#include <functional>
+
 #include "kit/base/kit_matrix.h"
 #include "kit/base/kit_pnt.h"
 #include "kit/base/kit_smartptr.h"
@@ -41,9 +43,14 @@ Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsFitPoints(const Kit_tab<Kit_pnt>& samples,
                                                 int degree, const Kit_tab<double>& knots,
                                                 Kit_matrix& inverse);
 
-// Samples, basis matrix and quintic fit in one, solving the banded system
-// for the samples without forming the inverse: null when the basis is
-// singular or the data does not make a curve.
+// The quintic through point (false where there is none) at the parameters,
+// on those knots, solving the banded system for the samples without forming
+// the inverse: null when a point fails, the basis is singular or the data
+// does not make a curve.
+Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsInterpolate(
+    const std::function<bool(double, Kit_pnt&)>& point, const Kit_tab<double>& parameters,
+    const Kit_tab<double>& knots);
+// The same through the curve's points.
 Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsInterpolateCurve(Kit_Curve& curve,
                                                        const Kit_tab<double>& parameters,
                                                        const Kit_tab<double>& knots);

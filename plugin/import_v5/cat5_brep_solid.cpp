@@ -421,8 +421,28 @@ bool BREPSolid::IsNonManifold() const
     return false;
 }
 
+void BREPSolid::TranslateFaces(const Kit_SmartPtr<Kit_Shell>& shell)
+{
+    const int faces = shell->GetNumFaces(kitShellBoundedFaces);
+    for (int i = 0; i < faces; ++i) {
+        Kit_SmartPtr<Kit_Face> face;
+        uint8_t orientation = 1;
+        if (shell->GetFace(i, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
+            throw BREPException("BREPSolid::translateKitShell - Error NULL face");
+        }
+        translateKitFace(face, &orientation);
+        for (int j = 0; j < face->GetNumChildren(); ++j) {
+            Kit_SmartPtr<Kit_Loop> loop;
+            if (face->GetLoop(j, loop) != kitNoError || !loop) {
+                throw BREPException("BREPSolid::translateKitShell - Error NULL loop");
+            }
+            translateKitLoop(loop, m_loops_forward ? 1 : 0);
+        }
+    }
+}
+
 int BREPSolid::translateKitShell(const Kit_SmartPtr<Kit_Shell>& shell, int32_t* nb_faults,
-                                 int auto_repair)
+                                 int auto_repair, const std::vector<Kit_SmartPtr<Kit_Shell>>& voids)
 {
     Reset();
     sld_import_error_messages(0);
@@ -433,21 +453,12 @@ int BREPSolid::translateKitShell(const Kit_SmartPtr<Kit_Shell>& shell, int32_t* 
     const uint8_t main_colour = host_state().main_color;
     AddEntity(SLD_SHELL, main_colour, 0, Unused());
     try {
-        const int faces = shell->GetNumFaces(kitShellBoundedFaces);
-        for (int i = 0; i < faces; ++i) {
-            Kit_SmartPtr<Kit_Face> face;
-            uint8_t orientation = 1;
-            if (shell->GetFace(i, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
-                throw BREPException("BREPSolid::translateKitShell - Error NULL face");
-            }
-            translateKitFace(face, &orientation);
-            for (int j = 0; j < face->GetNumChildren(); ++j) {
-                Kit_SmartPtr<Kit_Loop> loop;
-                if (face->GetLoop(j, loop) != kitNoError || !loop) {
-                    throw BREPException("BREPSolid::translateKitShell - Error NULL loop");
-                }
-                translateKitLoop(loop, m_loops_forward ? 1 : 0);
-            }
+        TranslateFaces(shell);
+        // Each void is a shell of the same solid: the host takes its faces
+        // as bounding the void, not a body of their own.
+        for (const Kit_SmartPtr<Kit_Shell>& inner : voids) {
+            m_shell_index = AddEntity(SLD_SHELL, main_colour, 0, Unused());
+            TranslateFaces(inner);
         }
     } catch (const BREPException& e) {
         cat5_LogError("%s", e.what());

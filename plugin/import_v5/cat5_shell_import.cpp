@@ -274,6 +274,33 @@ bool ImportShellFaces(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& n
     return !stitch || stitched;
 }
 
+// The shells of one volume: its outer shell and the voids inside it. As an
+// exact solid, the closed voids go with the outer shell into one solid (each
+// would otherwise come as a solid filling its void); any other shell, and
+// every shell in the other modes, goes on its own.
+void ImportVolume(const std::vector<Kit_SmartPtr<Kit_Shell>>& shells, const std::string& name)
+{
+    if (shells.empty()) return;
+    size_t outer = 0;
+    for (size_t k = 0; k < shells.size(); ++k) {
+        if (shells[k]->IsOuter() != 0) {
+            outer = k;
+            break;
+        }
+    }
+    const auto closed = [](const Kit_SmartPtr<Kit_Shell>& shell) {
+        return shell->IsClosed() != 0 && shell->GetNumFaces(kitShellBoundedFaces) > 0;
+    };
+    const bool joint = cat5_Settings().solid_mode == SM_SOLID && closed(shells[outer]);
+    std::vector<Kit_SmartPtr<Kit_Shell>> voids, apart;
+    for (size_t k = 0; k < shells.size(); ++k) {
+        if (k == outer) continue;
+        (joint && closed(shells[k]) ? voids : apart).push_back(shells[k]);
+    }
+    cat5_ImportShell(shells[outer], name, voids);
+    for (const Kit_SmartPtr<Kit_Shell>& shell : apart) cat5_ImportShell(shell, name);
+}
+
 }  // namespace
 
 int cat5_ShellId(const Kit_SmartPtr<Kit_Shell>& shell) { return cat5_EntityId(shell.get()); }
@@ -395,6 +422,7 @@ void cat5_ImportBody(const Kit_SmartPtr<Kit_Body>& given, int& errors, const std
                 cat5_LogError("cat5_ImportBody - volume #%d is NULL", v);
                 continue;
             }
+            std::vector<Kit_SmartPtr<Kit_Shell>> shells;
             for (int s = 0; s < volume->GetNumChildren(); ++s) {
                 Kit_SmartPtr<Kit_Shell> shell;
                 if (volume->GetShell(s, shell) != kitNoError || !shell) {
@@ -402,8 +430,9 @@ void cat5_ImportBody(const Kit_SmartPtr<Kit_Body>& given, int& errors, const std
                     cat5_LogError("cat5_ImportBody - shell #%d is NULL", s);
                     continue;
                 }
-                cat5_ImportShell(shell, name);
+                shells.push_back(shell);
             }
+            ImportVolume(shells, name);
         }
     }
     for (int j = 0; j < body->GetNumShells(); ++j) {
@@ -417,13 +446,17 @@ void cat5_ImportBody(const Kit_SmartPtr<Kit_Body>& given, int& errors, const std
     }
 }
 
-void cat5_ImportShell(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& name)
+void cat5_ImportShell(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& name,
+                      const std::vector<Kit_SmartPtr<Kit_Shell>>& voids)
 {
     const ReadV5Settings& s = cat5_Settings();
-    if (shell->HasWireframeFaces()) {
-        for (int i = 0; i < shell->GetNumWireframeFaces(); ++i) {
+    std::vector<Kit_SmartPtr<Kit_Shell>> all = {shell};
+    all.insert(all.end(), voids.begin(), voids.end());
+    for (const Kit_SmartPtr<Kit_Shell>& one : all) {
+        if (!one->HasWireframeFaces()) continue;
+        for (int i = 0; i < one->GetNumWireframeFaces(); ++i) {
             Kit_tab<Kit_SmartPtr<Kit_Entity>> entities;
-            if (shell->GetFaceOuterLoopCurves(i, entities) != kitNoError) continue;
+            if (one->GetFaceOuterLoopCurves(i, entities) != kitNoError) continue;
             // The body was placed as a whole.
             cat5_ImportWireSet(entities, true);
         }
@@ -438,7 +471,7 @@ void cat5_ImportShell(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& n
                 import_faces = true;
             } else {
                 int result = 2;
-                cat5_TranslateShell(shell, result, name);
+                cat5_TranslateShell(shell, result, name, voids);
                 if (result == 3) {
                     Part().AddSubCount(CAT5_SOLIDS, "nonManifold", 1);
                     import_faces = true;
@@ -471,8 +504,10 @@ void cat5_ImportShell(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& n
                         Part().AddFailed(CAT5_SOLIDS, 1);
                         // Its faces come only when asked for besides the solids.
                         if (s.solid_load_faces == 0) {
-                            cat5_NoteFacesNotImported(shell->GetNumFaces(kitShellBoundedFaces),
-                                                      "solid not made, skipped as set");
+                            for (const Kit_SmartPtr<Kit_Shell>& one : all) {
+                                cat5_NoteFacesNotImported(one->GetNumFaces(kitShellBoundedFaces),
+                                                          "solid not made, skipped as set");
+                            }
                         }
                         cat5_LogError(
                             "cat5_ImportShell - error during topology import of shell "
@@ -487,33 +522,49 @@ void cat5_ImportShell(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& n
             }
         }
         if (s.solid_mode == SM_FACES || import_faces || s.solid_load_faces != 0) {
-            cat5_ClearErrorLogged();
-            const bool held = ImportShellFaces(shell, name, stitch);
-            if (stitch) Part().AddSubCount(CAT5_SOLIDS, held ? "stitched" : "asFaces", 1);
-            if (cat5_ErrorLogged()) {
-                cat5_LogErrorf("cat5_ImportShell - error in shell (id=%d)", id);
+            // A void stitched on its own would be a solid filling it: its
+            // faces come as surfaces.
+            if (stitch && !voids.empty()) {
+                cat5_LogWarning(
+                    "cat5_ImportShell - the %d inner shells (voids) of shell (id=%d) are imported "
+                    "as surfaces, not stitched",
+                    static_cast<int>(voids.size()), id);
+            }
+            for (const Kit_SmartPtr<Kit_Shell>& one : all) {
+                const bool outer = one == shell;
                 cat5_ClearErrorLogged();
+                const bool held = ImportShellFaces(one, name, stitch && outer);
+                if (stitch && outer)
+                    Part().AddSubCount(CAT5_SOLIDS, held ? "stitched" : "asFaces", 1);
+                if (cat5_ErrorLogged()) {
+                    cat5_LogErrorf("cat5_ImportShell - error in shell (id=%d)", cat5_ShellId(one));
+                    cat5_ClearErrorLogged();
+                }
             }
         }
     }
     if (s.solid_mode == SM_EDGES || s.solid_load_edges != 0) {
-        cat5_ClearErrorLogged();
-        cat5_ImportShellEdges(shell);
-        if (cat5_ErrorLogged()) {
-            cat5_LogErrorf("cat5_ImportShell - (edges) error in shell (id=%d)", id);
+        for (const Kit_SmartPtr<Kit_Shell>& one : all) {
             cat5_ClearErrorLogged();
+            cat5_ImportShellEdges(one);
+            if (cat5_ErrorLogged()) {
+                cat5_LogErrorf("cat5_ImportShell - (edges) error in shell (id=%d)",
+                               cat5_ShellId(one));
+                cat5_ClearErrorLogged();
+            }
         }
     }
 }
 
-void cat5_TranslateShell(const Kit_SmartPtr<Kit_Shell>& shell, int& result, const std::string& name)
+void cat5_TranslateShell(const Kit_SmartPtr<Kit_Shell>& shell, int& result, const std::string& name,
+                         const std::vector<Kit_SmartPtr<Kit_Shell>>& voids)
 {
     const std::set<db_list_ent_type*> before = HostSolids();
     int32_t faults = 0;
     int status = BREPSolid::kSolidFailed;
     try {
         BREPSolid solid;
-        status = solid.translateKitShell(shell, &faults, cat5_Settings().solid_auto_repair);
+        status = solid.translateKitShell(shell, &faults, cat5_Settings().solid_auto_repair, voids);
     } catch (const std::exception& e) {
         // A kit fault on one shell leaves it to the degraded road.
         cat5_LogError("cat5_TranslateShell - shell (id=%d): %s", cat5_ShellId(shell), e.what());

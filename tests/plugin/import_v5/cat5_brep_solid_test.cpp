@@ -64,31 +64,42 @@ protected:
     }
 };
 
+// A volume's voids (its inner shells, faces pointing into them) go with its
+// outer shell into one solid: none comes as a solid of its own.
 TEST_F(BrepSolid, ClosedBodiesBecomeOneSolidEach)
 {
     const double pi = std::acos(-1.0);
+    const SolidSpec cavity = Turned(BoxSpec(4, 4, 4, Kit_pnt(3, 3, 3)));
     const struct {
         const char* name;
         SolidSpec spec;
         double volume;
+        std::vector<SolidSpec> voids;
     } cases[] = {
-        {"box", BoxSpec(10, 20, 30), 6000},
-        {"cylinder", CylinderSpec(10, 20), pi * 100 * 20},
-        {"cone with an apex", ConeSpec(10, 30), pi * 100 * 30 / 3},
+        {"box", BoxSpec(10, 20, 30), 6000, {}},
+        {"cylinder", CylinderSpec(10, 20), pi * 100 * 20, {}},
+        {"cone with an apex", ConeSpec(10, 30), pi * 100 * 30 / 3, {}},
+        {"box with a void", BoxSpec(10, 10, 10), 1000 - 64, {cavity}},
+        {"box with two voids",
+         BoxSpec(10, 10, 10),
+         1000 - 64 - 8,
+         {cavity, Turned(BoxSpec(2, 2, 2, Kit_pnt(0.5, 0.5, 0.5)))}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dbinit();
         cat5_log_state().part = Cat5ImportCounters();
         int errors = 0;
-        cat5_ImportBody(BuildSolidBody(c.spec, true, 700), errors, "Body.1");
+        cat5_ImportBody(BuildSolidBody(c.spec, true, 700, c.voids), errors, "Body.1");
         EXPECT_EQ(errors, 0);
         EXPECT_EQ(Part().GetImported(CAT5_SOLIDS), 1) << PartLog();
         const auto solids = HostEntities(ENT_SOLID);
         ASSERT_EQ(solids.size(), 1u);
         EXPECT_NEAR(solids[0].sld.volume, c.volume, c.volume * 1e-6);
         EXPECT_TRUE(solids[0].sld.flags & SOLID_FLAG_CLOSED);
-        EXPECT_EQ(solids[0].sld.n_faces, static_cast<int>(c.spec.faces.size()));
+        size_t faces = c.spec.faces.size();
+        for (const SolidSpec& inner : c.voids) faces += inner.faces.size();
+        EXPECT_EQ(solids[0].sld.n_faces, static_cast<int>(faces));
         EXPECT_TRUE(HostEntities(ENT_SURFACE).empty()) << "the faces are in the solid";
         db_list_ent_type* found = nullptr;
         EXPECT_TRUE(cat5_import_state().id_map->Find(700, &found)) << "the shell's identifier";

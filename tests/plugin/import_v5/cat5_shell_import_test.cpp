@@ -161,6 +161,45 @@ TEST_F(ShellImport, RefusedShellsFollowTheDegradedMode)
     }
 }
 
+// The voids of a refused shell arrive with its faces: as surfaces, not
+// stitched (a void stitched alone would be a solid filling it), or counted
+// as not translated when the shell is skipped.
+TEST_F(ShellImport, VoidsOfARefusedShellGoWithItsFaces)
+{
+    V5().solid_mode = SM_SOLID;
+    V5().solid_degraded_mode_ask_user = 0;
+    SolidSpec gap = BoxSpec(10, 10, 10);
+    gap.faces.pop_back();
+    const SolidSpec cavity = Turned(BoxSpec(4, 4, 4, Kit_pnt(3, 3, 3)));
+    const struct {
+        const char* name;
+        int mode;
+        int surfaces;
+        const char* said;
+        const char* lost;
+    } cases[] = {
+        {"stitch", SDM_STITCH_SOLID_FACES, 11,
+         "the 1 inner shells (voids) of shell (id=900) are imported as surfaces, not stitched", ""},
+        {"as faces", SDM_IMPORT_SOLID_FACES, 11, "shell will be imported in surface mode\n", ""},
+        {"skip", SDM_SKIP_SOLID, 0, "error during topology import of shell (id=900)",
+         "11 faces not translated: solid not made, skipped as set"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dbinit();
+        cat5_log_state().reset();
+        cat5_import_state().reset();
+        cat5_ResetPartLog();
+        V5().solid_degraded_mode = c.mode;
+        Import(BuildSolidBody(gap, true, 900, {cavity}));
+        const std::string log = PartLog();
+        EXPECT_NE(log.find(c.said), std::string::npos) << log;
+        EXPECT_TRUE(HostEntities(ENT_SOLID).empty());
+        EXPECT_EQ(static_cast<int>(HostEntities(ENT_SURFACE).size()), c.surfaces);
+        EXPECT_EQ(cat5_ShortfallText(), c.lost);
+    }
+}
+
 TEST_F(ShellImport, EdgeModeImportsEachEdgeOnce)
 {
     V5().solid_mode = SM_EDGES;

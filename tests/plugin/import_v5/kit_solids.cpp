@@ -46,17 +46,19 @@ Kit_SmartPtr<Kit_Surface> Disc(double z, double normal)
 
 }  // namespace
 
-Kit_SmartPtr<Kit_Body> BuildSolidBody(const SolidSpec& spec, bool closed, int first_id)
+namespace {
+
+// One shell of the body: its id first, then its faces' and edges'.
+Kit_SmartPtr<Kit_Shell> BuildShell(const Kit_SmartPtr<Kit_Body>& body, const SolidSpec& spec,
+                                   bool closed, int& id)
 {
-    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
     std::vector<Kit_SmartPtr<Kit_Vertex>> vertices;
     for (const Kit_pnt& p : spec.vertices) {
         vertices.push_back(Kit_Vertex::Create(body));
         vertices.back()->SetPosition(p);
     }
     Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(body);
-    GiveId(*shell, first_id);
-    int id = first_id + 1;
+    GiveId(*shell, id++);
     std::vector<Kit_SmartPtr<Kit_Face>> faces;
     for (size_t f = 0; f < spec.faces.size(); ++f) {
         faces.push_back(Kit_Face::Create(body));
@@ -104,16 +106,27 @@ Kit_SmartPtr<Kit_Body> BuildSolidBody(const SolidSpec& spec, bool closed, int fi
         shell->AddFace(faces[f], face.orientation, kitShellBoundedFaces);
     }
     shell->SetClosed(closed ? 1 : 0);
+    return shell;
+}
+
+}  // namespace
+
+Kit_SmartPtr<Kit_Body> BuildSolidBody(const SolidSpec& spec, bool closed, int first_id,
+                                      const std::vector<SolidSpec>& voids)
+{
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    int id = first_id;
     Kit_SmartPtr<Kit_Lump> lump = Kit_Lump::Create(body);
     Kit_SmartPtr<Kit_Volume> volume = Kit_Volume::Create(body);
-    volume->AddOuterShell(shell);
+    volume->AddOuterShell(BuildShell(body, spec, closed, id));
+    for (const SolidSpec& inner : voids) volume->AddInnerShell(BuildShell(body, inner, true, id));
     lump->AddVolume(volume);
     body->AddLump(lump);
     body->SetKind(kitBodyKindSolid);
     return body;
 }
 
-SolidSpec BoxSpec(double a, double b, double c)
+SolidSpec BoxSpec(double a, double b, double c, const Kit_pnt& origin)
 {
     // Corners by bits (x, y, z); faces counter-clockwise seen from outside.
     constexpr std::array<std::array<int, 4>, 6> kFaces = {{
@@ -126,7 +139,8 @@ SolidSpec BoxSpec(double a, double b, double c)
     }};
     SolidSpec spec;
     for (int i = 0; i < 8; ++i) {
-        spec.vertices.emplace_back((i & 1) * a, ((i >> 1) & 1) * b, ((i >> 2) & 1) * c);
+        spec.vertices.emplace_back(origin.x + (i & 1) * a, origin.y + ((i >> 1) & 1) * b,
+                                   origin.z + ((i >> 2) & 1) * c);
     }
     std::map<std::pair<int, int>, int> edge_of;
     for (const auto& corners : kFaces) {
@@ -156,6 +170,12 @@ SolidSpec BoxSpec(double a, double b, double c)
         face.loops.push_back(loop);
         spec.faces.push_back(face);
     }
+    return spec;
+}
+
+SolidSpec Turned(SolidSpec spec)
+{
+    for (SolidSpec::Face& face : spec.faces) face.orientation = face.orientation != 0 ? 0 : 1;
     return spec;
 }
 
