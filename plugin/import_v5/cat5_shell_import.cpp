@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <set>
 #include <string>
@@ -31,6 +32,7 @@
 #include "plugin/import_v5/cat5_attributes.h"
 #include "plugin/import_v5/cat5_brep_solid.h"
 #include "plugin/import_v5/cat5_curve_translate.h"
+#include "plugin/import_v5/cat5_enclosed_volume.h"
 #include "plugin/import_v5/cat5_face_trim.h"
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/import_v5/cat5_log.h"
@@ -160,7 +162,8 @@ bool TranslateShellFace(const Kit_SmartPtr<Kit_Shell>& shell, int i, int& errors
     } else {
         handle = cat5_TranslateFace(face, &result);
     }
-    if (handle != nullptr && result.reference_filled) cat5_AddFaceReference(handle, result.reference);
+    if (handle != nullptr && result.reference_filled)
+        cat5_AddFaceReference(handle, result.reference);
     if (cat5_ErrorLogged()) {
         ++errors;
         Part().AddFailed(CAT5_FACES, 1);
@@ -197,6 +200,36 @@ std::string UnsoundSolids(const std::vector<db_list_ent_type*>& solids)
     return why;
 }
 
+// The volume of host solids in millimetres cubed.
+double SolidsVolume(const std::vector<db_list_ent_type*>& solids)
+{
+    const double scale = cat5_import_state().unit_scale;
+    double volume = 0;
+    for (db_list_ent_type* solid : solids) {
+        ent e;
+        if (get_ent_from_eptr(solid, &e) == 0 && e.kind == ENT_SOLID) volume += e.sld.volume;
+    }
+    return volume / (scale * scale * scale);
+}
+
+// Empty when a solid of this volume is what the faces of the shells (a
+// shell and its voids) enclose, or when that cannot be told (the log says
+// why); else how far off it is, with both volumes.
+std::string VolumeOff(const std::vector<Kit_SmartPtr<Kit_Shell>>& shells, double volume)
+{
+    const Cat5VolumeCheck check = cat5_CheckSolidVolume(shells, volume);
+    if (check.verdict == Cat5VolumeCheck::kUnknown) {
+        cat5_LogPrintf("cat5_TranslateShell - volume of the solid of shell (id=%d) not checked: %s",
+                       cat5_ShellId(shells.front()), check.why.c_str());
+    }
+    if (check.verdict != Cat5VolumeCheck::kDiffers) return {};
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "its volume %.6g mm3 is %.4g times the %.6g mm3 its faces enclose", volume,
+                  check.enclosed != 0 ? volume / check.enclosed : 0.0, check.enclosed);
+    return text;
+}
+
 // The faces of a shell as surfaces, stitched into solids when asked. False
 // when a stitch was asked and gave no valid closed solid: then nothing of
 // it stays and every face arrives as a surface instead.
@@ -228,7 +261,9 @@ bool ImportShellFaces(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& n
                 cat5_import_state().face_references.Forget(f.handle);
             }
         }
-        const std::string unsound = UnsoundSolids(solids);
+        std::string unsound = UnsoundSolids(solids);
+        // Solids of every face hold what the faces enclose.
+        if (unsound.empty() && problem.empty()) unsound = VolumeOff({shell}, SolidsVolume(solids));
         if (unsound.empty() && !problem.empty()) {
             // What stays out of the solid stays a surface: a warning.
             cat5_LogWarning("cat5_ImportShellFaces - stitch of shell (id=%d): %s",
@@ -263,8 +298,8 @@ bool ImportShellFaces(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& n
             cat5_LogWarning(
                 "cat5_ImportShellFaces - stitch of shell (id=%d) gave no valid solid (%s%s%s), "
                 "its %d faces are imported as surfaces",
-                cat5_ShellId(shell), unsound.c_str(), problem.empty() ? "" : "; ",
-                problem.c_str(), static_cast<int>(faces.size()));
+                cat5_ShellId(shell), unsound.c_str(), problem.empty() ? "" : "; ", problem.c_str(),
+                static_cast<int>(faces.size()));
         }
     }
     if (!stitched) {
@@ -582,6 +617,18 @@ void cat5_TranslateShell(const Kit_SmartPtr<Kit_Shell>& shell, int& result, cons
     // The body was placed as a whole before its shells came here.
     for (db_list_ent_type* solid : HostSolids()) {
         if (before.count(solid) != 0) continue;
+        std::vector<Kit_SmartPtr<Kit_Shell>> shells = {shell};
+        shells.insert(shells.end(), voids.begin(), voids.end());
+        const std::string off = VolumeOff(shells, SolidsVolume({solid}));
+        if (!off.empty()) {
+            // Not kept as a valid solid: the shell takes the road of a
+            // refused one.
+            cat5_LogErrorf("cat5_TranslateShell - solid of shell (id=%d) refused: %s",
+                           cat5_ShellId(shell), off.c_str());
+            delete_ent(solid, 1, 1, 0, nullptr, 0);
+            result = 2;
+            return;
+        }
         unsigned char colour = 0;
         int level = 0;
         bool hidden = false;
@@ -614,9 +661,9 @@ void cat5_SetFaceOrientation(db_list_ent_type* handle, std::uint8_t orientation,
     // file runs its parameters; the kit runs the cylinder, cone, sphere and
     // torus, and the general surface of revolution, angle first, the other
     // way round.
-    const bool revolution = (surface_type >= kitClassCylindricalSurface &&
-                             surface_type <= kitClassToroidalSurface) ||
-                            surface_type == kitClassRevolutionSurface;
+    const bool revolution =
+        (surface_type >= kitClassCylindricalSurface && surface_type <= kitClassToroidalSurface) ||
+        surface_type == kitClassRevolutionSurface;
     const bool reversed = revolution ? orientation == 1 : orientation == 0;
     if (reversed) {
         e.surf.flags = static_cast<uint16_t>(e.surf.flags | SURF_FLAG_REVERSED);
@@ -751,7 +798,7 @@ void cat5_GetShellAttributes(const Kit_SmartPtr<Kit_Shell>& shell, unsigned char
 }
 
 Cat5FaceReferenceTables::Entry& Cat5FaceReferenceTables::Add(db_list_ent_type* surface,
-                                                              const Cat5FaceReference& reference)
+                                                             const Cat5FaceReference& reference)
 {
     const Key key = {reference.foot[0],     reference.foot[1],     reference.foot[2],
                      reference.axis_dir[0], reference.axis_dir[1], reference.axis_dir[2],
@@ -834,8 +881,7 @@ bool cat5_FillFaceReference(Cat5FaceReference& record, const St_curve_bounded_su
     return true;
 }
 
-Cat5FaceReference& cat5_AddFaceReference(db_list_ent_type* surface,
-                                         const Cat5FaceReference& record)
+Cat5FaceReference& cat5_AddFaceReference(db_list_ent_type* surface, const Cat5FaceReference& record)
 {
     return cat5_import_state().face_references.Add(surface, record).reference;
 }

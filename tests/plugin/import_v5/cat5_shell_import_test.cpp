@@ -73,10 +73,14 @@ TEST_F(ShellImport, FaceSideFollowsTheSurfacesParameterOrder)
         bool reversed;
     };
     const Case cases[] = {
-        {kitClassPlaneSurface, 1, false},         {kitClassPlaneSurface, 0, true},
-        {kitClassNurbsSurface, 0, true},          {kitClassCylindricalSurface, 1, true},
-        {kitClassConicalSurface, 0, false},       {kitClassToroidalSurface, 1, true},
-        {kitClassRevolutionSurface, 1, true},     {kitClassRevolutionSurface, 0, false},
+        {kitClassPlaneSurface, 1, false},
+        {kitClassPlaneSurface, 0, true},
+        {kitClassNurbsSurface, 0, true},
+        {kitClassCylindricalSurface, 1, true},
+        {kitClassConicalSurface, 0, false},
+        {kitClassToroidalSurface, 1, true},
+        {kitClassRevolutionSurface, 1, true},
+        {kitClassRevolutionSurface, 0, false},
         {kitClassLinearExtrusionSurface, 1, false},
     };
     const TestFace square = BuildSquareFace(10);
@@ -112,15 +116,16 @@ TEST_F(ShellImport, RefusedShellsFollowTheDegradedMode)
         const char* name;
         const SolidSpec& spec;
         int mode;
-        const char* key;    // the sub-count raised, null for none
-        int solids;         // host solids made
-        int surfaces;       // surfaces recorded under their face's id
-        const char* said;   // a line of the log
-        const char* lost;   // what the import's line says did not come
+        const char* key;   // the sub-count raised, null for none
+        int solids;        // host solids made
+        int surfaces;      // surfaces recorded under their face's id
+        const char* said;  // a line of the log
+        const char* lost;  // what the import's line says did not come
     } cases[] = {
         {"gap, stitch", gap, SDM_STITCH_SOLID_FACES, "asFaces", 0, 5,
          "stitch of shell (id=900) gave no valid solid (1 of 1 body open), "
-         "its 5 faces are imported as surfaces", ""},
+         "its 5 faces are imported as surfaces",
+         ""},
         {"gap, as faces", gap, SDM_IMPORT_SOLID_FACES, "asFaces", 0, 5,
          "topology import of shell (id=900) failed, shell will be imported in surface mode\n", ""},
         {"gap, skip", gap, SDM_SKIP_SOLID, nullptr, 0, 0,
@@ -145,7 +150,8 @@ TEST_F(ShellImport, RefusedShellsFollowTheDegradedMode)
         EXPECT_GT(std::atoi(log.c_str() + faults + 30), 0) << log;
         EXPECT_NE(log.find(c.said), std::string::npos) << log;
         for (const char* key : {"stitched", "asFaces"}) {
-            EXPECT_EQ(Part().GetSubCount(CAT5_SOLIDS, key), c.key != nullptr && std::string(c.key) == key)
+            EXPECT_EQ(Part().GetSubCount(CAT5_SOLIDS, key),
+                      c.key != nullptr && std::string(c.key) == key)
                 << key;
         }
         EXPECT_EQ(Part().GetFailed(CAT5_SOLIDS), c.key == nullptr ? 1 : 0);
@@ -186,10 +192,7 @@ TEST_F(ShellImport, VoidsOfARefusedShellGoWithItsFaces)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dbinit();
-        cat5_log_state().reset();
-        cat5_import_state().reset();
-        cat5_ResetPartLog();
+        NextImport();
         V5().solid_degraded_mode = c.mode;
         Import(BuildSolidBody(gap, true, 900, {cavity}));
         const std::string log = PartLog();

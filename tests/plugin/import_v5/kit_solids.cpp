@@ -85,15 +85,19 @@ Kit_SmartPtr<Kit_Shell> BuildShell(const Kit_SmartPtr<Kit_Body>& body, const Sol
                 // lines, which the import of faces as surfaces trims by.
                 Kit_PlaneSurface* plane = Kit_PlaneSurface::CheckedCast(face.surface.get());
                 const SolidSpec::Edge& edge = spec.edges[static_cast<size_t>(e)];
-                if (plane != nullptr && edge.curve->GetType() == kitClassLine) {
+                if (!face.pcurves.empty()) {
+                    coedge->SetPCurve(face.pcurves[l][static_cast<size_t>(loop->GetNumChildren())]);
+                } else if (plane != nullptr && edge.curve->GetType() == kitClassLine) {
                     auto uv = [&](const Kit_pnt& p) {
                         const Kit_pnt o = plane->GetOrigin();
-                        const Kit_vec d(p.x - o.x, p.y - o.y, p.z - o.z), u = plane->GetUDirection(),
-                                      v = plane->GetVDirection();
-                        return Kit_pnt(d.x * u.x + d.y * u.y + d.z * u.z, d.x * v.x + d.y * v.y + d.z * v.z, 0);
+                        const Kit_vec d(p.x - o.x, p.y - o.y, p.z - o.z),
+                            u = plane->GetUDirection(), v = plane->GetVDirection();
+                        return Kit_pnt(d.x * u.x + d.y * u.y + d.z * u.z,
+                                       d.x * v.x + d.y * v.y + d.z * v.z, 0);
                     };
-                    coedge->SetPCurve(Kit_Line::create(uv(spec.vertices[static_cast<size_t>(edge.start)]),
-                                                       uv(spec.vertices[static_cast<size_t>(edge.end)])));
+                    coedge->SetPCurve(
+                        Kit_Line::create(uv(spec.vertices[static_cast<size_t>(edge.start)]),
+                                         uv(spec.vertices[static_cast<size_t>(edge.end)])));
                 }
                 loop->AddCoedge(coedge, 1);
             }
@@ -152,17 +156,20 @@ SolidSpec BoxSpec(double a, double b, double c, const Kit_pnt& origin)
         // Bounded as the face, as the faces of a real part are.
         const Kit_pnt& far = spec.vertices[static_cast<size_t>(corners[2])];
         const Kit_vec d(far.x - o.x, far.y - o.y, far.z - o.z);
-        const double box[4] = {0, d.x * u.x + d.y * u.y + d.z * u.z, 0, d.x * v.x + d.y * v.y + d.z * v.z};
+        const double box[4] = {0, d.x * u.x + d.y * u.y + d.z * u.z, 0,
+                               d.x * v.x + d.y * v.y + d.z * v.z};
         face.surface->SetTrimUVBox(box);
         SolidSpec::Loop loop;
         for (int k = 0; k < 4; ++k) {
-            const int p = corners[static_cast<size_t>(k)], q = corners[static_cast<size_t>((k + 1) % 4)];
+            const int p = corners[static_cast<size_t>(k)],
+                      q = corners[static_cast<size_t>((k + 1) % 4)];
             const std::pair<int, int> key(std::min(p, q), std::max(p, q));
             auto found = edge_of.find(key);
             if (found == edge_of.end()) {
-                spec.edges.push_back({Kit_Line::create(spec.vertices[static_cast<size_t>(key.first)],
-                                                       spec.vertices[static_cast<size_t>(key.second)]),
-                                      key.first, key.second});
+                spec.edges.push_back(
+                    {Kit_Line::create(spec.vertices[static_cast<size_t>(key.first)],
+                                      spec.vertices[static_cast<size_t>(key.second)]),
+                     key.first, key.second});
                 found = edge_of.emplace(key, static_cast<int>(spec.edges.size()) - 1).first;
             }
             loop.emplace_back(found->second, p < q ? 1 : 0);
@@ -211,13 +218,36 @@ SolidSpec ConeSpec(double r, double h)
     };
     SolidSpec::Face side;
     // The radius shrinks along the axis: a negative half angle.
-    side.surface = Kit_ConicalSurface::Create(Kit_pnt(0, 0, 0), z, x, r, -std::atan(r / h),
-                                              Kit_vec(0, 1, 0));
+    side.surface =
+        Kit_ConicalSurface::Create(Kit_pnt(0, 0, 0), z, x, r, -std::atan(r / h), Kit_vec(0, 1, 0));
     // v runs along the swept line, from the base to the apex.
     const double box[4] = {0, 2 * M_PI, 0, std::hypot(r, h)};
     side.surface->SetTrimUVBox(box);
     side.loops = {{{0, 1}, {1, 1}, {1, 0}}};
     SolidSpec::Face bottom{Disc(0, -1), 1, {{{0, 0}}}};
     spec.faces = {side, bottom};
+    return spec;
+}
+
+SolidSpec WithPCurves(SolidSpec spec, bool cone)
+{
+    const double r = std::hypot(spec.vertices[0].x, spec.vertices[0].y);
+    const double top = cone ? std::hypot(r, spec.vertices[1].z) : spec.vertices[1].z;
+    const Kit_vec x(1, 0, 0);
+    const auto uv = [](double u, double v) { return Kit_pnt(u, v, 0); };
+    // The side: the base circle, up the seam, (the top circle back,) down.
+    std::vector<Kit_SmartPtr<Kit_Curve>> side = {
+        Kit_Line::create(uv(0, 0), uv(2 * M_PI, 0)),
+        Kit_Line::create(uv(2 * M_PI, 0), uv(2 * M_PI, top))};
+    if (!cone) side.push_back(Kit_Line::create(uv(2 * M_PI, top), uv(0, top)));
+    side.push_back(Kit_Line::create(uv(0, top), uv(0, 0)));
+    spec.faces[0].pcurves = {side};
+    // A disc's circle in its plane's parameters, about the normal its
+    // parameters make.
+    spec.faces[1].pcurves = {
+        {Kit_Ellipse::createCircle(Kit_pnt(0, 0, 0), Kit_vec(0, 0, -1), x, r)}};
+    if (!cone)
+        spec.faces[2].pcurves = {
+            {Kit_Ellipse::createCircle(Kit_pnt(0, 0, 0), Kit_vec(0, 0, 1), x, r)}};
     return spec;
 }

@@ -24,6 +24,9 @@ struct SolidSpec {
         Kit_SmartPtr<Kit_Surface> surface;
         std::uint8_t orientation = 1;  // 0: material on the side of the kit's normal
         std::vector<Loop> loops;
+        // Each coedge's p-curve, loop by loop; without them a plane's
+        // straight edges get theirs and other coedges none.
+        std::vector<std::vector<Kit_SmartPtr<Kit_Curve>>> pcurves = {};
     };
     std::vector<Kit_pnt> vertices;
     std::vector<Edge> edges;
@@ -45,3 +48,6 @@ SolidSpec Turned(SolidSpec spec);
 SolidSpec CylinderSpec(double r, double h);
 // The cone of base radius r on z = 0 with its apex at (0, 0, h).
 SolidSpec ConeSpec(double r, double h);
+// The same with every coedge's p-curve: the side's loop runs round its
+// rectangle in the parameters (the cone's closing at the apex).
+SolidSpec WithPCurves(SolidSpec spec, bool cone);
