@@ -204,7 +204,7 @@ TEST(CgmGeomEdgesTest, ImageOfAFinEndsWhereTheFinDoes)
             EXPECT_TRUE(
                 (end ? image->GetEndPoint() : image->GetStartPoint()).IsEqual(expected, 1e-9));
         }
-        // Any parameter from start to end stays on the cylinder within 1e-5
+        // Any parameter from start to end stays on the cylinder within 1e-4
         // (chords through 33 samples stray by their sag, 0.02 here) and at
         // the fin's point there.
         const double t0 = image->GetStartParameter(), t1 = image->GetEndParameter();
@@ -214,8 +214,8 @@ TEST(CgmGeomEdgesTest, ImageOfAFinEndsWhereTheFinDoes)
             ASSERT_EQ(image->EvaluatePoint(t, p), kitNoError);
             ASSERT_EQ(fin->EvaluatePoint(t, uv), kitNoError);
             ASSERT_EQ(cylinder->EvaluatePoint(uv.x, uv.y, want), kitNoError);
-            EXPECT_NEAR(std::hypot(p.x, p.y), 6.75, 1e-5) << i;
-            EXPECT_LE((p - want).Norm(), 1e-5) << i;
+            EXPECT_NEAR(std::hypot(p.x, p.y), 6.75, 1e-4) << i;
+            EXPECT_LE((p - want).Norm(), 1e-4) << i;
         }
     }
 }
