@@ -214,7 +214,8 @@ double SolidsVolume(const std::vector<db_list_ent_type*>& solids)
 
 // Empty when a solid of this volume is what the faces of the shells (a
 // shell and its voids) enclose, or when that cannot be told (the log says
-// why); else how far off it is, with both volumes.
+// why); else how far off it is, with both volumes, and the solid is counted
+// as not kept.
 std::string VolumeOff(const std::vector<Kit_SmartPtr<Kit_Shell>>& shells, double volume)
 {
     const Cat5VolumeCheck check = cat5_CheckSolidVolume(shells, volume);
@@ -223,6 +224,7 @@ std::string VolumeOff(const std::vector<Kit_SmartPtr<Kit_Shell>>& shells, double
                        cat5_ShellId(shells.front()), check.why.c_str());
     }
     if (check.verdict != Cat5VolumeCheck::kDiffers) return {};
+    cat5_NoteSolidNotKept("volume far from what its faces enclose");
     char text[160];
     std::snprintf(text, sizeof text,
                   "its volume %.6g mm3 is %.4g times the %.6g mm3 its faces enclose", volume,

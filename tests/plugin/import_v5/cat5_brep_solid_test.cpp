@@ -567,9 +567,9 @@ TEST_F(BrepSolid, RefusedShellFallsBackWithNothingLost)
 }
 
 // A solid whose volume is far from what its own faces enclose is not kept
-// as a valid solid: the log gives both volumes and the shell takes the
-// road of a refused one. Here every face points in (a void without its
-// body), and the host, asked to repair, turns the body over.
+// as a valid solid: the log gives both volumes, the import says it did not
+// come, and the shell takes the road of a refused one. Here every face points in (a void without
+// its body), and the host, asked to repair, turns the body over.
 TEST_F(BrepSolid, SolidFarFromWhatItsFacesEncloseIsRefused)
 {
     V5().solid_auto_repair = 1;
@@ -579,8 +579,11 @@ TEST_F(BrepSolid, SolidFarFromWhatItsFacesEncloseIsRefused)
         int surfaces;
         const char* lost;
     } cases[] = {
-        {"as faces", SDM_IMPORT_SOLID_FACES, 6, ""},
-        {"skip", SDM_SKIP_SOLID, 0, "6 faces not translated: solid not made, skipped as set"},
+        {"as faces", SDM_IMPORT_SOLID_FACES, 6,
+         "1 solid not kept: volume far from what its faces enclose"},
+        {"skip", SDM_SKIP_SOLID, 0,
+         "6 faces not translated: solid not made, skipped as set; 1 solid not kept: volume far "
+         "from what its faces enclose"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -605,6 +608,7 @@ TEST_F(BrepSolid, SolidFarFromWhatItsFacesEncloseIsRefused)
     int errors = 0;
     cat5_ImportBody(BuildSolidBody(BoxSpec(10, 10, 10), true, 800), errors, "Body.1");
     EXPECT_EQ(HostEntities(ENT_SOLID).size(), 1u) << PartLog();
+    EXPECT_EQ(cat5_ShortfallText(), "");
 }
 
 TEST_F(BrepSolid, MissingTopologyFailsTheShellWithItsMessage)
