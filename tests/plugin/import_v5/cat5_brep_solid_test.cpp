@@ -581,6 +581,9 @@ TEST_F(BrepSolid, SolidFarFromWhatItsFacesEncloseIsRefused)
     } cases[] = {
         {"as faces", SDM_IMPORT_SOLID_FACES, 6,
          "1 solid not kept: volume far from what its faces enclose"},
+        // The stitched solid is held against the faces too.
+        {"stitch", SDM_STITCH_SOLID_FACES, 6,
+         "2 solids not kept: volume far from what its faces enclose"},
         {"skip", SDM_SKIP_SOLID, 0,
          "6 faces not translated: solid not made, skipped as set; 1 solid not kept: volume far "
          "from what its faces enclose"},
