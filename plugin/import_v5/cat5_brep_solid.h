@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "kit/base/kit_smartptr.h"
+// Complete for the empty list of voids the shell's translation defaults to.
+#include "kit/model/kit_shell.h"
 #include "platform/host/host_solids.h"
 
 class Kit_Edge;
 class Kit_Face;
 class Kit_Loop;
-class Kit_Shell;
 class Kit_Surface;
 class Kit_Vertex;
 

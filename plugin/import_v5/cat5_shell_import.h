@@ -9,13 +9,14 @@
 
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_tab.h"
+// Complete for the empty list of voids a shell's import defaults to.
+#include "kit/model/kit_shell.h"
 #include "platform/host/host_records.h"
 #include "plugin/import_v5/cat5_face_reference.h"
 
 class Kit_Body;
 class Kit_Entity;
 class Kit_Node;
-class Kit_Shell;
 struct St_curve_bounded_surface;
 
 void cat5_ImportBodies(const Kit_SmartPtr<Kit_Node>& node, const std::string& body_name);
