@@ -49,11 +49,10 @@ struct Kit_ReadOptions {
     uint8_t documentTreeSwitch;
     int32_t language;
     // Single-entity translation of the V5 reader: 1 translates an object on
-    // every call, else only on the first; B-spline conversion of wire edges
-    // and faces (0 none, 1 exact, 2 with tolerance 1.0); reference points
-    // named by their Corresp id.
+    // every call, else only on the first; reference points named by their
+    // Corresp id. (Its B-spline conversion of wire edges and faces is
+    // surfacePostTreatment: 0 none, 1 exact, 2 with tolerance 1.0.)
     uint8_t translateAgain;
-    uint8_t bsplineConversionMode;
     uint8_t correspIdentifier;
     // Drawing reader: views blanked in the drawing left out; the texts,
     // callouts, arrows and fills of a view's dress-up left out; its
@@ -79,6 +78,14 @@ struct Kit_ReadOptions {
     static int GetSymbolFontOption();
     static int GetHiddenEntitiesMode();
     static int GetLanguage();
+    // One option of the current options; the fallback when there are none
+    // (outside a session).
+    template <class T>
+    static T Get(T Kit_ReadOptions::*field, T fallback)
+    {
+        const Kit_ReadOptions* options = *Current();
+        return options ? options->*field : fallback;
+    }
 };
 
 // Owns one options record and its is-default byte.

@@ -8,6 +8,7 @@
 
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "tests/support/read_options_scope.h"
 #include "tests/support/v5_byte_writer.h"
 
 namespace {
@@ -139,7 +140,8 @@ TEST(CgmHeaderTest, UnknownVersionsFailTheInventoryUnlessTheNewestLayoutIsChosen
     auto reader = g5r_cgm_create_reader(bytes);
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->ReadInventory(), 1);
-    g5r_cgm_state().newestLayoutOption = 1;
+    rivu_test::ReadOptionsScope options;
+    options->cgmOptionalRecords = 1;
     auto again = g5r_cgm_create_reader(bytes);
     EXPECT_EQ(again->ReadInventory(), 0);
     EXPECT_EQ(again->streamFlags, 0x000b);
