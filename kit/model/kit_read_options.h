@@ -56,13 +56,12 @@ struct Kit_ReadOptions {
     uint8_t correspIdentifier;
     // Drawing reader: views blanked in the drawing left out; the texts,
     // callouts, arrows and fills of a view's dress-up left out; its
-    // generated geometry, 2D features and axis lines left out; its
-    // dimensions left out; a single quick detail centred on its box.
+    // dimensions left out. (A view's generated geometry, 2D features and
+    // axis lines left out is dressUpGeometryOff; a single quick detail
+    // centred on its box is drawingReaderSwitch.)
     uint8_t skipBlankedViews;
     uint8_t skipAnnotations;
-    uint8_t skipDrawingGeometry;
     uint8_t skipDrawingDimensions;
-    uint8_t quickDetailCentring;
     // Dimension builder: 2 builds a dimension from the V4 element it stands
     // on when that element decodes, any other value by its type code; the
     // line layout lays a decoded element out at once unless it is 0.
