@@ -28,7 +28,6 @@
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_stream_writer.h"
 #include "tests/support/read_options_scope.h"
-#include "tests/support/v5_byte_writer.h"
 
 namespace {
 
@@ -120,12 +119,9 @@ std::string FirstFaceOrientation()
 std::string UnknownVersionInventory()
 {
     g5r_cgm_state().reset();
-    const std::string text = "nothing known";
-    rivu_test::ByteWriter out(true);
-    out.U8(1).U32(0).U32(static_cast<std::uint32_t>(text.size())).Text(text);
-    out.U16(0x000b).U8(0x80).U8(0x80).U8(23).Filler(12, 0);
-    out.PatchU32(1, static_cast<std::uint32_t>(out.Size()));
-    auto reader = g5r_cgm_create_reader(out.Take());
+    // The reader reads the bytes in place: they outlive it.
+    const std::vector<std::uint8_t> bytes = rivu_test::CgmUnknownVersionStream();
+    auto reader = g5r_cgm_create_reader(bytes);
     const int status = reader ? reader->ReadInventory() : -1;
     g5r_cgm_state().reset();
     return status == 0 ? "read" : "refused";
