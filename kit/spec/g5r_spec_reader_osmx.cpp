@@ -2,6 +2,7 @@
 
 #include <limits>
 
+using Pcatiav5r::Binary::g5r_format;
 using Pcatiav5r::Binary::g5r_throw_read_error;
 
 int G5r_SpecReaderOSMX::CheckSectionMarker(int number, std::int32_t& length)
@@ -59,6 +60,19 @@ int G5r_SpecReaderOSMX::ReadStreamHeader(g5r_ContainerStream*)
     CheckListCount(count, "string table count");
     for (std::int32_t i = 0; i < count; ++i) {
         LoadString();
+    }
+    // The strings fill their section exactly (762 of 762 tables of the
+    // corpus); ending elsewhere, they are not all the file's, and every name
+    // and text taken from the table after the fault is another's.
+    if (const std::int64_t end = table + 6 + length; r.Offset() != end) {
+        diagnostics_.Report(
+            g5r_SpecDiagKind::StringTableInexact, table,
+            g5r_format("spec stream: the %d strings of the string table at 0x%llx end at "
+                       "0x%llx, its section at 0x%llx: names and texts after the fault are "
+                       "not the file's",
+                       count, static_cast<unsigned long long>(table),
+                       static_cast<unsigned long long>(r.Offset()),
+                       static_cast<unsigned long long>(end)));
     }
     r.Seek(resume);
     if (CheckSectionMarker(3, length) == 0 || length > 0) {

@@ -53,19 +53,6 @@ namespace fs = std::filesystem;
 const std::vector<rivu_test::KnownCorpusFailure> kKnownFailures = {
     // ../corpus
     // ../corpus-new (read with RIVU_SMOKE_SLOW)
-    {"Atharv9601__EV-CAR-FLOOR-AND-SUBFRAME-CONCEPT-/Part1.CATPart",
-     "R28: the host refuses 1 shell(s): 1 Failed to create overall topology, 8 self-intersecting "
-     "topology, 4 shell geometry and topology inconsistent, 4 vertex not on curve. Four plane "
-     "faces (both sides of two 2 mm plates) have a loop that leaves an arc for a notch and comes "
-     "back to it 0.003 mm (two faces) and 0.006 mm (two) further on; four edges on cylinder "
-     "fillets that end against a sphere fillet with a degenerate fin (155) end 2.3 and 4.6 mm off "
-     "their vertices"},
-    {"glorymanu__macroprocessor/CAD/controller UNI.CATPart",
-     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 2 self-intersecting topology, 1 shell geometry and topology inconsistent, 5 vertex not on curve "
-     "(lines 0.038 mm and a curve 0.051 mm off their vertices)"},
-    {"glorymanu__macroprocessor/CAD/controller.CATPart",
-     "R24: valid solids, but the host reports 1 vertex not on curve: an edge's curve ends 0.045 mm off its vertex, beyond "
-     "what the description puts right"},
 };
 
 // How far a vertex of CATIA's triangles may lie from the exact face it was
