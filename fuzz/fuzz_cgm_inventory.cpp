@@ -13,7 +13,26 @@
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_show.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/model/kit_read_options.h"
 #include "kit/records/st_constructors.h"
+
+namespace {
+
+// Read options of one input, current outside a session while it is read.
+struct InputOptions {
+    Kit_ReadOptions options{};
+    explicit InputOptions(std::uint8_t unknownVersions)
+    {
+        Kit_ReadOptions::SetDefaults(&options);
+        options.cgmOptionalRecords = unknownVersions;
+        *Kit_ReadOptions::Current() = &options;
+    }
+    ~InputOptions() { Kit_ReadOptions::ResetCurrent(); }
+    InputOptions(const InputOptions&) = delete;
+    InputOptions& operator=(const InputOptions&) = delete;
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -21,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     g5r_cgm_state().reset();
-    g5r_cgm_state().newestLayoutOption = data[0] & 1;
+    const InputOptions options(data[0] & 1);
     g5r_cgm_state().fileType = (data[0] & 2) ? 11 : 2;
     const std::span<const std::uint8_t> stream(data + 1, size - 1);
     std::unique_ptr<g5r_CgmReader> reader = g5r_cgm_create_reader(stream);

@@ -25,6 +25,7 @@
 #include "kit/model/kit_edge.h"
 #include "kit/model/kit_face.h"
 #include "kit/model/kit_loop.h"
+#include "kit/model/kit_read_options.h"
 #include "kit/model/kit_shell.h"
 #include "kit/model/kit_vertex.h"
 #include "kit/model/kit_volume.h"
@@ -313,7 +314,11 @@ std::uint8_t g5r_CgmGeomDecoder::ReadFaceSense(std::int32_t shellKey, std::uint3
                        std::to_string(sense.kind) + " not known");
             return 255;
         }
-        if (sense.kind == 3) return sense.word == 1 ? 1 : 0;
+        // Kind 3 reads its word the other way round, unless the read options
+        // ask for the general test there too.
+        const bool general =
+            Kit_ReadOptions::Get(&Kit_ReadOptions::tessellationTest, std::uint8_t{0}) == 1;
+        if (sense.kind == 3 && !general) return sense.word == 1 ? 1 : 0;
         return sense.word != 1 ? 1 : 0;
     } catch (const std::exception& error) {
         Report(shellKey, g5r_CgmFailure::unreadable,

@@ -142,7 +142,7 @@ int g5r_CgmReader::ReadInventory()
     if (versionNumber == 4 || versionNumber == 5) {
         return ReadInventoryR4();
     }
-    if (g5r_cgm_state().newestLayoutOption == 1) {
+    if (g5r_cgm_read_unknown_versions()) {
         return ReadInventoryR20();
     }
     Problem(g5r_format("unknown modeller version %d", versionNumber));
@@ -151,7 +151,7 @@ int g5r_CgmReader::ReadInventory()
 
 int g5r_CgmReader3DS::ReadInventory()
 {
-    if (versionNumber == 20 || g5r_cgm_state().newestLayoutOption == 1) {
+    if (versionNumber == 20 || g5r_cgm_read_unknown_versions()) {
         return ReadInventoryR20();
     }
     Problem(g5r_format("unknown modeller version %d", versionNumber));

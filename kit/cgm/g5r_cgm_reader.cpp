@@ -190,7 +190,7 @@ std::int64_t g5r_CgmReader::DataOffset(const g5r_CgmObject& object) const
             }
             if ((versionNumber >= 6 && versionNumber <= 19) || versionNumber == 207) {
                 fixedHead = 13;
-            } else if (g5r_cgm_state().newestLayoutOption != 1) {
+            } else if (!g5r_cgm_read_unknown_versions()) {
                 return object.recordStart;
             }
     }

@@ -8,6 +8,7 @@
 #include "kit/cgm/g5r_cgm_record_faces.h"
 #include "kit/cgm/g5r_cgm_record_loops.h"
 #include "kit/cgm/g5r_cgm_types.h"
+#include "kit/model/kit_read_options.h"
 #include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_resample.h"
@@ -244,6 +245,10 @@ int TrimPlanarFace(St_curve_bounded_surface* face, const double faceBox[4], std:
     // would squash them.
     g5r_CgmPlanarTrimOptions options;
     options.mapLoops = false;
+    // The read options choose the patch: a square one (kind 232) while a
+    // reader asks for those, and whether the plane stays where it can.
+    options.squareBox = Kit_ReadOptions::Get(&Kit_ReadOptions::cgmBuildMode, std::uint8_t{0}) == 1;
+    options.keepPlane = Kit_ReadOptions::Get(&Kit_ReadOptions::cgmBuildCheck, std::uint8_t{1}) != 0;
     g5r_CgmPlanarTrimResult result;
     int status = 0;
     if (loops.empty() || boundaries.front() != 0) {

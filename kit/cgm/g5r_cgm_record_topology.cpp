@@ -7,10 +7,12 @@
 #include "kit/cgm/g5r_cgm_record_face.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
 #include "kit/cgm/g5r_cgm_types.h"
+#include "kit/model/kit_read_options.h"
 #include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_header.h"
 #include "kit/records/st_kind_table.h"
+#include "kit/records/st_surface_bspline.h"
 
 namespace {
 
@@ -130,9 +132,22 @@ int g5r_cgm_read_shell(g5r_CgmReader& reader, std::int32_t key, St_kind262* set)
             st_free_curve_bounded_surface(face);
             continue;
         }
+        g5r_cgm_post_treat_face(face);
         Add(set, 222, face);
     }
     return 0;
+}
+
+void g5r_cgm_post_treat_face(St_curve_bounded_surface* face)
+{
+    if (face == nullptr) return;
+    const std::uint8_t mode =
+        Kit_ReadOptions::Get(&Kit_ReadOptions::surfacePostTreatment, std::uint8_t{0});
+    if (mode == 1) st_bounded_surface_to_nurbs(face);
+    if (mode == 2) {
+        int failed = 0;
+        st_bounded_surface_rebuild_boundaries(face, &failed);
+    }
 }
 
 std::uint8_t g5r_cgm_read_wire_sense(g5r_CgmReader& reader, std::int32_t key)

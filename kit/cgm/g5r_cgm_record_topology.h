@@ -23,8 +23,12 @@ int g5r_cgm_read_lump(g5r_CgmReader& reader, std::int32_t key, St_kind262* set);
 // "Volume%d": its shells and free vertices.
 int g5r_cgm_read_volume(g5r_CgmReader& reader, std::int32_t key, St_kind262* set);
 // "Shell%d": every child read as a face; faces that cannot be read are
-// left out.
+// left out; each face kept is post-treated as the read options ask.
 int g5r_cgm_read_shell(g5r_CgmReader& reader, std::int32_t key, St_kind262* set);
+// The post-treatment that the read option surfacePostTreatment asks of a
+// face read: 1 its basis surface and boundary curves to NURBS records, 2 its
+// boundaries rebuilt as composites of NURBS segments, else none.
+void g5r_cgm_post_treat_face(St_curve_bounded_surface* face);
 // The wire's edges as composite-curve segments (edges that cannot be read
 // left out), reversed when the wire's sense says so; the last edge's result
 // (0 for a wire with no child or another type).

@@ -137,7 +137,7 @@ int g5r_cgm_read_show_stream()
 
 int g5r_cgm_mark_object_referenced(g5r_CgmReader& reader, std::int32_t key)
 {
-    if (g5r_cgm_state().referenceMarkingOff == 1) {
+    if (g5r_cgm_all_objects_referenced()) {
         return 1;
     }
     g5r_CgmObject* object = reader.FindObject(key);

@@ -28,8 +28,6 @@ void g5r_CgmState::reset()
     documentReader.reset();
     shownKeys.clear();
     specLoaded = false;
-    newestLayoutOption = 0;
-    referenceMarkingOff = 1;
     faceNaming = 0;
     correspNames = 0;
     noFaces = 0;
@@ -123,3 +121,13 @@ bool g5r_cgm_is_listed_visible(std::int32_t key)
 std::int32_t g5r_cgm_get_current_object() { return g5r_cgm_state().currentObject; }
 
 void g5r_cgm_set_current_object(std::int32_t key) { g5r_cgm_state().currentObject = key; }
+
+bool g5r_cgm_read_unknown_versions()
+{
+    return Kit_ReadOptions::Get(&Kit_ReadOptions::cgmOptionalRecords, std::uint8_t{0}) == 1;
+}
+
+bool g5r_cgm_all_objects_referenced()
+{
+    return Kit_ReadOptions::Get(&Kit_ReadOptions::allObjectsReferenced, std::uint8_t{1}) == 1;
+}

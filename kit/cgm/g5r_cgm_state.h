@@ -20,10 +20,6 @@ struct g5r_CgmState {
     // Set once the document's feature-tree data is read; graphic values are handed
     // out only then.
     bool specLoaded = false;
-    // Reading options: read unknown modeller versions with the release-20
-    // layout (0 by default); reference marking off (1 by default).
-    std::uint8_t newestLayoutOption = 0;
-    std::uint8_t referenceMarkingOff = 1;
     // Faces on the record road: named "F_<index in the shell>", identified
     // by their Corresp number, not read at all; a one-face kind-3 shell
     // gives its face's sense (all 0 by default).
@@ -69,4 +65,10 @@ std::int32_t g5r_cgm_count_listed_objects();
 // Whether the body list holds the key as shown.
 bool g5r_cgm_is_listed_visible(std::int32_t key);
 std::int32_t g5r_cgm_get_current_object();
+// Read options of the decoder (their defaults outside a session): streams of
+// an unknown modeller version read with the release-20 layout
+// (cgmOptionalRecords); every object counts as referenced, so none is marked
+// (allObjectsReferenced).
+bool g5r_cgm_read_unknown_versions();
+bool g5r_cgm_all_objects_referenced();
 void g5r_cgm_set_current_object(std::int32_t key);

@@ -443,7 +443,7 @@ int g5r_convert_drawing()
 int g5r_drw_read_drawing()
 {
     const Kit_ReadOptions* options = Options();
-    const bool skipGeometry = options != nullptr && options->skipDrawingGeometry != 0;
+    const bool skipGeometry = options != nullptr && options->dressUpGeometryOff != 0;
     g5r_read_drafting_standards();
     const SpecReaderKept kept;
     if (g5r_spec_select_main_reader(kSpecMain) != 0) {
@@ -566,7 +566,9 @@ int g5r_drw_view_keeps_origin(const g5r_SpecObject* view, const g5r_SpecObject* 
         kinds.push_back(g5r_drw_operator_kind(LinkAt(operators, i)));
     const std::int32_t version = IntOr(view, "Version", 0);
     const Kit_ReadOptions* options = Options();
-    const bool centring = options != nullptr && options->quickDetailCentring != 0;
+    // The drawing reader's switch centres a view whose first operator is a
+    // quick detail (type 118).
+    const bool centring = options != nullptr && options->drawingReaderSwitch != 0;
     constexpr int detail = g5r_kDrwOperatorDetail;
     constexpr int section = g5r_kDrwOperatorSection;
     constexpr int quick = g5r_kDrwOperatorQuickDetail;

@@ -34,7 +34,7 @@ Skips ReadSkips()
     Kit_ReadOptions** current = Kit_ReadOptions::Current();
     if (current == nullptr || *current == nullptr) return skips;
     skips.annotations = (*current)->skipAnnotations != 0;
-    skips.geometry = (*current)->skipDrawingGeometry != 0;
+    skips.geometry = (*current)->dressUpGeometryOff != 0;
     skips.dimensions = (*current)->skipDrawingDimensions != 0;
     return skips;
 }

@@ -44,7 +44,7 @@ constexpr double kFarAway = 1e6;
 const Kit_ReadOptions* Options() { return *Kit_ReadOptions::Current(); }
 
 bool SkipBlankedViews() { return Options() != nullptr && Options()->skipBlankedViews != 0; }
-bool SkipGeometry() { return Options() != nullptr && Options()->skipDrawingGeometry != 0; }
+bool SkipGeometry() { return Options() != nullptr && Options()->dressUpGeometryOff != 0; }
 
 // The string a parameter object holds in its last attribute, else empty.
 std::u16string LinkedText(const g5r_SpecObject* object, const char* name)

@@ -49,21 +49,19 @@ struct Kit_ReadOptions {
     uint8_t documentTreeSwitch;
     int32_t language;
     // Single-entity translation of the V5 reader: 1 translates an object on
-    // every call, else only on the first; B-spline conversion of wire edges
-    // and faces (0 none, 1 exact, 2 with tolerance 1.0); reference points
-    // named by their Corresp id.
+    // every call, else only on the first; reference points named by their
+    // Corresp id. (Its B-spline conversion of wire edges and faces is
+    // surfacePostTreatment: 0 none, 1 exact, 2 with tolerance 1.0.)
     uint8_t translateAgain;
-    uint8_t bsplineConversionMode;
     uint8_t correspIdentifier;
     // Drawing reader: views blanked in the drawing left out; the texts,
     // callouts, arrows and fills of a view's dress-up left out; its
-    // generated geometry, 2D features and axis lines left out; its
-    // dimensions left out; a single quick detail centred on its box.
+    // dimensions left out. (A view's generated geometry, 2D features and
+    // axis lines left out is dressUpGeometryOff; a single quick detail
+    // centred on its box is drawingReaderSwitch.)
     uint8_t skipBlankedViews;
     uint8_t skipAnnotations;
-    uint8_t skipDrawingGeometry;
     uint8_t skipDrawingDimensions;
-    uint8_t quickDetailCentring;
     // Dimension builder: 2 builds a dimension from the V4 element it stands
     // on when that element decodes, any other value by its type code; the
     // line layout lays a decoded element out at once unless it is 0.
@@ -85,6 +83,14 @@ struct Kit_ReadOptions {
     static int GetSymbolFontOption();
     static int GetHiddenEntitiesMode();
     static int GetLanguage();
+    // One option of the current options; the fallback when there are none
+    // (outside a session).
+    template <class T>
+    static T Get(T Kit_ReadOptions::*field, T fallback)
+    {
+        const Kit_ReadOptions* options = *Current();
+        return options ? options->*field : fallback;
+    }
 };
 
 // Owns one options record and its is-default byte.

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "kit/model/kit_read_options.h"
 #include "kit/nurbs_approx/ci_offset.h"
 #include "kit/nurbs_approx/ci_offset_record.h"
 #include "kit/records/st_offset_approximation.h"
@@ -43,7 +45,11 @@ Kit_SmartPtr<Kit_NurbsSurface> Kit_CiOffsetSurfaceToNurbs(Kit_OffsetSurface& sur
     double whole[4];
     const bool bounded = copy->GetDomain(whole) == kitNoError;
     double trim[4];
-    if (surface.IsTrimmed() && surface.GetTrimUVBox(trim) == kitNoError &&
+    // The read options may leave the basis whole rather than cut down to
+    // the trimmed region.
+    const bool restrict =
+        Kit_ReadOptions::Get(&Kit_ReadOptions::nurbsSurfaceExtraStep, std::uint8_t{1}) != 0;
+    if (restrict && surface.IsTrimmed() && surface.GetTrimUVBox(trim) == kitNoError &&
         copy->GetNumUKnots() > 0 && copy->GetNumVKnots() > 0) {
         const double knots[4] = {
             copy->GetUKnotValue(0), copy->GetUKnotValue(copy->GetNumUKnots() - 1),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/product/g5r_instance_readers.h"
 #include "kit/product/g5r_linked_documents.h"
@@ -220,8 +221,8 @@ int g5r_asm_read_document_tree(std::string documentPath, std::string foundPath,
             // Not where the link leads: by name in the search directories
             // and the folders below those that ask for it.
             if (status != 0 && status != kNotSupported && readContext != nullptr) {
-                const std::string elsewhere = g5r_search_document(
-                    documentPath, false, g5r_document_search_directories());
+                const std::string elsewhere =
+                    g5r_search_document(documentPath, false, g5r_document_search_directories());
                 if (!elsewhere.empty()) {
                     CloseDocument(readContext);
                     status = readContext->Read(elsewhere, elsewhere, actual);
@@ -356,6 +357,8 @@ int g5r_asm_read_linked_part(std::string linkPath, std::string filePath, g5r_Pro
                              g5r_DocumentFiles* readContext, std::string nodeKey)
 {
     if (readContext != nullptr && readContext->skipLinkedParts != 0) return 0;
+    // The read options may keep the product to its own document.
+    if (Kit_ReadOptions::Get(&Kit_ReadOptions::skipLinkedDocuments, std::uint8_t{0}) != 0) return 0;
     g5r_ProductTree* node = g5r_asm_find_node(tree, nodeKey);
     if (node == nullptr || node->value == nullptr) return 0;
     const std::string instanceName = node->value->instanceName;

@@ -7,6 +7,7 @@
 
 #include "kit/base/kit_status.h"
 #include "kit/model/kit_api.h"
+#include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_session.h"
 #include "kit/product/g5r_v5_component.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -270,6 +271,9 @@ void g5r_resolve_linked_doc_path(std::string linkText, std::string recordedPath,
 std::vector<g5r_SearchDirectory> g5r_document_search_directories(bool useGlobal)
 {
     std::vector<g5r_SearchDirectory> out;
+    // The read options may keep the search beside the referencing document.
+    if (Kit_ReadOptions::Get(&Kit_ReadOptions::searchLinkedDocuments, std::uint8_t{1}) != 1)
+        return out;
     if (const Kit_API* api = Kit_API::GetInstance(); api != nullptr) {
         Kit_tab<Kit_string> directories;
         Kit_tab<uint8_t> flags;

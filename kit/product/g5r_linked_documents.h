@@ -54,7 +54,8 @@ struct g5r_SearchDirectory {
 };
 
 // The search directories of the running session, else the process-wide
-// list (when useGlobal is set).
+// list (when useGlobal is set); none when the read options turn the search
+// off (searchLinkedDocuments 0).
 std::vector<g5r_SearchDirectory> g5r_document_search_directories(bool useGlobal = true);
 
 // Tells whether the document found at a path is the one the link names.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "kit/model/kit_read_options.h"
 #include "kit/records/st_polynomial.h"
 #include "kit/records/st_transform_internal.h"
 
@@ -71,10 +72,14 @@ void st_transform_point(const St_transformation* t, double* x, double* y, double
     const double s = st_transform_scale(t);
     double p[3] = {*x, *y, *z};
     switch (mode) {
-        case 0:
+        case 0: {
             st_axes_rotate(a, p, p, false);
             for (int i = 0; i < 3; ++i) p[i] = s * p[i] + a.origin[i];
+            // The read option that scales the third translation term.
+            if (Kit_ReadOptions::Get(&Kit_ReadOptions::pointTransformScaled, uint8_t{0}) == 1)
+                p[2] += (s - 1.0) * a.origin[2];
             break;
+        }
         case 10:
             st_axes_rotate(a, p, p, false);
             for (int i = 0; i < 3; ++i) p[i] = s * (p[i] + a.origin[i]);

@@ -126,7 +126,10 @@ void st_transform_kind395(const St_transformation* t, St_kind395* record, int32_
 void st_transform_kind813(const St_transformation* t, St_styled_item* record, int32_t mode);
 void st_transform_kind816(const St_transformation* t, St_kind816* record, int32_t mode);
 void st_transform_kind846(const St_transformation* t, St_kind846* record, int32_t mode);
-void st_transform_element_list(const St_transformation* t, St_element_list* list, int32_t mode);
+// first: the first element transformed (a kind-855 list leaves out its first
+// element when the read option transformSkipChildren is on).
+void st_transform_element_list(const St_transformation* t, St_element_list* list, int32_t mode,
+                               int32_t first = 0);
 void st_transform_kind866(const St_transformation* t, St_kind866* record, int32_t mode);
 void st_transform_kind870(const St_transformation* t, St_kind870* record, int32_t mode);
 // The items of an annotation set's data: a placed set (261) or a drawing

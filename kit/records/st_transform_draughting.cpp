@@ -158,12 +158,13 @@ void st_transform_kind846(const St_transformation* t, St_kind846* record, int32_
     transform_item(t, record->item, mode);
 }
 
-void st_transform_element_list(const St_transformation* t, St_element_list* list, int32_t mode)
+void st_transform_element_list(const St_transformation* t, St_element_list* list, int32_t mode,
+                               int32_t first)
 {
     if (!t || !list) return;
     st_transform_header_attribute(t, &list->header, mode);
     if (list->elements)
-        for (int32_t i = 0; i < list->count; ++i)
+        for (int32_t i = first < 0 ? 0 : first; i < list->count; ++i)
             transform_callout_element(t, list->elements[i], mode);
     st_transform_coords(t, list->location, mode);
 }

@@ -1,6 +1,7 @@
 // Geometric sets, replicas' operators, shell topology and the dispatcher.
 #include <cmath>
 
+#include "kit/model/kit_read_options.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_polynomial_patch.h"
 #include "kit/records/st_transform.h"
@@ -502,10 +503,15 @@ int st_transform_by_reference(const St_transformation* t, int32_t kind, void* re
         case 846:
             st_transform_kind846(t, static_cast<St_kind846*>(record), mode);
             return 0;
+        case 855:
+            st_transform_element_list(
+                t, static_cast<St_element_list*>(record), mode,
+                Kit_ReadOptions::Get(&Kit_ReadOptions::transformSkipChildren, uint8_t{0}) != 0 ? 1
+                                                                                               : 0);
+            return 0;
         case 852:
         case 853:
         case 854:
-        case 855:
         case 856:
         case 857:
             st_transform_element_list(t, static_cast<St_element_list*>(record), mode);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "kit/model/kit_read_options.h"
 #include "kit/spec/g5r_cgm_table.h"
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_spec_link_state.h"
@@ -139,7 +140,9 @@ void g5r_CorrespReader::Resolve()
         }
     }
     counter = 2;
-    if (g5r_spec_link_state().edgeGrouping) {
+    // The edges are grouped in a further pass, which the read options may
+    // leave out.
+    if (Kit_ReadOptions::Get(&Kit_ReadOptions::correspExtraPass, std::uint8_t{1}) == 1) {
         GroupEdges(counter);
     }
 }

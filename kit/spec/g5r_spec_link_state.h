@@ -29,9 +29,8 @@ struct g5r_SpecLinkState {
 
     std::unique_ptr<g5r_CorrespReader> corresp;
     g5r_CgmObjectTable* cgmTable = nullptr;
-    // Reading options: group edges after numbering (on by default); give
-    // Corresp numbers in place of cell ids (off by default).
-    bool edgeGrouping = true;
+    // Reading option: give Corresp numbers in place of cell ids (off by
+    // default).
     bool substituteNumbers = false;
     // The Kit feature kind of a spec object (2 pocket, 3 hole), from the
     // feature layer; unset answers "unknown" and every parent is accepted.

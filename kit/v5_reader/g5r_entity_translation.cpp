@@ -206,7 +206,8 @@ void* GeometricSet(g5r_CgmReader& reader, std::int32_t key, Walk& walk)
             childRecord = point;
             childKind = g5r_kRecordPoint;
         }
-        if (St_header* header = st_header_of_kind(childKind, childRecord)) header->blanked = blanked;
+        if (St_header* header = st_header_of_kind(childKind, childRecord))
+            header->blanked = blanked;
         auto* select = st_make<St_kind_select>();
         select->kind = childKind;
         select->item = childRecord;
@@ -326,7 +327,7 @@ const Kit_ReadOptions* Options() { return *Kit_ReadOptions::Current(); }
 int BsplineMode()
 {
     const Kit_ReadOptions* options = Options();
-    return options != nullptr ? options->bsplineConversionMode : 0;
+    return options != nullptr ? options->surfacePostTreatment : 0;
 }
 
 // A wire edge as the options ask: shown when hidden entities are taken, and
@@ -367,12 +368,7 @@ void* FaceAsOptions(void* decoded)
     auto* face = static_cast<St_curve_bounded_surface*>(decoded);
     if (face == nullptr) return nullptr;
     if (Kit_ReadOptions::GetHiddenEntitiesMode() == 0) face->header.blanked = 0;
-    const int mode = BsplineMode();
-    if (mode == 1) st_bounded_surface_to_nurbs(face);
-    if (mode == 2) {
-        int failed = 0;
-        st_bounded_surface_rebuild_boundaries(face, &failed);
-    }
+    g5r_cgm_post_treat_face(face);
     return face;
 }
 

@@ -74,10 +74,13 @@ bool IsLinkedDocument(const std::string& name)
     return kind >= 1 && kind <= kLastV5Kind;
 }
 
-// The folders the session searches for linked documents.
+// The folders the session searches for linked documents (none when the read
+// options turn the search off).
 std::vector<std::string> SearchFolders()
 {
     std::vector<std::string> searchFolders;
+    if (Kit_ReadOptions::Get(&Kit_ReadOptions::searchLinkedDocuments, std::uint8_t{1}) != 1)
+        return searchFolders;
     if (Kit_API* api = Kit_API::GetInstance()) {
         Kit_tab<Kit_string> folders;
         Kit_tab<std::uint8_t> flags;
@@ -246,8 +249,7 @@ public:
     // document that links it (where it stands, where it was saved), the
     // opened one's and the search folders, a namesake that does not hold
     // the link's identifier passed over.
-    int Read(const std::string& linkPath, const std::string& filePath,
-             std::string& opened) override
+    int Read(const std::string& linkPath, const std::string& filePath, std::string& opened) override
     {
         const std::vector<std::string>& open = g5r_product_read_state().openDocuments;
         const std::string linking = open.empty() ? std::string() : open.back();
@@ -355,8 +357,8 @@ bool WalkProductStructure(const std::string& path, const std::vector<std::string
         ++components;
         const std::string& link = (*slot)->linkPath;
         const std::string suffix = g5r_kRemovedFileSuffix;
-        if (link.size() > suffix.size() && link.compare(link.size() - suffix.size(), suffix.size(),
-                                                        suffix) == 0)
+        if (link.size() > suffix.size() &&
+            link.compare(link.size() - suffix.size(), suffix.size(), suffix) == 0)
             removed.push_back((*slot)->instanceName + " (" + (*slot)->referenceProductName + ")");
     });
     // The builder below says which linked documents are missing; the walk
@@ -574,8 +576,8 @@ public:
         fresh = false;
         const std::string& path = CurrentDocument();
         std::string name = data.referenceProductName;
-        for (const std::string* other :
-             {node != nullptr ? &node->name : nullptr, node != nullptr ? &node->partNumber : nullptr})
+        for (const std::string* other : {node != nullptr ? &node->name : nullptr,
+                                         node != nullptr ? &node->partNumber : nullptr})
             if (name.empty() && other != nullptr) name = *other;
         const auto slot = std::make_pair(path, name);
         if (!name.empty()) {
@@ -625,9 +627,9 @@ public:
         if (node == nullptr) return;
         for (const std::unique_ptr<g5r_Representation>& representation : node->Representations()) {
             if (!representation || representation->isDefault == 0) continue;
-            SetAttribute(placed, "V5NameManageRep",
-                         Kit_Val(representation->name.IsNull() ? Kit_string("")
-                                                               : representation->name));
+            SetAttribute(
+                placed, "V5NameManageRep",
+                Kit_Val(representation->name.IsNull() ? Kit_string("") : representation->name));
             SetAttribute(placed, "V5DefaultRep", Kit_Val(char(representation->isDefault)));
             SetAttribute(placed, "V5ActivatedRep", Kit_Val(char(representation->isActivated)));
             break;
@@ -645,9 +647,9 @@ private:
     static void AddRows(Kit_Component& component, const g5r_ComponentData& data)
     {
         for (std::size_t i = 0; i < data.labels.size() && i < data.values.size(); ++i)
-            component.AddMetaData(Kit_MetaData::CreateProperty(
-                Kit_string("STRING"), Kit_string(data.labels[i].c_str()),
-                Kit_string(data.values[i].c_str())));
+            component.AddMetaData(Kit_MetaData::CreateProperty(Kit_string("STRING"),
+                                                               Kit_string(data.labels[i].c_str()),
+                                                               Kit_string(data.values[i].c_str())));
     }
 
     // The children of the tree node of the product at path, each turned
@@ -972,8 +974,8 @@ Kit_ErrorStatus CatiaV5Reader::ReadProductComponent(const Kit_string& name, Kit_
                 ResolveBlockUuids(prototype);
                 ResolveNodeConnectorPaths(prototype);
             }
-            out = document.CreateInstanceComponent(
-                prototype, Kit_string(data.instanceName.c_str()), data.position);
+            out = document.CreateInstanceComponent(prototype, Kit_string(data.instanceName.c_str()),
+                                                   data.position);
             if (out) SetAttribute(*out, "V5InDocument", Kit_Val(1));
         }
     }
@@ -1039,11 +1041,10 @@ void CatiaV5Reader::ReadScenes(Kit_MainDoc& document, Kit_Component& container)
             m_builder = previous;
         }
         if (!scene) {
-            kit_reading_diagnostics().Report(Kit_Severity::Warning, "scenes", 0, i,
-                                             "scene " + std::string(sceneName.c_str() != nullptr
-                                                                        ? sceneName.c_str()
-                                                                        : "") +
-                                                 " has no product to convert; left out");
+            kit_reading_diagnostics().Report(
+                Kit_Severity::Warning, "scenes", 0, i,
+                "scene " + std::string(sceneName.c_str() != nullptr ? sceneName.c_str() : "") +
+                    " has no product to convert; left out");
             continue;
         }
         if (sceneName.len() > 0) scene->SetName(sceneName);
@@ -1100,7 +1101,8 @@ Kit_ErrorStatus CatiaV5Reader::ReadProductDocument(Kit_SmartPtr<Kit_MainDoc>& do
         if (top) root->AddChild(top);
         // Each scene is one more tree under the container, converted from
         // the scene's own component tree.
-        if (walked && !rootName.empty() && g5r_scene_has_scenes() != 0) ReadScenes(*document, *root);
+        if (walked && !rootName.empty() && g5r_scene_has_scenes() != 0)
+            ReadScenes(*document, *root);
         FreeProductStructure();
     }
     g5r_reader_free_paths();

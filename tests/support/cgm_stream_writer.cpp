@@ -366,4 +366,14 @@ CgmTestStream ReadCgmObjects2011(const std::vector<CgmRecord>& records)
     return ReadCgmStream(writer);
 }
 
+std::vector<std::uint8_t> CgmUnknownVersionStream()
+{
+    const std::string text = "nothing known";
+    ByteWriter out(true);
+    out.U8(1).U32(0).U32(static_cast<std::uint32_t>(text.size())).Text(text);
+    out.U16(0x000b).U8(0x80).U8(0x80).U8(23).Filler(12, 0);
+    out.PatchU32(1, static_cast<std::uint32_t>(out.Size()));
+    return out.Take();
+}
+
 }  // namespace rivu_test

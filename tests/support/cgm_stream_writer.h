@@ -127,5 +127,8 @@ CgmTestStream ReadCgmStream(const CgmStreamWriter& writer);
 CgmTestStream ReadCgmObjects(const std::vector<CgmRecord>& records);
 // The same as 2011Spring writes it (relative keys, four-byte integers).
 CgmTestStream ReadCgmObjects2011(const std::vector<CgmRecord>& records);
+// A little-endian stream head of modeller version 23, which no layout
+// knows, and an empty table after it.
+std::vector<std::uint8_t> CgmUnknownVersionStream();
 
 }  // namespace rivu_test

@@ -7,6 +7,7 @@
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/v5/g5r_container.h"
 #include "tests/support/cgm_stream_writer.h"
+#include "tests/support/read_options_scope.h"
 
 namespace {
 
@@ -163,7 +164,8 @@ TEST_F(CgmShowTest, ReferenceMarksFollowTheOptionAndSpareShownObjects)
     EXPECT_EQ(g5r_cgm_mark_object_referenced(Reader(), 3), 1);
     EXPECT_EQ(Reader().GetObjectHidden(3), g5r_kCgmNotListed) << "marking is off by default";
 
-    g5r_cgm_state().referenceMarkingOff = 0;
+    rivu_test::ReadOptionsScope options;
+    options->allObjectsReferenced = 0;
     Reader().shells = {{2, g5r_kCgmNotListed}, {7, g5r_kCgmNotListed}};
     Reader().SetObjectHidden(6, g5r_kCgmShown);
     Reader().SetObjectHidden(7, g5r_kCgmHidden);

@@ -8,6 +8,8 @@
 
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
+#include "tests/support/cgm_stream_writer.h"
+#include "tests/support/read_options_scope.h"
 #include "tests/support/v5_byte_writer.h"
 
 namespace {
@@ -130,16 +132,12 @@ TEST(CgmHeaderTest, CheckHeaderCodesByRelease)
 TEST(CgmHeaderTest, UnknownVersionsFailTheInventoryUnlessTheNewestLayoutIsChosen)
 {
     g5r_cgm_state().reset();
-    const std::string text = "nothing known";
-    rivu_test::ByteWriter out(true);
-    out.U8(1).U32(0).U32(static_cast<std::uint32_t>(text.size())).Text(text);
-    out.U16(0x000b).U8(0x80).U8(0x80).U8(23).Filler(12, 0);
-    out.PatchU32(1, static_cast<std::uint32_t>(out.Size()));
-    const std::vector<std::uint8_t> bytes = out.Take();
+    const std::vector<std::uint8_t> bytes = rivu_test::CgmUnknownVersionStream();
     auto reader = g5r_cgm_create_reader(bytes);
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->ReadInventory(), 1);
-    g5r_cgm_state().newestLayoutOption = 1;
+    rivu_test::ReadOptionsScope options;
+    options->cgmOptionalRecords = 1;
     auto again = g5r_cgm_create_reader(bytes);
     EXPECT_EQ(again->ReadInventory(), 0);
     EXPECT_EQ(again->streamFlags, 0x000b);

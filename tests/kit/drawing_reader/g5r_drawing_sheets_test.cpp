@@ -14,6 +14,7 @@
 #include "kit/drawing_reader/g5r_drawing_sheets.h"
 #include "kit/drawings/g5r_drawing_state.h"
 #include "kit/spec/g5r_spec_object.h"
+#include "tests/support/read_options_scope.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -297,6 +298,7 @@ TEST_F(ViewPlacement, CentresByOperatorsTypeVersionAndPositioning)
         int algoPos;
         int version;
         int keeps;
+        std::uint8_t centring = 0;  // the read option drawingReaderSwitch
     } cases[] = {
         {"no operator", {}, 1, 0, 2000, 1},
         {"detail then section, type 1", {18, 19}, 1, 0, 2000, 0},
@@ -309,10 +311,15 @@ TEST_F(ViewPlacement, CentresByOperatorsTypeVersionAndPositioning)
         {"quick detail, type 7, positioned", {118}, 7, 1, 2000, 0},
         {"quick detail, type 1, not positioned", {118}, 1, 0, 2000, 0},
         {"quick detail, type 1, positioned", {118}, 1, 1, 2000, 1},
+        {"quick detail, type 1, positioned, centred by the option", {118}, 1, 1, 2000, 0, 1},
+        {"quick detail then detail, type 1, centred by the option", {118, 18}, 1, 1, 2000, 0, 1},
+        {"detail then quick detail, type 1, the option set", {18, 118}, 1, 1, 2000, 1, 1},
         {"an operator of another catalogue", {-1}, 8, 0, 2000, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        rivu_test::ReadOptionsScope options;
+        options->drawingReaderSwitch = c.centring;
         g5r_SpecObject& view = store.Add();
         AddAttribute(view, "Version", SpecInt(c.version));
         if (!c.kinds.empty()) {

@@ -414,7 +414,7 @@ TEST_F(SheetViewReading, GeometryLeftOutOnDemand)
     GeometryStreamHolds({154});
     GeneratedItem(154);
     StoredTessellation(GenRepBlock({{{1, 1}, {2, 2}}}));
-    options.skipDrawingGeometry = 1;
+    options.dressUpGeometryOff = 1;
     ASSERT_EQ(Read().code(), 0);
     EXPECT_EQ(read->GetNumAnnotations(), 0);
     EXPECT_TRUE(Translated().empty());

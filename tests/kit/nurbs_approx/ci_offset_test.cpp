@@ -7,6 +7,7 @@
 #include "kit/nurbs_approx/ci_chebyshev.h"
 #include "kit/surfaces/kit_offset_surface.h"
 #include "tests/kit/surfaces/surface_test_util.h"
+#include "tests/support/read_options_scope.h"
 
 using namespace surface_test;
 
@@ -135,6 +136,32 @@ TEST(KitCiOffset, OffsetSurfacesGetTheirFormWithoutTouchingTheBasis)
     Kit_NurbsSurface::CheckedCast(other.get())->GetDomain(basisDomain);
     EXPECT_EQ(basisDomain[0], 0.0);
     EXPECT_EQ(basisDomain[1], 1.0);
+}
+
+// The read option nurbsSurfaceExtraStep cuts a trimmed offset's basis down to
+// the trimmed region (the default); without it the whole basis is offset.
+TEST(KitCiOffset, TheReadOptionDecidesWhetherTheBasisIsCutToTheTrim)
+{
+    const double box[4] = {0.2, 0.6, 0.1, 0.9};
+    for (const std::uint8_t step : {std::uint8_t{1}, std::uint8_t{0}}) {
+        rivu_test::ReadOptionsScope options;
+        options->nurbsSurfaceExtraStep = step;
+        Kit_SmartPtr<Kit_OffsetSurface> trimmed =
+            Kit_OffsetSurface::create(Kit_SmartPtr<Kit_Surface>(Wavy(true)), 0.2);
+        trimmed->SetTrimUVBox(box);
+        Kit_SmartPtr<Kit_NurbsSurface> form = trimmed->ToNurbs(nullptr);
+        ASSERT_TRUE(form) << int(step);
+        double domain[4];
+        form->GetDomain(domain);
+        if (step != 0) {
+            EXPECT_GT(domain[0], 0.0);
+            EXPECT_LT(domain[1], 1.0);
+        } else {
+            EXPECT_EQ(domain[0], 0.0);
+            EXPECT_EQ(domain[1], 1.0);
+        }
+        EXPECT_TRUE(SameOnGrid(*trimmed, *form, 1e-3)) << int(step);
+    }
 }
 
 // Each way by a tenth of | |max| - |min| |; a sliver strictly inside the

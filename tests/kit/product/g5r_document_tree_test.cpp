@@ -20,6 +20,7 @@
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "tests/kit/product/product_read_state.h"
+#include "tests/support/read_options_scope.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -307,13 +308,19 @@ TEST(ProductComponents, AProductListingItselfIsReadToABoundedDepth)
 
 TEST(DocumentTree, LinkedDocumentsAreOpenedSkippedRefusedOrMissing)
 {
+    // Linked parts are left out by the walker's own choice or by the read
+    // option skipLinkedDocuments.
     struct Case {
         std::uint8_t skipLinkedParts;
+        std::uint8_t skipLinkedDocuments;
         std::vector<std::string> reads;
     };
     for (const Case& c : std::vector<Case>{
-             {1, {"Sub.CATProduct", "Top.CATProduct", "Gone.CATProduct"}},
-             {0, {"Sub.CATProduct", "Bolt.CATPart", "Top.CATProduct", "Gone.CATProduct"}}}) {
+             {1, 0, {"Sub.CATProduct", "Top.CATProduct", "Gone.CATProduct"}},
+             {0, 1, {"Sub.CATProduct", "Top.CATProduct", "Gone.CATProduct"}},
+             {0, 0, {"Sub.CATProduct", "Bolt.CATPart", "Top.CATProduct", "Gone.CATProduct"}}}) {
+        rivu_test::ReadOptionsScope options;
+        options->skipLinkedDocuments = c.skipLinkedDocuments;
         ReadState read;
         MemoryFiles files;
         files.skipLinkedParts = c.skipLinkedParts;
@@ -328,7 +335,8 @@ TEST(DocumentTree, LinkedDocumentsAreOpenedSkippedRefusedOrMissing)
         EXPECT_EQ(g5r_asm_read_document_tree("/d/Top.CATProduct", "/d/Top.CATProduct", read.tree,
                                              &files, ""),
                   0);
-        EXPECT_EQ(files.reads, c.reads) << int(c.skipLinkedParts);
+        EXPECT_EQ(files.reads, c.reads)
+            << int(c.skipLinkedParts) << " " << int(c.skipLinkedDocuments);
         ASSERT_EQ(files.refused.size(), 1u);
         EXPECT_EQ(files.refused[0], "C:/old/Top.CATProduct");
         // The drawing is counted, not opened.

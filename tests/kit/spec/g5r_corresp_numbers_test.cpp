@@ -6,6 +6,7 @@
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "tests/kit/spec/fake_cgm_table.h"
+#include "tests/support/read_options_scope.h"
 
 namespace {
 
@@ -16,13 +17,11 @@ protected:
     void SetUp() override
     {
         g5r_spec_link_state().reset();
-        g5r_spec_link_state().edgeGrouping = true;
         g5r_spec_link_state().substituteNumbers = false;
     }
     void TearDown() override
     {
         g5r_spec_link_state().reset();
-        g5r_spec_link_state().edgeGrouping = true;
         g5r_spec_link_state().substituteNumbers = false;
     }
 
@@ -180,7 +179,8 @@ TEST_F(CorrespNumbersTest, EdgesBetweenTheSameGroupsShareANumber)
     EXPECT_NE(r.edgeNumbers.at(303), r.edgeNumbers.at(301));
 
     // Without the option no edge is grouped.
-    g5r_spec_link_state().edgeGrouping = false;
+    rivu_test::ReadOptionsScope options;
+    options->correspExtraPass = 0;
     g5r_CorrespReader off;
     Block(off, 1, 0, {}, {101});
     Block(off, 2, 0, {}, {201});

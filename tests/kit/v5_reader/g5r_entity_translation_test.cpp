@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "kit/base/kit_info.h"
 #include "kit/cgm/g5r_cgm_graphics.h"
@@ -262,6 +263,24 @@ protected:
         return inner;
     }
 
+    // The basis kind of every face of the shell, in order.
+    static std::vector<std::int32_t> ShellFaceKinds()
+    {
+        std::int32_t kind = 0;
+        void* record = nullptr;
+        EXPECT_EQ(g5r_translate_entity(CgmCubeKeys::shell, kind, record), 0);
+        std::vector<std::int32_t> kinds;
+        if (kind != g5r_kRecordGeometricSet) return kinds;
+        const auto* set = static_cast<St_kind262*>(record);
+        for (std::int32_t i = 0; i < set->count; ++i) {
+            if (set->members[i]->kind != g5r_kRecordBoundedSurface) continue;
+            const auto* face = static_cast<St_curve_bounded_surface*>(set->members[i]->item);
+            kinds.push_back(face->basis_surface->kind);
+        }
+        st_free_entity(kind, record);
+        return kinds;
+    }
+
     Kit_ReadOptions options{};
 };
 
@@ -301,7 +320,7 @@ TEST_F(EntityTranslationOptionsTest, BsplineConversionModes)
     };
     const Case cases[] = {{0, plainEdge, false}, {1, 126, true}, {2, 126, true}, {3, -1, false}};
     for (const Case& c : cases) {
-        options.bsplineConversionMode = c.mode;
+        options.surfacePostTreatment = c.mode;
         EXPECT_EQ(InnerKind(CgmCubeKeys::edge), c.edge) << int(c.mode);
         const std::int32_t face = InnerKind(CgmCubeKeys::face);
         if (c.faceNurbs) {
@@ -310,6 +329,14 @@ TEST_F(EntityTranslationOptionsTest, BsplineConversionModes)
             EXPECT_EQ(face, plainFace) << int(c.mode);
         }
     }
+    // The shell reader treats each face it keeps the same way.
+    options.surfacePostTreatment = 0;
+    const std::vector<std::int32_t> plainShell = ShellFaceKinds();
+    ASSERT_EQ(plainShell.size(), 6u);
+    EXPECT_EQ(plainShell.front(), plainFace);
+    options.surfacePostTreatment = 1;
+    for (const std::int32_t kind : ShellFaceKinds())
+        EXPECT_TRUE(kind >= 128 && kind <= 236) << kind;
 }
 
 TEST_F(EntityTranslationTest, MeshesAndReferenceBodies)
@@ -385,7 +412,8 @@ TEST_F(EntityTranslationTest, ListedWiresAndFreeVerticesKeepTheirScanState)
         const auto* set = static_cast<const St_kind262*>(record);
         EXPECT_EQ(std::string(set->text), std::string(79, 'w'));
         for (std::int32_t i = 0; i < set->count; ++i) {
-            const St_header* header = st_header_of_kind(set->members[i]->kind, set->members[i]->item);
+            const St_header* header =
+                st_header_of_kind(set->members[i]->kind, set->members[i]->item);
             ASSERT_NE(header, nullptr);
             EXPECT_EQ(header->blanked, c.setBlanked) << "member " << i;
         }
