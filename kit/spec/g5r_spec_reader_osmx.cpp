@@ -60,6 +60,16 @@ int G5r_SpecReaderOSMX::ReadStreamHeader(g5r_ContainerStream*)
     for (std::int32_t i = 0; i < count; ++i) {
         LoadString();
     }
+    // Every real table ends at its section's end. Zeroed bytes read as empty
+    // strings of five bytes each and end it early: the texts lost would name
+    // objects and types wrongly.
+    const std::int64_t sectionEnd = table + 6 + length;
+    if (r.Offset() != sectionEnd) {
+        g5r_throw_read_error(
+            "the string table at 0x%llx ends at 0x%llx, not at its section end 0x%llx",
+            static_cast<unsigned long long>(table), static_cast<unsigned long long>(r.Offset()),
+            static_cast<unsigned long long>(sectionEnd));
+    }
     r.Seek(resume);
     if (CheckSectionMarker(3, length) == 0 || length > 0) {
         r.Skip(length);
