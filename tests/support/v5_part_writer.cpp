@@ -100,6 +100,8 @@ std::vector<std::uint8_t> WriteDocLinkStream(
     }
     for (std::size_t k = 1; k < links.size(); ++k)
         out.U8(0).U32(static_cast<std::uint32_t>(links[k].first));
+    // The end record every real stream closes with.
+    out.U8(0x9F).U8(0x36).U8(8).Text("FINJPL  ");
     return out.Take();
 }
 
