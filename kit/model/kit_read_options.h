@@ -68,6 +68,12 @@ struct Kit_ReadOptions {
     // on when that element decodes, any other value by its type code; the
     // line layout lays a decoded element out at once unless it is 0.
     uint8_t dimensionSourceMode;
+    // Linked documents of a product: 1 leaves the annotation sets of linked
+    // sub-products unread; 1 takes a document found under a link's name
+    // that does not hold the link's identifier, the component taking the
+    // document's identifier (when no document holding it is found).
+    uint8_t skipAnnotationSetStatus;
+    uint8_t adoptDocumentUuid;
 
     // The address of the current options pointer: the session's while one is
     // started, else a process-wide pointer that nothing fills.

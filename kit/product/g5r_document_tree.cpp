@@ -248,10 +248,13 @@ int g5r_asm_read_document_tree(std::string documentPath, std::string foundPath,
         if (!actual.empty()) documentPath = Slashes(actual);
         documentUuid = g5r_doc_get_uuid();
         // The document read loaded its extension map: the node that links
-        // it takes the first entry.
+        // it takes the first entry. What its identifiers let be checked is
+        // its load status.
         if (g5r_ProductTree* linking = g5r_asm_find_node(tree, nodeKey);
-            linking != nullptr && linking->value != nullptr)
+            linking != nullptr && linking->value != nullptr) {
             g5r_spec_extensions_link_first(*linking->value);
+            g5r_match_document_component(*linking->value, documentUuid, readContext->adopted);
+        }
     }
     const OpenDocument open(documentPath);
     // 3. The structure the document stores.

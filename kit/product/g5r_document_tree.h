@@ -36,6 +36,10 @@ public:
 
     std::uint8_t skipLinkedParts = 0;
     std::uint8_t keepLinkedPartInstanceData = 1;
+    // Set by Read: the document opened does not hold the identifier of the
+    // link and was taken all the same (the read options adopt such
+    // documents when none that holds it is found).
+    bool adopted = false;
 };
 
 // Reads the structure of the document into tree (its root for the opened

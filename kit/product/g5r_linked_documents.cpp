@@ -5,10 +5,16 @@
 #include <filesystem>
 #include <system_error>
 
+#include "kit/base/kit_status.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_reading_session.h"
 #include "kit/product/g5r_v5_component.h"
+#include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_doc_paths.h"
+#include "kit/v5/g5r_file_kind.h"
 #include "kit/v5/g5r_path_resolver.h"
+#include "kit/v5/g5r_release_probe.h"
 
 namespace {
 
@@ -308,4 +314,31 @@ std::string g5r_search_document(const std::string& path, bool strict,
         found = full;
     }
     return found;
+}
+
+void g5r_match_document_component(V5_Component& component, const Kit_UUID& document, bool adopted)
+{
+    if (document.IsNull() || component.documentUuid.IsNull()) {
+        component.loadStatus = kitWarningUuidMismatch;
+    } else if (adopted) {
+        component.documentUuid = document;
+        component.loadStatus = kitWarningUuidMismatch;
+    }
+}
+
+std::int32_t g5r_probe_document_file(const std::string& path)
+{
+    g5r_VersionInfo* version = g5r_doc_get_version_info();
+    const std::int32_t release = g5r_doc_get_release_or_cgm_version();
+    const std::int32_t kind = g5r_file_type_from_name(path);
+    if (version == nullptr || release != 0 || (kind != 1 && kind != 2 && kind != 7)) return release;
+    // Within a product whose product stream is current, the release of the
+    // stream stands.
+    const std::string* input = g5r_input_path_get();
+    int streamVersion = -1;
+    if (input != nullptr && g5r_file_type_from_name(*input) == 1 &&
+        g5r_spec_stream_is_current(2, streamVersion) != 0)
+        return release;
+    version->release = g5r_file_release_by_kind(path);
+    return version->release;
 }

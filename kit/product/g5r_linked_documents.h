@@ -10,9 +10,14 @@
 // found is what the finders answer.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "kit/base/kit_uuid.h"
+
+class V5_Component;
 
 // 1 when a regular file named fileName (ignoring case) is in directory or,
 // with recurse, in a folder below it; directory (ending with "/") then
@@ -61,3 +66,18 @@ using g5r_DocumentAccept = std::function<bool(const std::string& found)>;
 std::string g5r_search_document(const std::string& path, bool strict,
                                 const std::vector<g5r_SearchDirectory>& directories,
                                 const g5r_DocumentAccept& accept = {});
+
+// The component that links a document, once the document found for it is
+// read: with no identifier on either side (nothing could be checked), or
+// with the document taken though it does not hold the link's identifier
+// (adopted: the component takes the document's identifier), its load
+// status becomes kitWarningUuidMismatch. A document that holds the link's
+// identifier leaves it as it is.
+void g5r_match_document_component(V5_Component& component, const Kit_UUID& document, bool adopted);
+
+// The release of the linked document being read (at path) when its
+// container told none: a V5 part, product or shape takes what the probe of
+// its kind finds, kept in the document context, unless the product being
+// read has its product stream current. The release the context holds
+// afterwards (0 when none).
+std::int32_t g5r_probe_document_file(const std::string& path);

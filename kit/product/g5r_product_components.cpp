@@ -433,6 +433,9 @@ int g5r_asm_attach_leaf_component(g5r_ProductTree* target, V5_Component* compone
         link->linkPath = component->linkPath;
         link->filePath = component->filePath;
         link->loadStatus = component->loadStatus;
+        // The identifier of the document goes with its link: the read of
+        // that document checks it there.
+        link->documentUuid = component->documentUuid;
         link->referenceId = component->referenceId;
         link->referenceProductName = component->referenceProductName;
         link->instanceName = component->instanceName;

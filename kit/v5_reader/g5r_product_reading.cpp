@@ -13,12 +13,17 @@
 #include <vector>
 
 #include "kit/assembly/g5r_kin_drivers.h"
+#include "kit/assembly/g5r_scene_apply.h"
+#include "kit/assembly/g5r_scene_reading.h"
+#include "kit/assembly/g5r_scenes.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_preview.h"
 #include "kit/base/kit_properties.h"
 #include "kit/base/kit_tab.h"
 #include "kit/base/kit_transfo.h"
 #include "kit/base/kit_val.h"
+#include "kit/fdt/g5r_fdt_assembly_connectors.h"
+#include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/features/g5r_relations.h"
 #include "kit/features/g5r_spec_params.h"
 #include "kit/model/kit_api.h"
@@ -30,12 +35,10 @@
 #include "kit/product/g5r_component_data.h"
 #include "kit/product/g5r_document_tree.h"
 #include "kit/product/g5r_instance_readers.h"
+#include "kit/product/g5r_linked_documents.h"
 #include "kit/product/g5r_product_paths.h"
 #include "kit/product/g5r_product_tree_queries.h"
 #include "kit/product/g5r_representations.h"
-#include "kit/assembly/g5r_scene_apply.h"
-#include "kit/assembly/g5r_scene_reading.h"
-#include "kit/assembly/g5r_scenes.h"
 #include "kit/product/g5r_spec_access.h"
 #include "kit/properties/g5r_extensions.h"
 #include "kit/spec/g5r_spec_registry.h"
@@ -45,6 +48,7 @@
 #include "kit/v5/g5r_doc_links.h"
 #include "kit/v5/g5r_file_kind.h"
 #include "kit/v5/g5r_path_resolver.h"
+#include "kit/v5/g5r_release_probe.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "kit/v5_reader/g5r_component_attributes.h"
@@ -121,20 +125,49 @@ std::string SavedFolder(const std::map<std::int32_t, g5r_DocumentRef>& reference
     return slash == std::string::npos ? std::string() : self->second.name.substr(0, slash + 1);
 }
 
-// Whether the V5 document at path is the one a link names: the link's
-// identifier is that of one of the document's containers (its product
-// container for the document itself, others for what in it the product
-// points at). A document that does not tell (no container table) is taken.
-bool DocumentHolds(const std::string& path, const Kit_UUID& uuid)
-{
+// What a V5 document found for a link tells of it: whether it is the one
+// the link names (the link's identifier is that of one of the document's
+// containers: its product container for the document itself, others for
+// what in it the product points at; a document that does not tell, with
+// no container table, is taken), and its own identifier.
+struct DocumentIdentity {
     bool holds = true;
+    Kit_UUID own;
+};
+
+DocumentIdentity IdentityOf(const std::string& path, const Kit_UUID& uuid)
+{
+    DocumentIdentity identity;
     g5r_reader_free_paths();
     g5r_doc_context_create();
     if (g5r_doc_file_open(path) == 0 && g5r_container_open(g5r_doc_file(), g5r_kOpenFile) == 0 &&
-        g5r_v4_part_get() != nullptr)
-        holds = g5r_v4_entity_of(g5r_link_uuid_bytes(uuid)) >= 0;
+        g5r_v4_part_get() != nullptr) {
+        identity.holds = g5r_v4_entity_of(g5r_link_uuid_bytes(uuid)) >= 0;
+        identity.own = g5r_doc_get_uuid();
+    }
     g5r_reader_free_paths();
-    return holds;
+    return identity;
+}
+
+bool DocumentHolds(const std::string& path, const Kit_UUID& uuid)
+{
+    return IdentityOf(path, uuid).holds;
+}
+
+bool AdoptsDocuments()
+{
+    const Kit_ReadOptions* options = *Kit_ReadOptions::Current();
+    return options != nullptr && options->adoptDocumentUuid != 0;
+}
+
+// A document found under a link's name that does not hold the link's
+// identifier, taken all the same as the read options ask: said.
+void ReportAdopted(const std::string& linkPath, const std::string& found)
+{
+    kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
+                                     "linked document " + linkPath + ": " + found +
+                                         " does not hold the link's identifier; taken in its "
+                                         "place, as the read options adopt such documents");
 }
 
 // The document a link stands for: a tessellated copy cached in a CATTemp
@@ -228,14 +261,23 @@ public:
         const auto isLinked = [&uuid](const std::string& candidate) {
             return uuid.IsNull() || DocumentHolds(candidate, uuid);
         };
-        std::string path = g5r_search_linked_document(linkPath, where, isLinked).found;
+        adopted = false;
+        const g5r_LinkSearchResult search = g5r_search_linked_document(linkPath, where, isLinked);
+        std::string path = search.found;
         if (path.empty() && !filePath.empty() && filePath != linkPath)
             path = g5r_search_linked_document(filePath, where, isLinked).found;
+        if (path.empty() && !search.refused.empty() && AdoptsDocuments()) {
+            path = search.refused;
+            adopted = true;
+            ReportAdopted(linkPath, path);
+        }
         if (path.empty() || !Open(path)) return 1;
-        // Its piping or tubing data (a product's), for the walk to link its
-        // node to.
         g5r_doc_set_path(path);
         g5r_doc_detect_file_type();
+        g5r_check_last_save_version();
+        g5r_probe_document_file(path);
+        // Its piping or tubing data (a product's), for the walk to link its
+        // node to.
         g5r_spec_extensions_load();
         opened = path;
         return 0;
@@ -331,22 +373,16 @@ bool WalkProductStructure(const std::string& path, const std::vector<std::string
     return status == 0;
 }
 
-// The kinematics of the product once its structure is walked (the
-// components' pre-order numbers need the whole tree): the mechanisms of the
-// opened product, component 0, then, in pre-order, what the document of
-// each linked sub-product adds to them. Reading them while the walk goes
-// level by level would number the components of a tree not yet whole.
-void ReadProductKinematics(const std::string& path)
+// The linked sub-products of the walked tree, in pre-order, each with its
+// component's pre-order number (the opened product is 0): the file of each,
+// where it is, and the number. A key met again (a tree that loops back) is
+// not walked twice, and the walk is bounded.
+std::vector<std::pair<std::string, int>> LinkedProducts(const std::string& path)
 {
-    const Kit_ReadOptions* options = *Kit_ReadOptions::Current();
-    if (options == nullptr || options->skipKinematics != 0) return;
-    if (WalkFiles::Open(path)) g5r_kin_read_product_kinematics(0);
-    g5r_reader_free_paths();
+    std::vector<std::pair<std::string, int>> products;
     std::string rootKey;
     g5r_asm_get_root_name(rootKey);
-    if (rootKey.empty()) return;
-    // Pre-order over the name-keyed tree; a key met again (a tree that
-    // loops back) is not walked twice, and the walk is bounded.
+    if (rootKey.empty()) return products;
     constexpr int kMaxComponents = 1 << 20;
     std::vector<std::pair<std::string, int>> stack{{rootKey, 0}};
     std::set<std::string> met{rootKey};
@@ -370,15 +406,57 @@ void ReadProductKinematics(const std::string& path)
                 if (document.empty() && !candidate.empty() && fs::is_regular_file(candidate, error))
                     document = candidate;
             }
-            if (!document.empty() &&
-                !g5r_product_same_no_case(g5r_product_path::Slashes(document),
-                                          g5r_product_path::Slashes(path))) {
-                if (WalkFiles::Open(document)) g5r_kin_read_mechanisms(index);
-                g5r_reader_free_paths();
-            }
+            if (!document.empty() && !g5r_product_same_no_case(g5r_product_path::Slashes(document),
+                                                               g5r_product_path::Slashes(path)))
+                products.emplace_back(document, index);
         }
         stack.emplace_back(childKey, 0);
     }
+    return products;
+}
+
+// The current product document made ready for the annotation readers: its
+// kind known, its product stream's reader selected.
+bool SelectProduct(const std::string& path)
+{
+    g5r_doc_set_path(path);
+    g5r_doc_detect_file_type();
+    return g5r_spec_select_main_reader(kSpecKindProduct) == 0;
+}
+
+// What the linked sub-products add to the product once its structure is
+// walked (the components' pre-order numbers need the whole tree): their
+// kinematics mechanisms, and the connectors their annotation sets reach,
+// each read with the number of the sub-product's component. Reading them
+// while the walk goes level by level would number the components of a
+// tree not yet whole. The opened product's own come first: its mechanisms
+// are component 0's, and its annotation sets (which the conversion of its
+// document reads too, once) start the connector list.
+void ReadLinkedProductData(const std::string& path)
+{
+    const Kit_ReadOptions* options = *Kit_ReadOptions::Current();
+    if (options == nullptr) return;
+    const bool kinematics = options->skipKinematics == 0;
+    const bool sets = options->skipAnnotationSetStatus == 0;
+    if (!kinematics && !sets) return;
+    if (kinematics && WalkFiles::Open(path)) g5r_kin_read_product_kinematics(0);
+    g5r_reader_free_paths();
+    const std::vector<std::pair<std::string, int>> products = LinkedProducts(path);
+    if (sets && !products.empty() && options->skipFdt == 0) {
+        const std::int32_t opened = 0;
+        if (WalkFiles::Open(path) && SelectProduct(path)) g5r_fdt_read_part_sets(&opened);
+        g5r_reader_free_paths();
+    }
+    // The keys of the opened product's annotations stay its own.
+    const int fileIndex = g5r_fdt_globals().fileIndex;
+    for (const auto& [document, index] : products) {
+        if (WalkFiles::Open(document)) {
+            if (kinematics) g5r_kin_read_mechanisms(index);
+            if (sets && SelectProduct(document)) g5r_fdt_read_part_sets_status(&index);
+        }
+        g5r_reader_free_paths();
+    }
+    g5r_fdt_globals().fileIndex = fileIndex;
 }
 
 void FreeProductStructure()
@@ -479,9 +557,10 @@ public:
     {
         nextKey_ = linkKey;
         nextDescription_ = &link;
-        const Kit_SmartPtr<Kit_Component> placedInstance = AddInstance(
-            documents_.back().where, static_cast<int>(documents_.size()) - 1,
-            {link.linkPath, link.documentUuid, instance.instanceName, instance.position, placed});
+        const Kit_SmartPtr<Kit_Component> placedInstance =
+            AddInstance(documents_.back().where, static_cast<int>(documents_.size()) - 1,
+                        {link.linkPath, link.documentUuid, instance.instanceName, instance.position,
+                         placed, link.loadStatus});
         nextKey_.clear();
         nextDescription_ = nullptr;
         return placedInstance;
@@ -643,15 +722,17 @@ private:
         std::string instanceName;
         Kit_transfo placement;
         bool placed = false;
+        // What the walk found checking the document's identifier.
+        std::int32_t loadStatus = 0;
     };
 
-    // Whether the document at path holds the identifier (asked once).
-    bool Holds(const std::string& path, const Kit_UUID& uuid)
+    // What the document at path tells of the identifier (asked once).
+    const DocumentIdentity& Identity(const std::string& path, const Kit_UUID& uuid)
     {
         const auto key = std::make_pair(path, uuid);
-        const auto known = holds_.find(key);
-        if (known != holds_.end()) return known->second;
-        return holds_[key] = DocumentHolds(path, uuid);
+        const auto known = identities_.find(key);
+        if (known != identities_.end()) return known->second;
+        return identities_[key] = IdentityOf(path, uuid);
     }
 
     Kit_SmartPtr<Kit_Component> AddInstance(const g5r_LinkSearch& where, int depth,
@@ -661,10 +742,15 @@ private:
         // identifier is some other document (a copy, an older one, a
         // namesake): the search goes on past it, and it is never read.
         const auto isLinked = [this, &link](const std::string& candidate) {
-            return link.uuid.IsNull() || Holds(candidate, link.uuid);
+            return link.uuid.IsNull() || Identity(candidate, link.uuid).holds;
         };
         const g5r_LinkSearchResult search = g5r_search_linked_document(link.name, where, isLinked);
-        const std::string& found = search.found;
+        std::string found = search.found;
+        const bool adopted = found.empty() && !search.refused.empty() && AdoptsDocuments();
+        if (adopted) {
+            found = search.refused;
+            ReportAdopted(link.name, found);
+        }
         if (open_.count(found) != 0) {
             // A product inside itself would hold itself for ever.
             kit_reading_diagnostics().Report(Kit_Severity::Warning, "product structure", 0, -1,
@@ -674,6 +760,17 @@ private:
         }
         Kit_SmartPtr<Kit_Component> linked =
             !found.empty() ? Prototype(found, depth + 1) : Missing(where, link, search.refused);
+        // A document read with no identifier to check on either side, or
+        // adopted, says so.
+        if (linked && !found.empty()) {
+            const bool unchecked = link.loadStatus != 0 || adopted || link.uuid.IsNull() ||
+                                   Identity(found, link.uuid).own.IsNull();
+            if (unchecked)
+                SetAttribute(
+                    *linked, "V5FileUuidMismatch",
+                    Kit_Val(link.loadStatus != 0 ? link.loadStatus
+                                                 : static_cast<int>(kitWarningUuidMismatch)));
+        }
         const Kit_string instanceName =
             link.instanceName.empty() ? Stem(link.name) : Kit_string(link.instanceName.c_str());
         Kit_SmartPtr<Kit_Component> instance =
@@ -724,7 +821,7 @@ private:
     std::string rootFolder_;
     std::map<std::string, Kit_SmartPtr<Kit_Component>> prototypes_;
     std::map<std::string, Kit_SmartPtr<Kit_Component>> missing_;
-    std::map<std::pair<std::string, Kit_UUID>, bool> holds_;
+    std::map<std::pair<std::string, Kit_UUID>, DocumentIdentity> identities_;
     g5r_PrototypeCache cache_;
     std::set<std::string> open_;
     const Walked* walked_ = nullptr;
@@ -981,7 +1078,7 @@ Kit_ErrorStatus CatiaV5Reader::ReadProductDocument(Kit_SmartPtr<Kit_MainDoc>& do
                                               Kit_transfo(), g5r_kV5ReaderSlot);
     if (root) {
         const bool walked = WalkProductStructure(path, SearchFolders());
-        if (walked) ReadProductKinematics(path);
+        if (walked) ReadLinkedProductData(path);
         g5r_ProductBuilder builder(*m_data, *document, path);
         g5r_PrototypeCache cache;
         const g5r_ProductBuilder::Walked walk{this, &cache, -1};

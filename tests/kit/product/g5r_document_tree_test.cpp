@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "kit/base/kit_info.h"
@@ -16,6 +18,7 @@
 #include "kit/product/g5r_product_tree_queries.h"
 #include "kit/product/g5r_spec_extensions.h"
 #include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5/g5r_doc_context.h"
 #include "tests/kit/product/product_read_state.h"
 #include "tests/support/spec_objects_builder.h"
 
@@ -33,11 +36,18 @@ struct Document {
     // A damaged root record: an object without attributes comes first, and
     // the root product is not flagged as the root.
     bool rootLost = false;
+    // The identifier the link table names a linked document by (none when
+    // absent), and the document's own.
+    std::map<std::int32_t, Kit_UUID> linkUuids = {};
+    Kit_UUID own = {};
 };
 
 void Build(SpecObjectStore& store, const Document& document)
 {
-    for (const auto& [number, name] : document.links) g5r_docref_set(number, name, Kit_UUID());
+    for (const auto& [number, name] : document.links) {
+        const auto uuid = document.linkUuids.find(number);
+        g5r_docref_set(number, name, uuid != document.linkUuids.end() ? uuid->second : Kit_UUID());
+    }
     if (document.rootLost) SetName(store.Add(), "Stray");
     g5r_SpecObject& root = store.Add();
     root.flagByte = document.rootLost ? 0 : 4;
@@ -67,6 +77,8 @@ public:
     std::map<std::string, g5r_SpecExtensionMap> extensions;
     std::vector<std::string> reads;
     std::vector<std::string> refused;
+    // Documents taken though they do not hold their link's identifier.
+    std::set<std::string> adopt;
 
     void OpenRoot(const std::string& name)
     {
@@ -86,6 +98,9 @@ public:
             g5r_spec_extensions_set(map->second);
         else
             g5r_spec_extensions_free();
+        g5r_doc_context_create();
+        g5r_doc_set_uuid(found->second.own);
+        adopted = adopt.count(name) != 0;
         opened = "/d/" + name;
         return 0;
     }
@@ -365,6 +380,58 @@ TEST(DocumentTree, ALinkedDocumentsNodeTakesItsFirstExtensionEntry)
         links,
         (std::map<std::string, std::pair<std::int32_t, std::int32_t>>{{"Bolt.CATPart", {6, 3}}}));
     g5r_spec_extensions_free();
+}
+
+// A linked document read says, on the node that links it, what its
+// identifiers let be checked: nothing when the link or the document has
+// none, or when the document was taken in another's place.
+TEST(DocumentTree, LinkedDocumentsLoadStatusSaysWhatTheirIdentifiersLetBeChecked)
+{
+    const Kit_UUID one(1, 2, 3, 4), other(5, 6, 7, 8);
+    struct Case {
+        const char* name;
+        std::optional<Kit_UUID> link;
+        Kit_UUID own;
+        bool adopted;
+        std::int32_t status;
+    };
+    const Case cases[] = {
+        {"Held.CATProduct", one, one, false, 0},
+        {"NoLinkIdentifier.CATProduct", std::nullopt, one, false, 30000},
+        {"NoOwnIdentifier.CATProduct", one, Kit_UUID(), false, 30000},
+        {"Adopted.CATProduct", one, other, true, 30000},
+    };
+    ReadState read;
+    MemoryFiles files;
+    Document top;
+    std::int32_t number = 1;
+    for (const Case& c : cases) {
+        top.links[number] = std::string("C:\\old\\") + c.name;
+        if (c.link) top.linkUuids[number] = *c.link;
+        files.documents[c.name] = Document{{}, true, false, {}, c.own};
+        if (c.adopted) files.adopt.insert(c.name);
+        ++number;
+    }
+    files.documents["Top.CATProduct"] = top;
+    files.OpenRoot("Top.CATProduct");
+    ASSERT_EQ(
+        g5r_asm_read_document_tree("/d/Top.CATProduct", "/d/Top.CATProduct", read.tree, &files, ""),
+        0);
+    std::map<std::string, const V5_Component*> nodes;
+    read.tree->VisitAll(
+        [](V5_Component* const* value, void* out) {
+            if (*value == nullptr || (*value)->linkPath.empty()) return;
+            const std::string& path = (*value)->linkPath;
+            (*static_cast<decltype(nodes)*>(out))[path.substr(path.find_last_of("/\\") + 1)] =
+                *value;
+        },
+        &nodes);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(nodes.count(c.name), 1u);
+        EXPECT_EQ(nodes[c.name]->loadStatus, c.status);
+    }
+    g5r_doc_free();
 }
 
 TEST(DocumentTree, AnUnreadableOpenedDocumentGivesOne)

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "kit/product/g5r_v5_component.h"
+#include "kit/v5/g5r_doc_context.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/v5_part_writer.h"
 
 namespace {
 
@@ -199,6 +202,36 @@ TEST_F(LinkedDocumentsTest, SearchDocumentTakesTheLastDirectoryThatHoldsIt)
     // Device and network forms name no file.
     EXPECT_EQ(g5r_search_document("\\\\server\\share\\", false, directories), "");
     EXPECT_EQ(g5r_search_document("C:\\x\\CON", false, {{Dir("one"), false}}), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The release of a linked document whose container told none: a part or
+// product takes what the probe of its kind finds and keeps it; a known
+// release stands; other kinds are not probed.
+TEST(LinkedDocumentVersion, AReleaseNotToldIsProbedByTheDocumentsKind)
+{
+    ScratchFolder folder;
+    rivu_test::V5PartSpec part = rivu_test::CubePart();
+    part.release = 19;
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(part);
+    struct Case {
+        const char* name;
+        std::int32_t known;
+        std::int32_t release;
+    };
+    for (const Case& c : {Case{"Bolt.CATPart", 0, 19}, Case{"Bolt.CATProduct", 0, 19},
+                          Case{"Bolt.CATPart", 21, 21}, Case{"Bolt.CATDrawing", 0, 0}}) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.known));
+        const std::string path = folder.Write(c.name, bytes);
+        g5r_doc_context_create();
+        g5r_doc_get_version_info()->release = c.known;
+        EXPECT_EQ(g5r_probe_document_file(path), c.release);
+        EXPECT_EQ(g5r_doc_get_version_info()->release, c.release);
+        g5r_doc_free();
+    }
 }
 
 }  // namespace

@@ -14,12 +14,16 @@
 #include "kit/base/kit_color_services.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_val.h"
+#include "kit/fdt/g5r_connector_list.h"
+#include "kit/fdt/g5r_fdt_assembly_connectors.h"
+#include "kit/fdt/g5r_fdt_engine.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_body.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node.h"
+#include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reader.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/product/g5r_product_tree_queries.h"
@@ -28,6 +32,7 @@
 #include "kit/v5_reader/g5r_document_open.h"
 #include "kit/v5_reader/g5r_read_session.h"
 #include "tests/kit/v5_reader/v5_session_fixture.h"
+#include "tests/support/annotation_stream_writer.h"
 #include "tests/support/corpus.h"
 #include "tests/support/v4_streams_writer.h"
 #include "tests/support/v5_part_writer.h"
@@ -304,6 +309,119 @@ TEST_F(ProductReadingTest, LinkedDocumentsAreCheckedByTheirIdentifier)
     Kit_SmartPtr<Kit_Node> root;
     EXPECT_NE(api->ReadComponent(wheel, root), kitNoError);
     api->EndComponent(wheel);
+}
+
+// What a linked document's identifiers let the reader check, case by case,
+// for a product read through its structure and for one listed from its
+// link table, parts and a sub-product alike: a document that holds the
+// link's identifier is read as it is; one read with no identifier on
+// either side carries load status 30000; one that does not hold it is
+// another document, unless the read options adopt it (status 30000 too,
+// and said).
+TEST_F(ProductReadingTest, LinkedDocumentsCarryWhatTheirIdentifiersLetBeChecked)
+{
+    const auto part = rivu_test::V5PartIdentity();
+    const auto product = rivu_test::V5ProductIdentity();
+    const auto unknown = rivu_test::TestUuid(0x7777, 0x1, 0x2, 0x3);
+    rivu_test::V5PartSpec anonymous = rivu_test::CubePart();
+    anonymous.identity = std::array<std::uint8_t, 16>{};
+    rivu_test::V5PartSpec other = rivu_test::CubePart();
+    other.identity = unknown;
+    const std::vector<std::uint8_t> cube = rivu_test::WriteV5Part(rivu_test::CubePart());
+    const std::vector<std::uint8_t> sub =
+        rivu_test::WriteV5ProductLinks("E:\\work\\Sub.CATProduct", {}, {});
+    struct Case {
+        const char* file;
+        std::vector<std::uint8_t> bytes;
+        std::optional<std::array<std::uint8_t, 16>> link;
+        int found, status;                // read options as they come
+        int adoptedFound, adoptedStatus;  // adopting documents
+    };
+    const Case cases[] = {
+        {"Held.CATPart", cube, part, 1, -99, 1, -99},
+        {"NoLinkIdentifier.CATPart", cube, std::nullopt, 1, 30000, 1, 30000},
+        // It holds the link's identifier on its part container, and has
+        // none of its own.
+        {"NoOwnIdentifier.CATPart", rivu_test::WriteV5Part(anonymous),
+         rivu_test::TestUuid(0x123456, 0x12c, 0x5eb81c33, 0xc1f), 1, 30000, 1, 30000},
+        {"Other.CATPart", rivu_test::WriteV5Part(other), part, 0, -99, 1, 30000},
+        {"HeldSub.CATProduct", sub, product, 1, -99, 1, -99},
+        {"NoLinkIdentifierSub.CATProduct", sub, std::nullopt, 1, 30000, 1, 30000},
+        {"OtherSub.CATProduct", sub, unknown, 0, -99, 1, 30000},
+    };
+    constexpr int kCases = static_cast<int>(std::size(cases));
+    std::vector<rivu_test::V5ProductLink> links;
+    std::vector<rivu_test::V5ProductInstance> instances;
+    for (const Case& c : cases) {
+        folder.Write(c.file, c.bytes);
+        links.push_back({std::string("E:\\work\\") + c.file, c.link});
+        instances.push_back({static_cast<int>(instances.size()), std::string(c.file) + ".1"});
+    }
+    for (const bool walked : {true, false}) {
+        for (const bool adopt : {false, true}) {
+            SCOPED_TRACE(std::string(walked ? "structure" : "link table") +
+                         (adopt ? ", adopting" : ""));
+            const std::string path =
+                folder.Write("Top.CATProduct",
+                             rivu_test::WriteV5ProductLinks(
+                                 "E:\\work\\Top.CATProduct", links,
+                                 walked ? instances : std::vector<rivu_test::V5ProductInstance>{}));
+            (*Kit_ReadOptions::Current())->adoptDocumentUuid = adopt ? 1 : 0;
+            kit_reading_diagnostics().Clear();
+            ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+            const Kit_SmartPtr<Kit_Component> top = Child(document->GetRootComponent(), 0);
+            ASSERT_TRUE(top);
+            ASSERT_EQ(top->GetNumChildren(), kCases);
+            for (int i = 0; i < kCases; ++i) {
+                const Case& c = cases[i];
+                SCOPED_TRACE(c.file);
+                const Kit_SmartPtr<Kit_Component> instance = Child(top, i);
+                EXPECT_EQ(IntAttribute(*instance, "V5LinkFound"), adopt ? c.adoptedFound : c.found);
+                const Kit_SmartPtr<Kit_Component> prototype = Child(instance, 0);
+                EXPECT_EQ(IntAttribute(*prototype, "V5FileUuidMismatch"),
+                          adopt ? c.adoptedStatus : c.status);
+            }
+            // Each document taken in another's place is said once.
+            int adopted = 0;
+            for (const Kit_Diagnostic& report : kit_reading_diagnostics().Kept())
+                adopted +=
+                    report.message.find("does not hold the link's identifier") != std::string::npos;
+            EXPECT_EQ(adopted, adopt ? 2 : 0);
+            EXPECT_EQ(kit_reading_diagnostics().LinkedDocumentsMissing(), adopt ? 0 : 2);
+            api->EndDocument(document);
+            document.Clear();
+        }
+    }
+}
+
+// The annotation sets of a linked sub-product are read while the product is
+// (the connector list they start), with the number of its component in the
+// whole product, unless the read options leave them unread; the opened
+// product's own keys stay its own.
+TEST_F(ProductReadingTest, LinkedSubProductsAnnotationSetsAreReadWithTheProduct)
+{
+    folder.Write(
+        "Sub.CATProduct",
+        rivu_test::WriteV5Product({"C:\\work\\Bolt.CATPart"}, {{0, "Bolt.1"}},
+                                  {{"CATTTRSCont", rivu_test::WriteProductAnnotationStream()}}));
+    const std::string path = folder.Write(
+        "Top.CATProduct", rivu_test::WriteV5ProductLinks(
+                              "E:\\work\\Top.CATProduct",
+                              {{"E:\\work\\Sub.CATProduct", std::nullopt}}, {{0, "Sub.1"}}));
+    for (const std::uint8_t skip : {0, 1}) {
+        SCOPED_TRACE(int(skip));
+        (*Kit_ReadOptions::Current())->skipAnnotationSetStatus = skip;
+        ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+        const g5r_ConnectorList* list = g5r_fdt_connector_list();
+        if (skip != 0) {
+            EXPECT_EQ(list, nullptr);
+        } else {
+            EXPECT_NE(list, nullptr);
+        }
+        EXPECT_EQ(g5r_fdt_globals().fileIndex, -1);
+        api->EndDocument(document);
+        document.Clear();
+    }
 }
 
 }  // namespace
