@@ -53,6 +53,9 @@ struct Totals {
     long triangles = 0;
     int sheets = 0;
     int views = 0;
+    // Why the file's own document (a part or a product) did not read; empty
+    // when it did.
+    std::string notRead;
 };
 
 const char* NodeKind(std::int32_t type)
@@ -439,8 +442,9 @@ void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int dep
         if (status != kitNoError) {
             Indent(out, depth + 1);
             // What the readers found says more than the status's name.
-            std::fprintf(out, "not read: %s\n",
-                         WhyNotRead(path, reportsBefore, StatusName(status)).c_str());
+            const std::string why = WhyNotRead(path, reportsBefore, StatusName(status));
+            std::fprintf(out, "not read: %s\n", why.c_str());
+            if (depth == 0 && g5r_element_int(*component, "FileType", 0) != 3) totals.notRead = why;
         } else if (IsPart(*component)) {
             PrintTessellation(depth + 1, out);
         }
@@ -478,8 +482,13 @@ bool ProbeTreeFile(Kit_API& api, const std::string& file, std::FILE* out)
     // After every component: the parts' reads resolved the joints' connectors.
     PrintKinematics(out);
     PrintDiagnostics(out);
-    const bool read = status == kitNoError && document;
-    if (read && totals.sheets > 0) {
+    const bool opened = status == kitNoError && document;
+    // A document that opens but whose own content does not read has not
+    // been read: its tree is empty or part of it.
+    const bool read = opened && totals.notRead.empty();
+    if (opened && !read) {
+        std::fprintf(out, "%s: error: %s\n", file.c_str(), totals.notRead.c_str());
+    } else if (read && totals.sheets > 0) {
         std::fprintf(out, "%s: a drawing of %d sheet%s, %d view%s\n", file.c_str(), totals.sheets,
                      totals.sheets == 1 ? "" : "s", totals.views, totals.views == 1 ? "" : "s");
     } else if (read) {
