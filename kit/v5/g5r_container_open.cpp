@@ -99,6 +99,7 @@ private:
     void read_toc();
     void read_directory();
     void read_entry(int index);
+    void ReportEntriesOffPlace() const;
     void read_extents(g5r_ContainerStream& entry, std::int32_t count);
     void check_overlaps() const;
     void load_payloads();
@@ -228,6 +229,28 @@ void g5r_V5File::read_directory()
     for (int i = 0; i < count; ++i) {
         read_entry(i);
     }
+    ReportEntriesOffPlace();
+}
+
+// Every entry of a real table of contents carries its place as its id (184
+// documents of every kind, R11 to R34). Zeroed or overwritten entries do
+// not: the streams they stood for are not found, and what those streams
+// held (the show stream, a spec container) is lost or read without them.
+void g5r_V5File::ReportEntriesOffPlace() const
+{
+    int off = 0;
+    int first = -1;
+    for (int i = 0; i < directory_->Count(); ++i) {
+        if (directory_->At(i)->id == i + 1) continue;
+        if (off++ == 0) first = i;
+    }
+    if (off == 0) return;
+    kit_reading_diagnostics().Report(
+        Kit_Severity::Error, "V5 container", 0, first + 1,
+        g5r_format("%d of the %d entries of the table of contents do not carry their place as "
+                   "their id (the first: entry %d, id %d): the table is damaged, and the streams "
+                   "those entries stood for are lost",
+                   off, directory_->Count(), first + 1, directory_->At(first)->id));
 }
 
 void g5r_V5File::read_entry(int index)

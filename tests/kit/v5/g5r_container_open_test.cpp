@@ -154,6 +154,48 @@ TEST_F(ContainerOpenTest, ChildrenLeftOutOfANodesListAreTakenFromTheTableOfConte
     kit_reading_diagnostics().Clear();
 }
 
+// Every entry of a real table of contents carries its place as its id;
+// zeroed entries carry 0. The streams they stood for are lost: an error,
+// once for the table, with the first such entry.
+TEST_F(ContainerOpenTest, EntriesWhoseIdsAreNotTheirPlacesAreAnError)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> ids;  // of entries 2 to 4
+        const char* report;             // empty: none
+    };
+    const Case cases[] = {
+        {"in place", {2, 3, 4}, ""},
+        {"the last zeroed",
+         {2, 3, 0},
+         "1 of the 4 entries of the table of contents do not carry "
+         "their place as their id (the first: entry 4, id 0)"},
+        {"two swapped",
+         {2, 4, 3},
+         "2 of the 4 entries of the table of contents do not carry "
+         "their place as their id (the first: entry 3, id 4)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_v5_state().reset();
+        kit_reading_diagnostics().Clear();
+        std::vector<V5TestEntry> entries = SmallDirectory();
+        for (std::size_t i = 0; i < c.ids.size(); ++i) entries[i + 1].id = c.ids[i];
+        const V5Image image = WriteV5Container(2, entries);
+        ASSERT_EQ(g5r_container_open_memory(image.bytes, g5r_kOpenFile), 0)
+            << g5r_container_last_error();
+        int errors = 0;
+        for (const Kit_Diagnostic& report : kit_reading_diagnostics().Kept()) {
+            if (report.severity != Kit_Severity::Error) continue;
+            ++errors;
+            EXPECT_EQ(report.stream, "V5 container");
+            EXPECT_EQ(report.message.rfind(c.report, 0), 0u) << report.message;
+        }
+        EXPECT_EQ(errors, *c.report != '\0' ? 1 : 0);
+    }
+    kit_reading_diagnostics().Clear();
+}
+
 TEST_F(ContainerOpenTest, OpensFromAFileAndAWholeFileAsOneStream)
 {
     const V5Image image = WriteV5Container(4, SmallDirectory());
