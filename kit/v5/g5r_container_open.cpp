@@ -236,11 +236,12 @@ void g5r_V5File::read_directory()
 // documents of every kind, R11 to R34). Zeroed or overwritten entries do
 // not: the streams they stood for are not found, and what those streams
 // held (the show stream, a spec container) is lost or read without them.
+// The root, which holds no stream, is not asked.
 void g5r_V5File::ReportEntriesOffPlace() const
 {
     int off = 0;
     int first = -1;
-    for (int i = 0; i < directory_->Count(); ++i) {
+    for (int i = 1; i < directory_->Count(); ++i) {
         if (directory_->At(i)->id == i + 1) continue;
         if (off++ == 0) first = i;
     }
