@@ -67,12 +67,13 @@ std::vector<std::uint8_t> WriteV5Part(const V5PartSpec& spec)
                                                 : spec.compressed
                                                     ? CgmCompressedStream(spec.objects)
                                                     : cgm.Build();
-    // A part written without a feature tree has no spec container; every
-    // real one that has one holds a spec stream.
+    // A part written without a feature tree has no spec container (its
+    // entity and link stay); every real one that has one holds a spec
+    // stream.
     if (!spec.spec.empty()) {
         document.containerBytesByClass["CATPrtCont"] = spec.spec;
     } else {
-        document.entities[3].uuid.reset();
+        document.unwrittenClasses.insert("CATPrtCont");
     }
     if (!spec.corresp.empty()) document.containerBytesByClass["CATMFBRP"] = spec.corresp;
     return WriteV5Document(document);
