@@ -1,16 +1,17 @@
 // Damaged copies of every real part and product (skipped without the
 // corpus): cut short, bytes flipped, a block of the largest stream and one of
-// the spec stream zeroed, the table of contents overwritten, the magic or the
-// container header damaged, the spec stream ending inside its header. Each
-// copy is imported through the read driver as the host program does it. A
-// copy either comes whole, or comes in part and says what did not, or is
-// refused with a reason; a success whose log says a component could not be
-// read or holds a reader's error is a fault, as is a reason that is only a
-// status name. A copy that comes "whole" with fewer entities than its
-// undamaged file lost something silently, one with more let in bodies CATIA
-// does not show: each is printed and fails the test. RIVU_SMOKE_PART=<text>
-// reads only the files whose path holds the text; RIVU_SMOKE_KEEP=<folder>
-// keeps there the copies that came silently with other entity counts.
+// the spec stream zeroed, the table of contents overwritten or half zeroed,
+// the magic or the container header damaged, the spec stream ending inside
+// its header. Each copy is imported through the read driver as the host
+// program does it. A copy either comes whole, or comes in part and says what
+// did not, or is refused with a reason; a success whose log says a component
+// could not be read or holds a reader's error is a fault, as is a reason that
+// is only a status name. A copy that comes "whole" with fewer entities than
+// its undamaged file lost something silently, one with more let in bodies
+// CATIA does not show: each is printed and fails the test.
+// RIVU_SMOKE_PART=<text> reads only the files whose path holds the text;
+// RIVU_SMOKE_KEEP=<folder> keeps there the copies that came silently with
+// other entity counts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -188,6 +189,11 @@ std::vector<DamagedCopy> DamagedCopies(const Bytes& whole, std::size_t index)
             overwritten[at] = static_cast<std::uint8_t>(random());
         }
         copies.push_back({"table of contents overwritten", overwritten});
+        // Zeroed entries read as entries of id 0: the streams they stood
+        // for (the show stream among them) are lost.
+        Bytes zeroed = whole;
+        std::fill(zeroed.begin() + toc + (end - toc) / 2, zeroed.begin() + end, 0);
+        copies.push_back({"second half of the table of contents zeroed", zeroed});
     }
     return copies;
 }
