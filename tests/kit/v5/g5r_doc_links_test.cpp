@@ -143,7 +143,7 @@ TEST_F(DocLinkStreamTest, ADamagedTableIsRefusedAsAnError)
     const std::string part = rivu_test::DocLinkText("CATPart", "P.CATPart");
     const std::vector<std::uint8_t> whole =
         rivu_test::WriteDocLinkStream(true, {{0, part}, {3, part}, {4, part}});
-    const std::size_t countAt = 1 + 4 + 17 + 12 + 2 + 4 + 2 + 10;
+    constexpr std::size_t countAt = 1 + 4 + 17 + 12 + 2 + 4 + 2 + 10;
     struct Case {
         const char* name;
         std::function<void(std::vector<std::uint8_t>&)> damage;
@@ -154,7 +154,7 @@ TEST_F(DocLinkStreamTest, ADamagedTableIsRefusedAsAnError)
         {"header zeroed",
          [](std::vector<std::uint8_t>& b) { std::fill(b.begin(), b.begin() + 40, 0); },
          "first block length at 0x1 is neither 17 nor 17 byte-swapped"},
-        {"link count read one short", [countAt](std::vector<std::uint8_t>& b) { b[countAt] = 1; },
+        {"link count read one short", [](std::vector<std::uint8_t>& b) { b[countAt] = 1; },
          "bytes before the stream's end, not at its end record"},
     };
     for (const Case& c : cases) {
