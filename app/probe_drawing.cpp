@@ -156,6 +156,15 @@ void PrintFrame(Kit_View& view, std::FILE* out)
     std::fprintf(out, ", frame (%g, %g) - (%g, %g)", a.x, a.y, b.x, b.y);
 }
 
+// What of a sheet's or view's records did not read, as the reader noted it.
+void PrintNotRead(const Kit_SmartPtr<Kit_Info>& info, int depth, std::FILE* out)
+{
+    const std::string lost = InfoString(info, "NotRead");
+    if (lost.empty()) return;
+    Indent(out, depth);
+    std::fprintf(out, "warning: %s\n", lost.c_str());
+}
+
 }  // namespace
 
 void PrintDrawingSheet(const Kit_Drawing& sheet, int depth, std::FILE* out)
@@ -175,6 +184,7 @@ void PrintDrawingSheet(const Kit_Drawing& sheet, int depth, std::FILE* out)
     const auto& views = sheet.GetViews();
     const auto& positions = sheet.GetViewPositions();
     std::fprintf(out, ", %u view%s\n", views.size(), views.size() == 1 ? "" : "s");
+    PrintNotRead(info, depth + 1, out);
     for (std::uint32_t i = 0; i < views.size(); ++i) {
         if (!views[i]) continue;
         Kit_View& view = *views[i];
@@ -188,6 +198,7 @@ void PrintDrawingSheet(const Kit_Drawing& sheet, int depth, std::FILE* out)
         PrintFrame(view, out);
         if (viewInfo && viewInfo->GetBlankedStatus() == 1) std::fprintf(out, " (hidden)");
         std::fprintf(out, "\n");
+        PrintNotRead(viewInfo, depth + 2, out);
         PrintElements(viewInfo ? g5r_drw_view_tally(viewInfo->GetId()) : nullptr, depth + 2, out);
         PrintDimensions(view, depth + 2, out);
     }

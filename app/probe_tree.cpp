@@ -53,9 +53,9 @@ struct Totals {
     long triangles = 0;
     int sheets = 0;
     int views = 0;
-    // Why the file's own document (a part or a product) did not read; empty
-    // when it did.
-    std::string notRead;
+    // Why the first document at hand that did not read did not (empty when
+    // every one read): the file then does not read, whatever else did.
+    std::string failure;
 };
 
 const char* NodeKind(std::int32_t type)
@@ -95,12 +95,23 @@ std::string StatusName(Kit_ErrorStatus status)
 
 constexpr const char* kUnknownReason = "the document could not be read";
 
+// What the readers reported from report `from` on that says why a read
+// failed: the first error (warnings before it tell what the read met on the
+// way), else the first report; empty when there is none.
+std::string FirstReport(std::size_t from)
+{
+    const auto& kept = kit_reading_diagnostics().Kept();
+    for (std::size_t i = from; i < kept.size(); ++i)
+        if (kept[i].severity == Kit_Severity::Error && !kept[i].message.empty())
+            return kept[i].message;
+    return kept.size() > from ? kept[from].message : std::string();
+}
+
 // The reason of a failure: the first thing the readers reported, else what
 // the status says.
 std::string Reason(Kit_ErrorStatus status)
 {
-    const auto& kept = kit_reading_diagnostics().Kept();
-    if (!kept.empty()) return kept.front().message;
+    if (std::string reported = FirstReport(0); !reported.empty()) return reported;
     if (status == kitErrorNoFormat) return "not a document of a format the kit reads";
     if (status == kitErrorNoReader) return "no reader for this format in the session";
     if (status == kitErrorFileNotExist) return "no such file";
@@ -152,9 +163,9 @@ void PrintTessellation(int depth, std::FILE* out)
 {
     Indent(out, depth);
     const g5r_CgrReader* reader = g5r_cgr_current();
-    const g5r_CgrTessellation tessellation =
-        reader && !reader->standalone ? g5r_cgr_summarise(g5r_cgr_document_meshes())
-                                      : g5r_CgrTessellation();
+    const g5r_CgrTessellation tessellation = reader && !reader->standalone
+                                                 ? g5r_cgr_summarise(g5r_cgr_document_meshes())
+                                                 : g5r_CgrTessellation();
     if (tessellation.nodes == 0 && tessellation.refusedNodes == 0) {
         std::fprintf(out, "no tessellation\n");
         return;
@@ -388,8 +399,8 @@ void PrintNode(const Kit_SmartPtr<Kit_DocElement>& element, int depth, Totals& t
 // report about another document.
 std::string WhyNotRead(const Kit_string& path, std::size_t reportsBefore, const std::string& status)
 {
+    if (std::string reported = FirstReport(reportsBefore); !reported.empty()) return reported;
     const auto& kept = kit_reading_diagnostics().Kept();
-    if (kept.size() > reportsBefore) return kept[reportsBefore].message;
     auto lower = [](std::string text) {
         for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return text;
@@ -444,7 +455,13 @@ void PrintComponent(Kit_API& api, Kit_SmartPtr<Kit_Component> component, int dep
             // What the readers found says more than the status's name.
             const std::string why = WhyNotRead(path, reportsBefore, StatusName(status));
             std::fprintf(out, "not read: %s\n", why.c_str());
-            if (depth == 0 && g5r_element_int(*component, "FileType", 0) != 3) totals.notRead = why;
+            // A linked document that is not there (or only a namesake of it)
+            // is listed as such; one at hand whose read brought nothing (no
+            // node, no component under it) fails the file.
+            if (!root && component->GetNumChildren() == 0 && path.FileExists() && !notLinked &&
+                status != kitErrorFileNotExist && totals.failure.empty())
+                totals.failure = ComponentKind(*component) + std::string(" \"") +
+                                 component->GetName().Utf8() + "\" does not read: " + why;
         } else if (IsPart(*component)) {
             PrintTessellation(depth + 1, out);
         }
@@ -482,13 +499,8 @@ bool ProbeTreeFile(Kit_API& api, const std::string& file, std::FILE* out)
     // After every component: the parts' reads resolved the joints' connectors.
     PrintKinematics(out);
     PrintDiagnostics(out);
-    const bool opened = status == kitNoError && document;
-    // A document that opens but whose own content does not read has not
-    // been read: its tree is empty or part of it.
-    const bool read = opened && totals.notRead.empty();
-    if (opened && !read) {
-        std::fprintf(out, "%s: error: %s\n", file.c_str(), totals.notRead.c_str());
-    } else if (read && totals.sheets > 0) {
+    const bool read = status == kitNoError && document && totals.failure.empty();
+    if (read && totals.sheets > 0) {
         std::fprintf(out, "%s: a drawing of %d sheet%s, %d view%s\n", file.c_str(), totals.sheets,
                      totals.sheets == 1 ? "" : "s", totals.views, totals.views == 1 ? "" : "s");
     } else if (read) {
@@ -501,7 +513,7 @@ bool ProbeTreeFile(Kit_API& api, const std::string& file, std::FILE* out)
         const Kit_ErrorStatus failed = status != kitNoError ? status : kitErrorInputFile;
         // The reason alone where one is known; the status's name only when
         // nothing better is.
-        const std::string reason = Reason(failed);
+        const std::string reason = !totals.failure.empty() ? totals.failure : Reason(failed);
         if (reason == kUnknownReason) {
             std::fprintf(out, "%s: error: %s: %s\n", file.c_str(), StatusName(failed).c_str(),
                          reason.c_str());

@@ -1,5 +1,6 @@
 #include "kit/cgm/g5r_cgm_face_loop.h"
 
+#include "kit/cgm/g5r_cgm_edge_list.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_coedge.h"
 #include "kit/cgm/g5r_cgm_record_edges.h"
@@ -10,18 +11,6 @@
 #include "kit/v5/g5r_doc_context.h"
 
 namespace {
-
-// The item of the edge, looked for from hint on, then before it; -1 if none.
-int FindItem(const std::vector<g5r_CgmCoedgeItem>& items, std::int32_t edge, std::int32_t hint)
-{
-    const auto n = static_cast<std::int32_t>(items.size());
-    const std::int32_t from = hint >= 0 && hint < n ? hint : 0;
-    for (std::int32_t k = 0; k < n; ++k) {
-        const std::int32_t i = (from + k) % n;
-        if (items[static_cast<std::size_t>(i)].edge == edge) return i;
-    }
-    return -1;
-}
 
 // The points of the edge's vertices (510) in order, each from its point
 // object; when fewer than two read, the ends of the edge's curve.
@@ -64,12 +53,12 @@ std::unique_ptr<g5r_CgmObjectList> g5r_cgm_new_object_list()
     return std::make_unique<g5r_CgmObjectList>();
 }
 
-int g5r_cgm_build_face_loop(g5r_CgmReader& reader, std::int32_t edge, std::int32_t surface,
+int g5r_cgm_build_face_loop(g5r_CgmReader& reader, std::int32_t pcurve, std::int32_t surface,
                             std::int32_t hint, const std::vector<g5r_CgmCoedgeItem>& items,
                             g5r_CgmObjectList* list)
 {
     if (!list || !g5r_doc_get_show_state()) return 0;
-    const int item = FindItem(items, edge, hint);
+    const int item = g5r_find_item_index(pcurve, hint, items);
     if (item < 0) return 0;
     const std::vector<St_coords> points =
         EdgePoints(reader, items[static_cast<std::size_t>(item)].edge);

@@ -25,11 +25,11 @@ struct g5r_CgmObjectList {
 // A new, empty list.
 std::unique_ptr<g5r_CgmObjectList> g5r_cgm_new_object_list();
 
-// Appends the polyline of the edge's vertex points to the list, the list's
-// owner becoming surface. Nothing is built while the document is not
-// shown, for an edge without an item (searched from hint), or without
-// points. Returns the number of points (0 when nothing was
-// added).
-int g5r_cgm_build_face_loop(g5r_CgmReader& reader, std::int32_t edge, std::int32_t surface,
+// Appends the polyline of the vertex points of the edge of the p-curve's
+// item (g5r_find_item_index from hint) to the list, the list's owner
+// becoming surface. Nothing is built while the document is not shown, for a
+// p-curve without an item, or an edge without points. Returns the number
+// of points (0 when nothing was added).
+int g5r_cgm_build_face_loop(g5r_CgmReader& reader, std::int32_t pcurve, std::int32_t surface,
                             std::int32_t hint, const std::vector<g5r_CgmCoedgeItem>& items,
                             g5r_CgmObjectList* list);

@@ -16,6 +16,7 @@
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_status.h"
 
+class g5r_CgmCoedgeItem;
 class g5r_CgmReader;
 class g5r_CgmRecordCursor;
 struct g5r_CgmObject;
@@ -78,6 +79,8 @@ struct g5r_CgmParameterMap {
     }
     // The p-curve mapped in place (or replaced); false when its kind cannot be.
     bool Apply(Kit_SmartPtr<Kit_Curve>& pcurve) const;
+    // A point of the kit surface's parameters back in the stream's.
+    void ToStream(double& u, double& v) const;
 };
 
 class g5r_CgmGeomDecoder {
@@ -126,7 +129,37 @@ public:
     // Whether a degenerate fin's record holds the one equation form known
     // (an unreadable one counts as known: its decode reports it).
     bool KnownEquation(std::int32_t fin);
-    bool DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loop>& loop, bool outerLoop);
+    // A loop of the face faceKey: each coedge's range comes from the loop's
+    // edge list; degenerate fins (155) are made from their edges' points,
+    // else from their equation, else bridged from their neighbours.
+    bool DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loop>& loop, bool outerLoop,
+                    std::int32_t faceKey);
+    // The p-curves of the loop's degenerate fins (items, p-curves, coedges
+    // and flags run in coedge order): through their edges' points, else
+    // their equation's, else marked to be bridged. False (reported) for a
+    // known equation that gives no curve.
+    bool MakeDegenerateFins(std::int32_t faceKey, std::vector<g5r_CgmCoedgeItem>& items,
+                            std::vector<Kit_SmartPtr<Kit_Curve>>& pcurves,
+                            const std::vector<Kit_SmartPtr<Kit_Coedge>>& made,
+                            const std::vector<bool>& degenerate, std::vector<bool>& bridged,
+                            const std::vector<bool>& ranges);
+    // The coedge item of (edge, fin) with the range of the fin between the
+    // edge's vertices, from the edge's ends (unset when they give none).
+    void AddCoedgeItem(std::int32_t edgeKey, std::int32_t fin,
+                       std::vector<g5r_CgmCoedgeItem>& items);
+    // The points of the item's edge (its point list, else its curve
+    // sampled), kept in the item; false when fewer than two.
+    bool EdgePoints(g5r_CgmCoedgeItem& item, std::vector<Kit_pnt>& points);
+    // The p-curve of a degenerate fin of face faceKey through its edge's
+    // points on the face's surface, decoded over box (the box of the loop's
+    // other fins, in the stream's parameters); empty with the reason (no
+    // points, points all in one place, a point off the surface).
+    Kit_SmartPtr<Kit_Curve> DegenerateFinCurve(std::int32_t faceKey, g5r_CgmCoedgeItem& item,
+                                               const double box[4], std::string& why);
+    // The polyline of a free edge's point list when its curve is a
+    // degenerate fin (155) or a curve on surfaces carried by one; empty
+    // otherwise or without a list.
+    Kit_SmartPtr<Kit_Curve> WireEdgePolyline(std::int32_t edgeKey, std::int32_t curveKey);
     void BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell);
     // From R21: every coedge's sense along its edge as placed, from the
     // vertices round its loop (g5r_cgm_geom_loops.cpp).

@@ -209,7 +209,8 @@ std::int32_t g5r_CgmGeomDecoder::WireCurveKey(const g5r_CgmObject& edge) const
 {
     std::int32_t key = -1;
     for (std::int32_t child : edge.children) {
-        if (g5r_cgm_is_edge_curve(TypeOf(child))) {
+        // A degenerate fin stands for its edge's point list.
+        if (g5r_cgm_is_edge_curve(TypeOf(child)) || TypeOf(child) == g5r_CgmType::EquationPCurve) {
             key = child;
             break;
         }
@@ -249,9 +250,13 @@ Kit_SmartPtr<Kit_Edge> g5r_CgmGeomDecoder::DecodeWireEdge(std::int32_t key,
         Report(key, g5r_CgmFailure::noEdgeCurve, "free edge without a curve child");
         return edge;
     }
-    double range[2] = {0, 0};
-    const bool ranged = EdgeRange(key, curveKey, range);
-    Kit_SmartPtr<Kit_Curve> curve = DecodeSpaceCurve(curveKey, ranged ? range : nullptr);
+    // A degenerate fin's course is its edge's point list.
+    Kit_SmartPtr<Kit_Curve> curve = WireEdgePolyline(key, curveKey);
+    if (!curve) {
+        double range[2] = {0, 0};
+        const bool ranged = EdgeRange(key, curveKey, range);
+        curve = DecodeSpaceCurve(curveKey, ranged ? range : nullptr);
+    }
     if (!curve) return edge;
     edge->SetCurve(curve);
     AddPendingEdge(edge, key, pending);

@@ -1,12 +1,13 @@
-// The p-curves that the kit holds in forms of their own: parabolas (153), hyperbolas (154) and the closed-form curves
-// of degenerate fins (155).
+// The p-curves that the kit holds in forms of their own: parabolas (153), hyperbolas (154) and the
+// closed-form curves of degenerate fins (155).
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_pnt.h"
+#include "kit/base/kit_smartptr.h"
 #include "kit/cgm/g5r_cgm_decoded.h"
 
 class Kit_Curve;
@@ -48,3 +49,21 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_plane_image(const Kit_SmartPtr<Kit_Surface>& sur
 // form, another form, a record cut short, or no such object.
 enum class g5r_CgmEquationState { known, unknown, unreadable, missing };
 g5r_CgmEquationState g5r_cgm_equation_state(g5r_CgmReader& reader, std::int32_t key);
+
+// The (u, v) of each point on the surface (z 0), in the surface's own
+// parameters: the first from the nearest point of a grid over the box, each
+// next from where the one before landed, then Newton steps. On a surface
+// closed in a direction a value is taken a whole period on or back when
+// that keeps the course going, and the whole course goes the periods that
+// bring its middle nearest the box's. False, with the reason, when a point
+// lands farther than tolerance off it.
+bool g5r_cgm_points_on_surface(Kit_Surface& surface, const std::vector<Kit_pnt>& points,
+                               const double box[4], double tolerance, std::vector<Kit_pnt>& uv,
+                               std::string& why);
+
+// A p-curve through the (u, v) points at the lengths of the 3D points'
+// chords (0 to 1): a cubic (a quadratic for three points), or the polyline
+// for two points and for more than 64. Repeated points are dropped; empty
+// when fewer than two are left.
+Kit_SmartPtr<Kit_Curve> g5r_cgm_pcurve_through_points(const std::vector<Kit_pnt>& uv,
+                                                      const std::vector<Kit_pnt>& points);

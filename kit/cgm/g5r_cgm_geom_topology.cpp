@@ -11,6 +11,7 @@
 #include <map>
 
 #include "kit/base/kit_info.h"
+#include "kit/cgm/g5r_cgm_edge_list.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_geom_pcurves.h"
 #include "kit/cgm/g5r_cgm_geom_walk.h"
@@ -411,7 +412,8 @@ int g5r_CgmGeomDecoder::DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face
     for (std::size_t i = 1; i < children.size(); ++i) {
         if (TypeOf(children[i]) != g5r_CgmType::Loop) continue;
         Kit_SmartPtr<Kit_Loop> loop = Kit_Loop::Create(&body);
-        if (!DecodeLoop(children[i], loop, face->GetLoopIds().size() == 0)) return kFaceBadLoop;
+        if (!DecodeLoop(children[i], loop, face->GetLoopIds().size() == 0, key))
+            return kFaceBadLoop;
         face->AddLoop(loop, loop->IsOuter());
     }
     // The surface decoders that bound themselves by the face (fillets, bent
@@ -558,8 +560,31 @@ bool SplitHalfRange(g5r_CgmReader& reader, std::int32_t edgeKey, std::int32_t fi
 
 }  // namespace
 
+void g5r_CgmGeomDecoder::AddCoedgeItem(std::int32_t edgeKey, std::int32_t fin,
+                                       std::vector<g5r_CgmCoedgeItem>& items)
+{
+    double range[2] = {0, 0};
+    bool ranged = EdgeRange(edgeKey, fin, range);
+    // A half of a closed edge split in two may list one end only.
+    if (!ClosedEdge(edgeKey)) ranged = SplitHalfRange(reader, edgeKey, fin, ranged, range);
+    // Ends at one parameter on an edge between two vertices are no range
+    // (a seam's fin whose end the point names by the wrong end of its
+    // range): the fin is trimmed to its edge's curve instead.
+    if (ranged && std::abs(range[1] - range[0]) <= 1e-9 * std::max(1.0, std::abs(range[0])) &&
+        !ClosedEdge(edgeKey)) {
+        ranged = false;
+    }
+    g5r_CgmCoedgeItem item;
+    item.pcurve = fin;
+    item.edge = edgeKey;
+    item.start = ranged ? range[0] : g5r_kNoParameter;
+    item.end = ranged ? range[1] : g5r_kNoParameter;
+    item.startFound = item.endFound = ranged ? 1 : 0;
+    items.push_back(std::move(item));
+}
+
 bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loop>& loop,
-                                    bool outerLoop)
+                                    bool outerLoop, std::int32_t faceKey)
 {
     const g5r_CgmObject* object = Object(key, "loop");
     if (object == nullptr) return false;
@@ -593,12 +618,14 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
     }
     loop->SetOuter(flags.outer);
     // Per coedge made: its p-curve, sense along the loop, whether its fin is
-    // degenerate and whether that fin's course comes from its neighbours.
+    // degenerate and whether that fin's course comes from its neighbours;
+    // the loop's edge list holds each one's item.
     std::vector<Kit_SmartPtr<Kit_Curve>> pcurves;
     std::vector<Kit_SmartPtr<Kit_Coedge>> made;
     std::vector<std::int32_t> fins;
     std::vector<std::uint8_t> senses;
-    std::vector<bool> degenerate, bridged;
+    std::vector<bool> degenerate, bridged, ranges;
+    std::vector<g5r_CgmCoedgeItem> items;
     // One coedge per two children, which the record's bytes hold.
     pcurves.reserve(coedges);
     made.reserve(coedges);
@@ -606,6 +633,8 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
     senses.reserve(coedges);
     degenerate.reserve(coedges);
     bridged.reserve(coedges);
+    ranges.reserve(coedges);
+    items.reserve(coedges);
     for (std::uint32_t k = 0; k < coedges; ++k) {
         const std::int32_t fin = children[2 * k];
         const std::int32_t edgeKey = children[2 * k + 1];
@@ -615,35 +644,33 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
         coedge->SetOrientation(flags.coedgeSense[k]);
         loop->AddCoedge(coedge, flags.loopSense[k]);
         GiveInfo(*coedge, fin);
-        double range[2] = {0, 0};
-        bool ranged = EdgeRange(edgeKey, fin, range);
-        // A half of a closed edge split in two may list one end only.
-        if (!ClosedEdge(edgeKey)) ranged = SplitHalfRange(reader, edgeKey, fin, ranged, range);
-        // Ends at one parameter on an edge between two vertices are no range
-        // (a seam's fin whose end the point names by the wrong end of its
-        // range): the fin is trimmed to its edge's curve instead.
-        if (ranged && std::abs(range[1] - range[0]) <= 1e-9 * std::max(1.0, std::abs(range[0])) &&
-            !ClosedEdge(edgeKey)) {
-            ranged = false;
-        }
+        AddCoedgeItem(edgeKey, fin, items);
+        g5r_CgmEdgeRange found;
+        bool listed = false;
+        const bool ranged = g5r_cgm_find_edge_param_range(fin, static_cast<int>(items.size()) - 1,
+                                                          items, found, listed);
+        const double range[2] = {found.start, found.end};
+        // Degenerate fins wait for the box of the others.
         const bool pole = TypeOf(fin) == g5r_CgmType::EquationPCurve;
         Kit_SmartPtr<Kit_Curve> pcurve;
-        const bool bridge = pole && !KnownEquation(fin);
-        if (!bridge) pcurve = DecodePCurve(fin, ranged ? range : nullptr);
-        if (!ranged) unranged_.insert(coedge->GetId());
-        if (!pcurve && !bridge) {
-            Report(fin, g5r_CgmFailure::noPCurve, "fin of loop " + std::to_string(key));
-            return false;
+        if (!pole) {
+            pcurve = DecodePCurve(fin, ranged ? range : nullptr);
+            if (!pcurve) {
+                Report(fin, g5r_CgmFailure::noPCurve, "fin of loop " + std::to_string(key));
+                return false;
+            }
+            coedge->SetPCurve(pcurve);
         }
-        if (pcurve) coedge->SetPCurve(pcurve);
+        if (!ranged) unranged_.insert(coedge->GetId());
         pcurves.push_back(pcurve);
         made.push_back(coedge);
         fins.push_back(fin);
         senses.push_back(flags.loopSense[k]);
         degenerate.push_back(pole);
-        bridged.push_back(bridge);
-        const auto found = edges_.find(edgeKey);
-        if (found == edges_.end()) {
+        bridged.push_back(false);
+        ranges.push_back(ranged);
+        const auto edgeFound = edges_.find(edgeKey);
+        if (edgeFound == edges_.end()) {
             Kit_SmartPtr<Kit_Edge> edge = Kit_Edge::Create(&body);
             GiveInfo(*edge, edgeKey);
             SetNamingId(edgeKey, *edge->GetRecord()->info);
@@ -651,15 +678,18 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
             edges_[edgeKey] = edge->GetId();
             edgeKeys_[edge->GetId()] = edgeKey;
         } else {
-            coedge->SetEdgeId(found->second);
+            coedge->SetEdgeId(edgeFound->second);
         }
     }
+    if (!MakeDegenerateFins(faceKey, items, pcurves, made, degenerate, bridged, ranges))
+        return false;
     if (!fromRecord) ChainPCurves(pcurves);
     if (!g5r_cgm_bridge_degenerate_fins(pcurves, senses, bridged)) {
         for (std::size_t i = 0; i < bridged.size(); ++i) {
             if (!bridged[i] || pcurves[i]) continue;
             Report(fins[i], g5r_CgmFailure::noPCurve,
-                   "degenerate fin without a known equation or two ordinary neighbours");
+                   "degenerate fin without points on its surface, a known equation or two "
+                   "ordinary neighbours");
         }
         return false;
     }
@@ -670,6 +700,54 @@ bool g5r_CgmGeomDecoder::DecodeLoop(std::int32_t key, const Kit_SmartPtr<Kit_Loo
         g5r_cgm_orient_degenerate_fins(pcurves, senses, degenerate);
     } else {
         ChainPCurves(pcurves);
+    }
+    return true;
+}
+
+bool g5r_CgmGeomDecoder::MakeDegenerateFins(std::int32_t faceKey,
+                                            std::vector<g5r_CgmCoedgeItem>& items,
+                                            std::vector<Kit_SmartPtr<Kit_Curve>>& pcurves,
+                                            const std::vector<Kit_SmartPtr<Kit_Coedge>>& made,
+                                            const std::vector<bool>& degenerate,
+                                            std::vector<bool>& bridged,
+                                            const std::vector<bool>& ranges)
+{
+    if (std::find(degenerate.begin(), degenerate.end(), true) == degenerate.end()) return true;
+    // The box of the loop's other fins, where the degenerate ones run.
+    double box[4] = {1e50, -1e50, 1e50, -1e50};
+    for (std::size_t i = 0; i < pcurves.size(); ++i) {
+        Kit_pnt lo, hi;
+        if (degenerate[i] || !pcurves[i] || pcurves[i]->GetBoundingBox(lo, hi) != kitNoError ||
+            !std::isfinite(lo.x + lo.y + hi.x + hi.y)) {
+            continue;
+        }
+        box[0] = std::min(box[0], lo.x);
+        box[1] = std::max(box[1], hi.x);
+        box[2] = std::min(box[2], lo.y);
+        box[3] = std::max(box[3], hi.y);
+    }
+    for (std::size_t i = 0; i < pcurves.size(); ++i) {
+        if (!degenerate[i]) continue;
+        const std::int32_t fin = items[i].pcurve;
+        std::string why;
+        Kit_SmartPtr<Kit_Curve> pcurve = DegenerateFinCurve(faceKey, items[i], box, why);
+        if (pcurve) {
+            // Its parameter is not the equation's: the partner's curve
+            // makes the edge, and the fin is trimmed to it.
+            unranged_.insert(made[i]->GetId());
+        } else if (KnownEquation(fin)) {
+            const double range[2] = {items[i].start, items[i].end};
+            pcurve = DecodePCurve(fin, ranges[i] ? range : nullptr);
+            if (!pcurve) {
+                Report(fin, g5r_CgmFailure::noPCurve, "fin of loop: " + why);
+                return false;
+            }
+        } else {
+            bridged[i] = true;
+            continue;
+        }
+        pcurves[i] = pcurve;
+        made[i]->SetPCurve(pcurve);
     }
     return true;
 }

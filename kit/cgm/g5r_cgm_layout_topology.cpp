@@ -35,12 +35,15 @@ void g5r_cgm_layout_shell_face_sense(g5r_CgmRecordCursor& in, std::uint32_t inde
         // face at position i (a leading zero byte in the newest streams).
         // A bit of 1 stands where the word list holds 1: the face's normal
         // points into the body, as a plane's normal measured against the
-        // body's middle shows.
+        // body's middle shows. Kinds: 1 a volume's outer shell, 3 a body's
+        // open shell, 8 a volume's inner shell (a void), whose bits read as
+        // the outer shell's: 1 where the normal points into the material
+        // (the faces CATIA draws pointing into the void).
         out.bits = true;
         if (in.PeekByte() == 0) in.ReadByte();
         const std::uint8_t first = in.ReadByte();
         out.kind = first & 0x0f;
-        if (out.kind != 1 && out.kind != 3) return;
+        if (out.kind != 1 && out.kind != 3 && out.kind != 8) return;
         const std::uint64_t bit = 4 + std::uint64_t{index};
         if (bit / 8 > 1) in.Skip(static_cast<std::int64_t>(bit / 8 - 1));
         const std::uint8_t byte = bit / 8 == 0 ? first : in.ReadByte();

@@ -42,7 +42,7 @@ struct g5r_CgmVertex {
 
 // 520 shell: the sense entry of one of its faces.
 struct g5r_CgmShellFaceSense {
-    std::int32_t kind = 0;   // 1, 3 or -1 (from R21 the four kind bits: 1 or 3)
+    std::int32_t kind = 0;   // 1, 3 or -1 (from R21 the four kind bits: 1, 3 or 8)
     std::uint16_t word = 0;  // the face's word; a bit of 1 reads as 1, of 0 as 0xffff
     bool bits = false;       // from R21: a bit string
     bool listed = false;     // false: the record lists no senses

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/base/kit_failure_report.h"
+#include "kit/cgm/g5r_cgm_edge_list.h"
 #include "kit/cgm/g5r_cgm_face_loop.h"
 #include "kit/cgm/g5r_cgm_geom_pcurves.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
@@ -102,12 +103,12 @@ St_curve_entity* ReadPCurve(g5r_CgmReader& reader, const Coedge& coedge,
         st_free_curve_entity(curve);
         return nullptr;
     }
-    if (coedge.item >= 0 && !coedge.fin) {
-        const g5r_CgmCoedgeItem& item = items[static_cast<std::size_t>(coedge.item)];
-        double start = item.start, end = item.end;
-        g5r_cgm_build_bounded_curve(curve, start, item.startSpan, true, end, item.endSpan, true,
-                                    true);
-        g5r_cgm_set_curve_parameter_scale(curve, 1.0);
+    if (!coedge.fin) {
+        // The range its item holds; none without an item.
+        bool found = false;
+        std::int32_t edge = -1;
+        g5r_cgm_build_edge_curve_from_list(coedge.pcurve, curve, coedge.item, found, edge, items);
+        if (found) g5r_cgm_set_curve_parameter_scale(curve, 1.0);
     }
     return curve;
 }
@@ -209,7 +210,7 @@ void FaceRead::ReadLoop(std::int32_t w, std::int32_t loop)
             curve3d = st_new_curve_entity();
             if (g5r_cgm_read_edge(reader_, coedge.edge, curve3d) != 0)
                 curve3d = st_free_curve_entity(curve3d);
-            g5r_cgm_build_face_loop(reader_, coedge.edge, surfaceKey_, coedge.item, items_,
+            g5r_cgm_build_face_loop(reader_, coedge.pcurve, surfaceKey_, coedge.item, items_,
                                     bentLoops_.get());
         }
         if (coedge.item >= 0) {

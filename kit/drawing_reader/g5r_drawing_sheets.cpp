@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_val.h"
@@ -17,6 +19,7 @@
 #include "kit/drawing_reader/g5r_drw_dress_up.h"
 #include "kit/drawing_reader/g5r_drw_view_reading.h"
 #include "kit/drawings/g5r_drawing_state.h"
+#include "kit/drawings/g5r_drw_details.h"
 #include "kit/drawings/g5r_drw_spec_values.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_read_options.h"
@@ -160,6 +163,114 @@ bool ReadSheetViews(g5r_DrawingData& data, int index, const g5r_SpecObject* shee
                    " have no layout entry with a position: they are placed at the sheet's "
                    "origin");
     return true;
+}
+
+// The objects a sheet or view links to, and those of them one link further
+// (its content: the view's geometry holder, names, features, dress-up), that
+// did not read: their records failed, or their type did not come (every
+// object a view of the drawings at hand links to has one). Of `linked`.
+int UnreadLinked(const g5r_SpecObject* object, int& linked)
+{
+    // Far more than a sheet or view links to over two steps.
+    constexpr std::size_t kMaxObjects = 1u << 16;
+    std::unordered_set<const g5r_SpecObject*> seen{object};
+    std::vector<const g5r_SpecObject*> level{object};
+    int unread = 0;
+    linked = 0;
+    for (int depth = 0; depth < 2 && seen.size() < kMaxObjects; ++depth) {
+        std::vector<const g5r_SpecObject*> next;
+        for (const g5r_SpecObject* from : level)
+            for (const auto* list : {&from->attributes, &from->linkAttributes})
+                for (const auto& attribute : *list) {
+                    if (!attribute) continue;
+                    for (const g5r_SpecValue& value : attribute->values) {
+                        if (value.kind != g5r_kValueObjectLink || value.object == nullptr ||
+                            seen.size() >= kMaxObjects || !seen.insert(value.object).second)
+                            continue;
+                        ++linked;
+                        if (value.object->unread != 0 || LateType(value.object).empty()) ++unread;
+                        next.push_back(value.object);
+                    }
+                }
+        level = std::move(next);
+    }
+    return unread;
+}
+
+// Whether a feature is one a view draws: a 2D element, a text, a fill, an
+// arrow, a centre line or a detail.
+bool IsDrawnFeature(const g5r_SpecObject* feature)
+{
+    static constexpr std::string_view kDrawn[] = {"DrwText", "DrwAreaFill", "DrwArrow",
+                                                  "DrwCenterLine", "DrwDetail"};
+    if (g5r_drw_is_drawn_element(feature)) return true;
+    const std::string_view late = LateType(feature);
+    for (const std::string_view name : kDrawn)
+        if (late == name) return true;
+    return false;
+}
+
+// The features a view draws that have no type from the catalogues the
+// document names: the document's links to the catalogues did not read, and
+// what they draw is not known (every such feature of the drawings at hand
+// has its type; constraints and connectors may have none). Of `listed`.
+int UntypedDrawnFeatures(const g5r_SpecObject* view, int& listed)
+{
+    const g5r_SpecAttribute* features = Find(view, "_FtrList");
+    listed = features != nullptr ? features->ValueCount() : 0;
+    int untyped = 0;
+    for (int i = 0; i < listed; ++i) {
+        std::string catalogue;
+        std::int32_t type = -1;
+        const g5r_SpecObject* feature = LinkAt(features, i);
+        if (feature != nullptr && IsDrawnFeature(feature) &&
+            (g5r_spec_object_get_type(feature, catalogue, type) != 0 || catalogue.empty()))
+            ++untyped;
+    }
+    return untyped;
+}
+
+// What of a sheet's or view's records did not read, for its listing and the
+// reports: its own block (its attributes), its own record (its links), the
+// objects it links to, and a view's drawn features without a type. Empty when all
+// read.
+std::string UnreadParts(const g5r_SpecObject* object, bool view)
+{
+    std::string what;
+    const auto add = [&what](const std::string& part) {
+        what += (what.empty() ? "" : "; ") + part;
+    };
+    const std::string own = view ? "the view's" : "the sheet's";
+    const std::string content =
+        view ? "its geometry, 2D elements and dimensions" : "its views and format";
+    if (object->unread & g5r_kSpecUnreadBlock)
+        add(own + " attributes do not read: its name, type and scale are lost");
+    if (object->unread & g5r_kSpecUnreadRecord)
+        add(own + " links do not read: " + content + " are lost or incomplete");
+    int linked = 0;
+    if (const int unread = UnreadLinked(object, linked); unread > 0)
+        add(std::to_string(unread) + " of the " + std::to_string(linked) +
+            " objects it links to do not read: " + content + " are lost or incomplete");
+    int listed = 0;
+    if (const int untyped = view ? UntypedDrawnFeatures(object, listed) : 0; untyped > 0)
+        add(std::to_string(untyped) + " of its " + std::to_string(listed) +
+            " features have no type from the catalogues the document names: what they "
+            "draw is not read");
+    return what;
+}
+
+// Flags a sheet or view whose records did not read: a warning in the
+// reports and, for the listings, "NotRead" on its information.
+void FlagUnread(const g5r_SpecObject* object, bool view, Kit_Info& info, int sheet)
+{
+    const std::string what = UnreadParts(object, view);
+    if (what.empty()) return;
+    info.SetValue(Kit_string("NotRead"), Kit_Val(Kit_string(what.c_str())));
+    const std::string name = info.GetName().Utf8();
+    const std::string where = std::string(view ? "view" : "sheet") + " \"" + name + "\" (object " +
+                              std::to_string(object->objectId) + ")" +
+                              (view ? " of sheet " + std::to_string(sheet + 1) : std::string());
+    Report(Kit_Severity::Warning, object->objectId, where + ": " + what);
 }
 
 // The first object of id 0 to 9 that lists sheets.
@@ -378,6 +489,7 @@ Kit_StatusValue g5r_drw_read_sheets(int sheet, Kit_SmartPtr<Kit_Drawing>& drawin
                 // For the listings: the sheet's own scale.
                 if (double scale = 0.0; ParameterNumberOf(object, "Scale", scale))
                     info.SetValue(Kit_string("Scale"), Kit_Val(scale));
+                FlagUnread(object, false, info, sheet);
             } else {
                 Report(Kit_Severity::Error, root->objectId,
                        "the drawing has no sheet " + std::to_string(sheet + 1));
@@ -420,6 +532,7 @@ Kit_StatusValue g5r_drw_read_sheets(int sheet, Kit_SmartPtr<Kit_Drawing>& drawin
             continue;
         }
         if (status == -1) continue;
+        if (view->info()) FlagUnread(object, true, *view->info(), sheet);
         drawing->AddView(view);
         drawing->AddViewPosition(position);
     }

@@ -123,16 +123,6 @@ bool LateTypeStarts(const g5r_SpecObject* object, const char* prefix)
            late != nullptr && std::string_view(late).starts_with(prefix);
 }
 
-// A drawn 2D element (a point, line, circle, spline ...), not the sketch's
-// own solver, support or axes, which give nothing by design.
-bool IsDrawnElement(const g5r_SpecObject* object)
-{
-    const char* early = nullptr;
-    if (g5r_spec_object_get_early_type_name(object, early) != 1 || early == nullptr) return false;
-    const std::string_view name(early);
-    return name.starts_with("2D") && !name.starts_with("2DAxis");
-}
-
 void CountBuilt(const g5r_SpecObject* member)
 {
     struct Kind {
@@ -162,6 +152,14 @@ const g5r_SpecObject* DefinitionOf(const g5r_SpecObject* detail)
 }
 
 }  // namespace
+
+bool g5r_drw_is_drawn_element(const g5r_SpecObject* object)
+{
+    const char* early = nullptr;
+    if (g5r_spec_object_get_early_type_name(object, early) != 1 || early == nullptr) return false;
+    const std::string_view name(early);
+    return name.starts_with("2D") && !name.starts_with("2DAxis");
+}
 
 void g5r_DrwViewRecord::Reset()
 {
@@ -229,8 +227,8 @@ void g5r_drw_build_view_features(const g5r_DrwViewRecord& record,
         if (object != nullptr && text != nullptr && text(object, built, nullptr) != -1 && built) {
             AddBuilt(built, *view);
             g5r_drw_count(g5r_DrwElement::Text);
-        } else if (object != nullptr && IsDrawnElement(object) && !g5r_fdt_object_hidden(object) &&
-                   !g5r_wire_is_managed(object)) {
+        } else if (object != nullptr && g5r_drw_is_drawn_element(object) &&
+                   !g5r_fdt_object_hidden(object) && !g5r_wire_is_managed(object)) {
             // A hidden element is left out as CATIA leaves it out, and a
             // managed one (the sketch's own axes) is not drawn; only a shown
             // one without geometry is lost.

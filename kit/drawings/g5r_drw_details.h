@@ -47,12 +47,15 @@ struct g5r_DrwViewRecord {
 // counterpart from it). The drawing view scale is divided by the record's
 // placement scale meanwhile. Always 0.
 Kit_StatusValue g5r_drw_read_view(g5r_DrwViewRecord& record, const g5r_SpecObject* viewObject,
-                                  const Kit_SmartPtr<Kit_View>& view,
-                                  const g5r_SpecObject* second);
+                                  const Kit_SmartPtr<Kit_View>& view, const g5r_SpecObject* second);
 // The record's features into the view: points and curves as geometric-set
 // records (a curve's colour handed down to the curves it holds, a
 // polynomial basis made a B-spline), the others built as texts. What is
 // added is counted into the current view's tally.
+// A drawn 2D element (a point, line, circle, spline ...), not the sketch's
+// own solver, support or axes, which give nothing by design.
+bool g5r_drw_is_drawn_element(const g5r_SpecObject* object);
+
 void g5r_drw_build_view_features(const g5r_DrwViewRecord& record,
                                  const Kit_SmartPtr<Kit_View>& view);
 
@@ -74,8 +77,7 @@ void g5r_drw_read_dimsystem_dimensions(int& status, const g5r_SpecObject* system
 
 // 0 when read; -1 when the detail is hidden, has no definition, or its
 // definition does not exist.
-Kit_StatusValue g5r_drw_read_detail_view(g5r_DrwViewRecord& record,
-                                         const g5r_SpecObject* detail,
+Kit_StatusValue g5r_drw_read_detail_view(g5r_DrwViewRecord& record, const g5r_SpecObject* detail,
                                          const Kit_SmartPtr<Kit_View>& view);
 // Always 0; the built detail joins the view when its build succeeds.
 Kit_StatusValue g5r_drw_read_detail_instance(g5r_DrwViewRecord& record,

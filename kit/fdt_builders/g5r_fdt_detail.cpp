@@ -7,27 +7,27 @@
 #include <vector>
 
 #include "kit/annotations/kit_annotation_records.h"
+#include "kit/annotations/kit_annotation_text_list.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/drawings/g5r_annotation_box.h"
-#include "kit/spec/g5r_corresp_reader.h"
-#include "kit/v5/g5r_container.h"
-#include "kit/annotations/kit_annotation_text_list.h"
-#include "kit/features/g5r_spec_wireframe.h"
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
 #include "kit/fdt/g5r_fdt_detail_services.h"
-#include "kit/fdt/g5r_fdt_spec_access.h"
 #include "kit/fdt/g5r_fdt_engine.h"
+#include "kit/fdt/g5r_fdt_spec_access.h"
 #include "kit/fdt_builders/g5r_fdt_builder_support.h"
 #include "kit/fdt_builders/g5r_fdt_builders.h"
+#include "kit/features/g5r_spec_wireframe.h"
 #include "kit/records/st_header.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_surface_domain.h"
 #include "kit/records/st_transform.h"
+#include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_graphic_props.h"
 #include "kit/spec/g5r_spec_follow.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/text/g5r_text_readers.h"
+#include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
 
 using namespace g5r_fdt_support;
@@ -186,9 +186,12 @@ int BuildDefinition(const g5r_SpecObject* definition, const g5r_SpecObject* inst
             } else if (catalogue == "DraftCatalog.feat") {
                 Kit_SmartPtr<Kit_2dEntity> annotation;
                 if (g5r_drw_build_annotation_guarded(member, annotation, nullptr).isValid()) {
-                    Kit_SmartPtr<Kit_Symbol> symbol = Kit_Symbol::CreateFromAnnotation(annotation, nullptr);
+                    Kit_SmartPtr<Kit_Symbol> symbol =
+                        Kit_Symbol::CreateFromAnnotation(annotation, nullptr);
                     if (symbol) {
-                        symbol->Transform(t);
+                        // Texts keep their size and stay upright: only
+                        // the drawn members follow the detail's scale.
+                        g5r_drw_transform_annotation(*symbol, t);
                         Merge(out, symbol);
                     }
                     continue;
@@ -211,13 +214,13 @@ int BuildDefinition(const g5r_SpecObject* definition, const g5r_SpecObject* inst
 
 }  // namespace
 
-int g5r_drw_build_detail_geometry(const g5r_SpecObject* definition,
-                                  const g5r_SpecObject* instance, const Kit_transfo& transform,
-                                  Kit_SmartPtr<Kit_Symbol>& out)
+int g5r_drw_build_detail_geometry(const g5r_SpecObject* definition, const g5r_SpecObject* instance,
+                                  const Kit_transfo& transform, Kit_SmartPtr<Kit_Symbol>& out)
 {
     Walk walk;
     const int status = BuildDefinition(definition, instance, transform, out, walk);
-    if (!walk.cut.empty()) g5r_drw_detail_warning(instance != nullptr ? instance : definition, walk.cut);
+    if (!walk.cut.empty())
+        g5r_drw_detail_warning(instance != nullptr ? instance : definition, walk.cut);
     return status;
 }
 
@@ -239,16 +242,18 @@ Kit_StatusValue g5r_drw_build_detail(const g5r_SpecObject* instance, const void*
         if (definition == nullptr && !instance->references.empty()) {
             const std::string wanted =
                 g5r_spec_type_name(instance->references.front().documentReference);
-            g5r_drw_detail_warning(instance, "its definition is in a document that cannot be read" +
-                               (wanted.empty() ? std::string() : " (" + wanted + ")"));
+            g5r_drw_detail_warning(instance,
+                                   "its definition is in a document that cannot be read" +
+                                       (wanted.empty() ? std::string() : " (" + wanted + ")"));
         }
     }
     OtherDocumentGeometry geometry;
     const std::int32_t definitionDocument = g5r_spec_get_current_document();
     if (definition != nullptr && definitionDocument != document) {
         const std::string why = geometry.Open(definitionDocument);
-        if (!why.empty()) g5r_drw_detail_warning(instance, "defined in another document, " + why +
-                                             ": its curves kept there are left out");
+        if (!why.empty())
+            g5r_drw_detail_warning(instance, "defined in another document, " + why +
+                                                 ": its curves kept there are left out");
     }
 
     Kit_transfo g;

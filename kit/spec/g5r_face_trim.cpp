@@ -1,7 +1,6 @@
 #include "kit/spec/g5r_face_trim.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -52,34 +51,4 @@ int g5r_cgm_build_face_trim(g5r_FaceTrimSteps& steps)
         steps.FreeLoop(b);
     }
     return 0;
-}
-
-int g5r_find_item_index(const void* key, int hint, const std::vector<g5r_EdgeItem>& items)
-{
-    const int count = static_cast<int>(items.size());
-    int start = hint;
-    if (start < 0 || start >= count || items[static_cast<std::size_t>(start)].object != key) {
-        start = 0;
-    }
-    for (int i = start; i < count; ++i) {
-        if (items[static_cast<std::size_t>(i)].object == key) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-bool g5r_cgm_find_edge_param_range(const void* key, int hint,
-                                   const std::vector<g5r_EdgeItem>& items, g5r_EdgeItem& out,
-                                   bool& found)
-{
-    const int index = g5r_find_item_index(key, hint, items);
-    if (index < 0) {
-        out.start = out.end = g5r_kNoParameter;
-        return false;
-    }
-    out = items[static_cast<std::size_t>(index)];
-    found = true;
-    auto unset = [](double p) { return std::fabs(p - g5r_kNoParameter) < 1e-8; };
-    return !unset(out.start) && !unset(out.end);
 }

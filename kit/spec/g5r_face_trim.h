@@ -1,7 +1,6 @@
 // Trimming of a face the geometry decoder holds as a bounded surface: the
 // surface's parameter box fitted to the outer loop, the loops oriented and
-// a parameter-space curve built for every loop, and the look-up of an
-// edge's parameter range in the decoder's edge list. The steps themselves
+// a parameter-space curve built for every loop. The steps themselves
 // (loops as composite-curve records, box fitting, p-curves) are the
 // decoder's; it hands them in through g5r_FaceTrimSteps.
 #pragma once
@@ -36,28 +35,3 @@ public:
 // one segment; else the box fitting's status. Each loop's own segments
 // decide whether it gets a p-curve.
 int g5r_cgm_build_face_trim(g5r_FaceTrimSteps& steps);
-
-// An edge item of the decoder's edge list.
-struct g5r_EdgeItem {
-    const void* object = nullptr;
-    const void* second = nullptr;
-    double start = 0.0;
-    double end = 0.0;
-    std::int32_t startVertex = 0;
-    std::int32_t endVertex = 0;
-    std::uint8_t startFlag = 0;
-    std::uint8_t endFlag = 0;
-};
-
-// Parameters meaning "no range".
-inline constexpr double g5r_kNoParameter = -1e50;
-
-// Index of the first item from the hint (0 when the hint is -1, out of the
-// list or not on the key) whose object is the key; -1 when none.
-int g5r_find_item_index(const void* key, int hint, const std::vector<g5r_EdgeItem>& items);
-
-// The range of an edge: true when found and neither parameter lies within
-// 1e-8 of g5r_kNoParameter. Not found: both parameters g5r_kNoParameter.
-bool g5r_cgm_find_edge_param_range(const void* key, int hint,
-                                   const std::vector<g5r_EdgeItem>& items, g5r_EdgeItem& out,
-                                   bool& found);

@@ -51,6 +51,22 @@ std::int64_t G5r_SpecReader::FramedEnd(std::int64_t markerAt, int status, std::i
     return end;
 }
 
+bool G5r_SpecReader::MissingMarker(std::int64_t markerAt) const
+{
+    return streamKind_ == 4 && base_->Offset() == markerAt;
+}
+
+bool G5r_SpecReader::ReportUnframed(std::int64_t at, bool part1, std::int32_t id)
+{
+    diagnostics_.Report(
+        part1 ? g5r_SpecDiagKind::BlockReadError : g5r_SpecDiagKind::RecordReadError, at,
+        Pcatiav5r::Binary::g5r_format(
+            "spec stream: the %s of object %d at 0x%llx has no section marker: the bytes "
+            "there are not its own",
+            part1 ? "block" : "record", id, static_cast<unsigned long long>(at)));
+    return false;
+}
+
 bool G5r_SpecReader::ReadFramed(std::int64_t start, std::int64_t end, bool part1,
                                 const std::function<void()>& read)
 {
@@ -109,17 +125,19 @@ int G5r_SpecReader::ReadPart1()
     }
     r.Seek(bodyStart_);
     MarkSection(4);
+    std::int32_t lastId = 0;
     for (;;) {
         const std::int64_t markerAt = r.Offset();
         std::int32_t length = 0;
         const int status = CheckSectionMarker(5, length);
+        const bool unframed = MissingMarker(markerAt);
         const std::int64_t end = FramedEnd(markerAt, status, length);
         const int kind = g5r_spec_peek(r);
         if (!IsBlockKind(kind)) {
             break;
         }
         auto object = std::make_unique<g5r_SpecObject>();
-        ReadFramed(markerAt, end, true, [&] {
+        bool read = ReadFramed(markerAt, end, true, [&] {
             switch (kind) {
                 case 0:
                 case 7:
@@ -139,6 +157,10 @@ int G5r_SpecReader::ReadPart1()
         // A block that failed after its header still takes its id: left
         // out, every later Part 2 and Part 3 record would go to the object
         // after its own.
+        if (unframed) read = ReportUnframed(markerAt, true, object->objectId);
+        if (!read) object->unread |= g5r_kSpecUnreadBlock;
+        if (!read && damagedAfter_ < 0) damagedAfter_ = lastId;
+        if (object->objectId > 0) lastId = object->objectId;
         SetObject(std::move(object));
     }
     part1End_ = r.Offset();
@@ -252,11 +274,7 @@ void G5r_SpecReader::ReadDataBlock(g5r_SpecObject& object)
         CheckListCount(count, "data attribute count");
         const std::int64_t start = r.Offset();
         try {
-            for (std::int32_t i = 0; i < count; ++i) {
-                auto attribute = std::make_unique<g5r_SpecAttribute>();
-                ReadDataAttribute(*attribute, object);
-                g5r_spec_object_add_attribute(object, std::move(attribute));
-            }
+            ReadDataAttributes(object, count);
         } catch (const g5r_SpecClassError& error) {
             // The rest of the block has no known layout: go on after it.
             diagnostics_.Report(g5r_SpecDiagKind::DataClassUnknown, start, error.what());
@@ -336,9 +354,10 @@ int G5r_SpecReader::ReadPart2()
         const std::int64_t markerAt = r.Offset();
         std::int32_t length = 0;
         const int status = CheckSectionMarker(9, length);
+        const bool unframed = MissingMarker(markerAt);
         const std::int64_t end = FramedEnd(markerAt, status, length);
         const std::int32_t current = id;
-        ReadFramed(markerAt, end, false, [&] {
+        bool read = ReadFramed(markerAt, end, false, [&] {
             const g5r_SpecObject* object = GetObject(current);
             switch (object->kind) {
                 case 0:
@@ -357,9 +376,49 @@ int G5r_SpecReader::ReadPart2()
                     break;
             }
         });
+        if (unframed) read = ReportUnframed(markerAt, false, current);
+        if (!read) GetObject(current)->unread |= g5r_kSpecUnreadRecord;
     }
+    SkipRecordsBeyondObjects();
     part2End_ = r.Offset();
     return 0;
+}
+
+void G5r_SpecReader::SkipRecordsBeyondObjects()
+{
+    BaseReader& r = *base_;
+    if (streamKind_ != 4) return;
+    int extra = 0;
+    for (;;) {
+        const std::int64_t at = r.Offset();
+        std::int32_t length = 0;
+        int status = -1001;
+        try {
+            status = CheckSectionMarker(9, length);
+        } catch (const g5r_ReadError&) {
+        }
+        if (status != 0 || length < 0 || r.Offset() + length > r.Length()) {
+            r.Seek(at);
+            break;
+        }
+        r.Seek(r.Offset() + length);
+        ++extra;
+    }
+    if (extra == 0) return;
+    // Each object has one record, in id order, so the records of the lost
+    // blocks went to the objects after them: from the first damaged block
+    // on, no object's links are known to be its own.
+    const std::int32_t from = damagedAfter_ < 0 ? 0 : damagedAfter_;
+    for (std::int32_t id = from; NextObjectId(id, id) == 0;) {
+        GetObject(id)->unread |= g5r_kSpecUnreadRecord;
+    }
+    diagnostics_.Report(
+        g5r_SpecDiagKind::RecordReadError, part1End_,
+        Pcatiav5r::Binary::g5r_format(
+            "spec stream: Part 2 holds %d record%s more than Part 1 gave objects: blocks "
+            "were lost, and the records of the objects after object %d are not known to "
+            "be theirs",
+            extra, extra == 1 ? "" : "s", from));
 }
 
 // ------------------------------------------------------------------ Part 3

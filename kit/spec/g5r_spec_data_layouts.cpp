@@ -7,7 +7,9 @@
 
 namespace {
 
-// code, kind, entries, entries from version 12, program, raise
+// code, kind, entries, entries from version 12, program, raise.
+// CATEarlyShapeData: framed streams keep 4 bytes after its Z block, as
+// RGEBlocMath does (7 of 7 shapes of the drawings at hand, versions 21, 27).
 const std::vector<g5r_DataLayout> kLayouts = {
     {1, 105, 2, -1, "Z +5 L", 0},              // SetObject
     {2, 38, 1, -1, "+7 Z", 1},                 // CATTPSCaptureCGData
@@ -25,7 +27,7 @@ const std::vector<g5r_DataLayout> kLayouts = {
     {22, 14, 3, -1, "I R Z", 1},               // CATEarlyGenPointData
     {23, 13, 3, -1, "N1 N6 N4", 1},            // CATEarlyGenDataEvol
     {25, 68, 2, -1, "I +5 L", 1},              // CATTPSFrameData
-    {26, 17, 3, -1, "I R Z", 1},               // CATEarlyShapeData
+    {26, 17, 3, -1, "I R Z +4", 1},            // CATEarlyShapeData
     {27, 21, 2, -1, "+1 R Z +5", 0},           // CATMathPlaneData
     {29, 65, 2, -1, "+5 O L", 0},              // CATTPSFlagNoteData
     {30, 11, 3, -1, "I P L", 1},               // CATEarlyExternalDataEvol

@@ -11,6 +11,10 @@ const char* g5r_spec_diag_name(g5r_SpecDiagKind kind)
             return "block reads past its section end";
         case g5r_SpecDiagKind::DataClassUnknown:
             return "data attribute class without layout";
+        case g5r_SpecDiagKind::DataAttributeLeftOut:
+            return "data attribute left out";
+        case g5r_SpecDiagKind::StringTableInexact:
+            return "string table does not fill its section";
         case g5r_SpecDiagKind::BadSectionLength:
             return "section length outside the stream";
         case g5r_SpecDiagKind::RecordReadError:

@@ -9,15 +9,17 @@
 #include <vector>
 
 enum class g5r_SpecDiagKind : int {
-    BlockReadError,    // a Part 1 block could not be decoded
-    BlockShort,        // a Part 1 block ended before its section end
-    BlockOverrun,      // a Part 1 block read past its section end
-    DataClassUnknown,  // a data attribute named a class with no layout
-    BadSectionLength,  // a section length outside the stream
-    RecordReadError,   // a Part 2 record could not be decoded
-    RecordShort,       // a Part 2 record ended before its section end
-    RecordOverrun,     // a Part 2 record read past its section end
-    Part3ReadError,    // Part 3 stopped at a record it could not decode
+    BlockReadError,        // a Part 1 block could not be decoded
+    BlockShort,            // a Part 1 block ended before its section end
+    BlockOverrun,          // a Part 1 block read past its section end
+    DataClassUnknown,      // a data attribute named a class with no layout
+    DataAttributeLeftOut,  // a data attribute did not read; the block read on after it
+    StringTableInexact,    // the string table did not fill its section exactly
+    BadSectionLength,      // a section length outside the stream
+    RecordReadError,       // a Part 2 record could not be decoded
+    RecordShort,           // a Part 2 record ended before its section end
+    RecordOverrun,         // a Part 2 record read past its section end
+    Part3ReadError,        // Part 3 stopped at a record it could not decode
     Count
 };
 

@@ -110,6 +110,10 @@ struct g5r_SpecAttribute {
 // An attribute of the kind holding count unset values.
 std::unique_ptr<g5r_SpecAttribute> g5r_spec_attribute_new_values(int count, int kind);
 
+// Parts of an object's records that did not read.
+inline constexpr std::uint8_t g5r_kSpecUnreadBlock = 1;   // its Part 1 block: attributes
+inline constexpr std::uint8_t g5r_kSpecUnreadRecord = 2;  // its Part 2 record: links
+
 struct g5r_SpecObject {
     std::int32_t geometryId = -1;
     std::uint8_t flagByte = 0;
@@ -135,6 +139,9 @@ struct g5r_SpecObject {
     std::int32_t referenceTailNumber = -1;
     const char* typeName = nullptr;
     const char* supertypeName = nullptr;
+    // What of the object did not read (g5r_kSpecUnread...): its readers then
+    // know its attributes or links are not all there.
+    std::uint8_t unread = 0;
 
     // The graphic properties, made with their defaults on first use.
     g5r_GraphicProps& Graphics();

@@ -76,6 +76,15 @@ public:
                     g5r_SpecObject& owner);
     // One item of the reference blocks O, O', X, X', X* and Y.
     void ReadReferenceItem(g5r_LayoutOp op, std::vector<g5r_SpecValue>& values);
+    // The data attributes of a block (g5r_spec_data_resume.cpp). In a framed
+    // block, one that does not read in its class's layout is left out with a
+    // report and the others read on from where the next one starts; without
+    // framing, or when no next start is found, the failure stands.
+    void ReadDataAttributes(g5r_SpecObject& object, std::int32_t count);
+    // The first offset from `from` on, inside the block, where the next of
+    // `left` attributes starts (a name and a class with a layout) and all
+    // `left` read within the block; the block's end when none is left; -1.
+    std::int64_t FindNextDataAttribute(std::int64_t from, std::int32_t left);
 
     // --- Part 2 and Part 3 records (g5r_spec_records.cpp) ---
     void ReadObjectLines(std::int32_t id);
@@ -169,6 +178,16 @@ protected:
     // version 24 on).
     bool HasBlockTrailer() const;
     std::int64_t FramedEnd(std::int64_t markerAt, int status, std::int32_t length);
+    // Whether an OSMX record's section marker is missing at markerAt (the
+    // cursor still there): the bytes are not where the stream puts records.
+    bool MissingMarker(std::int64_t markerAt) const;
+    // Reports a Part 1 block or Part 2 record read without its marker as not
+    // read; false.
+    bool ReportUnframed(std::int64_t at, bool part1, std::int32_t id);
+    // After the last object's Part 2 record of an OSMX stream: records left
+    // over (Part 1 lost blocks) are stepped over, reported, and the objects
+    // from the first damaged block on are marked as not read.
+    void SkipRecordsBeyondObjects();
     // The object count that ends the header: the table gets count + 1 slots.
     void ReadObjectCount();
     // The end of the record being read: its section end or the stream end.
@@ -190,6 +209,9 @@ protected:
     std::int64_t bodyStart_ = 0, part1End_ = 0, part2End_ = 0, part3End_ = 0;
     std::int64_t stringTableOffset_ = -1;
     std::int64_t recordEnd_ = -1;  // section end of the record being read
+    // The id of the last object before the first Part 1 block that did not
+    // read; -1 when all read.
+    std::int32_t damagedAfter_ = -1;
     std::int64_t itemBudget_ = 0;
     g5r_SpecDiagnostics diagnostics_;
     g5r_SpecReadStats stats_;

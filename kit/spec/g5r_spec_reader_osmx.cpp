@@ -2,6 +2,7 @@
 
 #include <limits>
 
+using Pcatiav5r::Binary::g5r_format;
 using Pcatiav5r::Binary::g5r_throw_read_error;
 
 int G5r_SpecReaderOSMX::CheckSectionMarker(int number, std::int32_t& length)
@@ -60,15 +61,18 @@ int G5r_SpecReaderOSMX::ReadStreamHeader(g5r_ContainerStream*)
     for (std::int32_t i = 0; i < count; ++i) {
         LoadString();
     }
-    // Every real table ends at its section's end. Zeroed bytes read as empty
-    // strings of five bytes each and end it early: the texts lost would name
-    // objects and types wrongly.
-    const std::int64_t sectionEnd = table + 6 + length;
-    if (r.Offset() != sectionEnd) {
-        g5r_throw_read_error(
-            "the string table at 0x%llx ends at 0x%llx, not at its section end 0x%llx",
-            static_cast<unsigned long long>(table), static_cast<unsigned long long>(r.Offset()),
-            static_cast<unsigned long long>(sectionEnd));
+    // The strings fill their section exactly (762 of 762 tables of the
+    // corpus); ending elsewhere, they are not all the file's, and every name
+    // and text taken from the table after the fault is another's.
+    if (const std::int64_t end = table + 6 + length; r.Offset() != end) {
+        diagnostics_.Report(
+            g5r_SpecDiagKind::StringTableInexact, table,
+            g5r_format("spec stream: the %d strings of the string table at 0x%llx end at "
+                       "0x%llx, its section at 0x%llx: names and texts after the fault are "
+                       "not the file's",
+                       count, static_cast<unsigned long long>(table),
+                       static_cast<unsigned long long>(r.Offset()),
+                       static_cast<unsigned long long>(end)));
     }
     r.Seek(resume);
     if (CheckSectionMarker(3, length) == 0 || length > 0) {

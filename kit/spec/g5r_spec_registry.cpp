@@ -52,31 +52,38 @@ std::unique_ptr<G5r_SpecReader> MakeReader(std::unique_ptr<SpecBaseReader> base)
 }
 
 // Records of the stream that did not read lose their objects' data (a block
-// that fails keeps its id but not its attributes; Part 3 stops at its fault):
-// each kind once, with its count and first fault, to the import's reports.
+// that fails keeps its id but not its attributes; Part 3 stops at its fault;
+// a data attribute left out is lost alone, its block read on): each kind
+// once, with its count and first fault, to the import's reports.
 void ReportLostRecords(const G5r_SpecReader& reader)
 {
     static constexpr struct {
         g5r_SpecDiagKind kind;
+        Kit_Severity severity;
         const char* one;
         const char* many;
     } kLost[] = {
-        {g5r_SpecDiagKind::BlockReadError, "object block does not read",
+        {g5r_SpecDiagKind::BlockReadError, Kit_Severity::Error, "object block does not read",
          "object blocks do not read"},
-        {g5r_SpecDiagKind::BadSectionLength, "section length leaves the stream",
-         "section lengths leave the stream"},
-        {g5r_SpecDiagKind::RecordReadError, "attribute record does not read",
+        {g5r_SpecDiagKind::DataAttributeLeftOut, Kit_Severity::Warning,
+         "data attribute does not read", "data attributes do not read"},
+        {g5r_SpecDiagKind::StringTableInexact, Kit_Severity::Error, "string table does not read",
+         "string tables do not read"},
+        {g5r_SpecDiagKind::BadSectionLength, Kit_Severity::Error,
+         "section length leaves the stream", "section lengths leave the stream"},
+        {g5r_SpecDiagKind::RecordReadError, Kit_Severity::Error, "attribute record does not read",
          "attribute records do not read"},
-        {g5r_SpecDiagKind::Part3ReadError, "display record does not read (the rest of them lost)",
-         "display records do not read"},
+        {g5r_SpecDiagKind::Part3ReadError, Kit_Severity::Error,
+         "display record does not read (the rest of them lost)", "display records do not read"},
         // No real stream has these (312 streams, R11 to R29): a record read
         // past or short of its section was read from bytes not its own.
-        {g5r_SpecDiagKind::BlockOverrun, "object block reads past its section",
+        {g5r_SpecDiagKind::BlockOverrun, Kit_Severity::Error, "object block reads past its section",
          "object blocks read past their sections"},
-        {g5r_SpecDiagKind::RecordShort, "attribute record ends before its section end",
+        {g5r_SpecDiagKind::RecordShort, Kit_Severity::Error,
+         "attribute record ends before its section end",
          "attribute records end before their section ends"},
-        {g5r_SpecDiagKind::RecordOverrun, "attribute record reads past its section",
-         "attribute records read past their sections"},
+        {g5r_SpecDiagKind::RecordOverrun, Kit_Severity::Error,
+         "attribute record reads past its section", "attribute records read past their sections"},
     };
     const g5r_SpecDiagnostics& diagnostics = reader.Diagnostics();
     for (const auto& lost : kLost) {
@@ -91,8 +98,7 @@ void ReportLostRecords(const G5r_SpecReader& reader)
             text += (n == 1 ? ": " : ", the first: ") + first->message;
             offset = static_cast<std::uint64_t>(std::max<std::int64_t>(first->offset, 0));
         }
-        kit_reading_diagnostics().Report(Kit_Severity::Error, "spec stream", offset, -1,
-                                         std::move(text));
+        kit_reading_diagnostics().Report(lost.severity, "spec stream", offset, -1, std::move(text));
     }
 }
 
@@ -135,10 +141,7 @@ void g5r_spec_keep_reader(std::int32_t streamId)
     state.registry.erase(found);
 }
 
-void g5r_spec_forget_kept_reader()
-{
-    KeptReader().reset();
-}
+void g5r_spec_forget_kept_reader() { KeptReader().reset(); }
 
 void g5r_SpecState::reset()
 {
@@ -247,6 +250,11 @@ void g5r_spec_open_reader(int& status, std::int32_t streamId, int& error)
                      : g5r_container_find_stream_by_id(g5r_container_get_current(), streamId);
     if (stream == nullptr) {
         error = -1;
+        state.lastError =
+            streamId < 0
+                ? g5r_format("the document names no spec stream (its container lists %d streams)",
+                             g5r_container_stream_count())
+                : g5r_format("spec stream %d is not in the container", streamId);
         return;
     }
     if (state.registry.count(streamId) != 0) {

@@ -76,10 +76,17 @@ void ReportMissingFonts(const Kit_ByteCursor& block, int missing, const char* wh
             " fonts): their sizes are the stored ones and the dimension is not presented");
 }
 
-// Skips bytes that are not read, stopping at the end of the block.
+// Skips the payload bytes of a symbol record that are not read. Files give
+// block 163 the length of its records rounded down to whole 8-byte words, so
+// the last record may lose up to 4 of these bytes to the block's end (79 of
+// 79 blocks of the drawings at hand end at that word: 10 of them inside a
+// record, "needs 8 bytes where 4 are left" for a lone form-0 record). A cut
+// of a whole word or more is a damaged block.
 void SkipUnread(Kit_ByteCursor& cursor, std::uint64_t count)
 {
-    cursor.Skip(count < cursor.Remaining() ? count : cursor.Remaining(), "symbol payload");
+    constexpr std::uint64_t kWord = 8;
+    const std::uint64_t left = cursor.Remaining();
+    cursor.Skip(count > left && count - left < kWord ? left : count, "symbol payload");
 }
 
 bool ValidSymbolForm(std::int32_t form)
@@ -104,25 +111,25 @@ std::int32_t ReadSymbol(g5r_V4Element& element, Kit_ByteCursor& cursor)
     const bool slot = end >= 1 && end <= 3;
     const auto at = static_cast<std::size_t>(slot ? end - 1 : 0);
     if (kind == 0) {
-        if (form == 0) cursor.Skip(4, "symbol payload");
+        if (form == 0) SkipUnread(cursor, 4);
     } else if (kind == 7) {
         std::uint64_t skip = 0;
         if (form == 5) skip = 20;
         if (form == 12) skip = 24;
         if (form == 13) skip = 28;
         if (skip != 0) {
-            cursor.Skip(skip, "symbol payload");
+            SkipUnread(cursor, skip);
             if (slot) *types[at] = 0;
         }
     } else if (kind == 1) {
-        if (form == 0) cursor.Skip(8, "symbol payload");
-        if (form == 4) cursor.Skip(12, "symbol payload");
+        if (form == 0) SkipUnread(cursor, 8);
+        if (form == 4) SkipUnread(cursor, 12);
         if (form == 5) element.presentable = false;
         if (form == 1 || form == 3) {
             const double size = F32(cursor, "symbol size");
             double width = 0.0;
             if (form == 3) width = F32(cursor, "symbol width");
-            cursor.Skip(form == 3 ? 4 : 8, "symbol payload");
+            SkipUnread(cursor, form == 3 ? 4 : 8);
             if (slot) {
                 *sizes[at] = size;
                 if (form == 3) *widths[at] = width;
@@ -138,9 +145,6 @@ std::int32_t ReadSymbol(g5r_V4Element& element, Kit_ByteCursor& cursor)
             if (bits & 2) width = F32(cursor, "symbol width");
             if (bits & 4) cursor.Skip(4, "symbol payload");
             const std::int32_t type = cursor.I16("symbol type");
-            // Files end the block inside these bytes when the record is the
-            // last one (its length rounded down to whole words): nothing in
-            // them is read, so the block's end is taken as theirs.
             SkipUnread(cursor, 10);
             if (slot) {
                 if (bits & 1) *sizes[at] = size;

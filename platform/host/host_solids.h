@@ -135,6 +135,8 @@ struct sld_geom_struct {
 // the surface (the outer loop counter-clockwise about the surface's normal,
 // inner loops clockwise); `sense` 0 then turns the face over. A face
 // without a loop covers its whole closed surface (a sphere, a torus).
+// Entity 0 is the shell that bounds the body; each later shell entity
+// bounds a void inside it, its faces pointing into the void.
 
 // Whether failures of the import report their messages (kept, unused here).
 void sld_import_error_messages(int on);

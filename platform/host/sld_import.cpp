@@ -2,7 +2,8 @@
 // geometry. Vertices, edges, loops and faces are built as the tables say,
 // sharing each edge between the faces that name it, then checked; what the
 // check finds goes back as fault triples, and a body that is not a valid
-// closed solid (after repair, when asked for) is refused.
+// closed solid (after repair, when asked for) is refused. The first shell
+// entity bounds the body; each later one bounds a void inside it.
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepGProp.hxx>
@@ -32,6 +33,7 @@
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -97,9 +99,9 @@ private:
     TopoDS_Face Face(int f);
     TopoDS_Wire Loop(int l, const TopoDS_Face& bare);
     bool CheckUses();
-    TopoDS_Shape Assemble();
-    TopoDS_Shape Sew();
-    TopoDS_Shape Orient(TopoDS_Shape solid);
+    std::vector<TopoDS_Shell> Assemble();
+    std::vector<TopoDS_Shell> Sew();
+    TopoDS_Shape Orient(std::vector<TopoDS_Shell> shells);
     TopoDS_Shape Repair(const TopoDS_Shape& solid);
 
     const Tables& t_;
@@ -110,6 +112,8 @@ private:
     std::vector<TopoDS_Edge> edges_;
     std::vector<std::pair<int, TopoDS_Face>> faces_;
     std::vector<bool> face_sense_;
+    std::vector<int> shells_;     // the shell entities, the body's own first
+    std::vector<size_t> firsts_;  // where each shell's faces begin in faces_
     SldShapeIndex index_;
     // What the building replaced (the edges a new seam splits), for the
     // faces built before.
@@ -118,6 +122,19 @@ private:
     std::unique_ptr<BRepBuilderAPI_Sewing> sewing_;
     int first_bad_ = 0;  // the first edge the shell does not hold as it should
 };
+
+// The volume a shell encloses, its sign that of its faces' normals (positive
+// when they point out of it).
+double ShellVolume(const TopoDS_Shell& shell)
+{
+    BRep_Builder b;
+    TopoDS_Solid solid;
+    b.MakeSolid(solid);
+    b.Add(solid, shell);
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(solid, props);
+    return props.Mass();
+}
 
 // The kids of every entity in relation order; each relation joins a class
 // to the next (shell-face, face-loop, loop-edge, edge-vertex).
@@ -342,16 +359,27 @@ bool SolidBuild::CheckUses()
     return sound;
 }
 
-TopoDS_Shape SolidBuild::Assemble()
+// One shell per shell entity, in the tables' order.
+std::vector<TopoDS_Shell> SolidBuild::Assemble()
 {
     BRep_Builder b;
-    TopoDS_Shell shell;
-    b.MakeShell(shell);
-    for (const auto& [f, face] : faces_) b.Add(shell, face);
-    const TopoDS_Shape applied = reshape_->Apply(shell);
-    if (!applied.IsEqual(shell) && applied.ShapeType() == TopAbs_SHELL) {
-        // Every face takes the edges that replaced its own.
+    std::vector<TopoDS_Shell> shells;
+    for (size_t s = 0; s < shells_.size(); ++s) {
+        const size_t end = s + 1 < firsts_.size() ? firsts_[s + 1] : faces_.size();
+        TopoDS_Shell shell;
+        b.MakeShell(shell);
+        for (size_t k = firsts_[s]; k < end; ++k) b.Add(shell, faces_[k].second);
+        shells.push_back(shell);
+    }
+    bool replaced = false;
+    for (TopoDS_Shell& shell : shells) {
+        const TopoDS_Shape applied = reshape_->Apply(shell);
+        if (applied.IsEqual(shell) || applied.ShapeType() != TopAbs_SHELL) continue;
         shell = TopoDS::Shell(applied);
+        replaced = true;
+    }
+    if (replaced) {
+        // Every face takes the edges that replaced its own.
         for (auto& [f, face] : faces_) {
             const TopoDS_Shape now = reshape_->Apply(face);
             if (now.ShapeType() != TopAbs_FACE) continue;
@@ -364,45 +392,55 @@ TopoDS_Shape SolidBuild::Assemble()
             if (now.ShapeType() == TopAbs_EDGE) index_.Set(now, static_cast<int>(i));
         }
     }
-    shell.Closed(BRep_Tool::IsClosed(shell));
-    TopoDS_Solid solid;
-    b.MakeSolid(solid);
-    b.Add(solid, shell);
-    return solid;
+    for (TopoDS_Shell& shell : shells) shell.Closed(BRep_Tool::IsClosed(shell));
+    return shells;
 }
 
 // Faces whose edges the tables do not share: sewn, and kept when they make
-// one closed shell.
-TopoDS_Shape SolidBuild::Sew()
+// as many closed shells as the tables hold, each with its faces agreeing;
+// the shell enclosing the most first.
+std::vector<TopoDS_Shell> SolidBuild::Sew()
 {
     sewing_ = std::make_unique<BRepBuilderAPI_Sewing>(kSewTolerance);
     for (const auto& [f, face] : faces_) sewing_->Add(face);
     sewing_->Perform();
     const TopoDS_Shape sewn = sewing_->SewedShape();
-    std::vector<TopoDS_Shape> shells;
-    for (TopExp_Explorer ex(sewn, TopAbs_SHELL); ex.More(); ex.Next()) shells.push_back(ex.Current());
-    if (shells.size() != 1 || TopExp_Explorer(sewn, TopAbs_FACE, TopAbs_SHELL).More() ||
-        !IsClosedShape(shells[0]))
-        return TopoDS_Shape();
-    ShapeFix_Shell orient(TopoDS::Shell(shells[0]));
-    orient.FixFaceOrientation(TopoDS::Shell(shells[0]));
-    TopoDS_Solid solid;
-    BRep_Builder b;
-    b.MakeSolid(solid);
-    b.Add(solid, orient.Shell());
-    return solid;
+    std::vector<std::pair<double, TopoDS_Shell>> found;
+    for (TopExp_Explorer ex(sewn, TopAbs_SHELL); ex.More(); ex.Next()) {
+        if (!IsClosedShape(ex.Current())) return {};
+        ShapeFix_Shell orient(TopoDS::Shell(ex.Current()));
+        orient.FixFaceOrientation(TopoDS::Shell(ex.Current()));
+        const TopoDS_Shell shell = orient.Shell();
+        found.push_back({std::fabs(ShellVolume(shell)), shell});
+    }
+    if (found.size() != shells_.size() || TopExp_Explorer(sewn, TopAbs_FACE, TopAbs_SHELL).More())
+        return {};
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<TopoDS_Shell> shells;
+    for (const auto& [volume, shell] : found) shells.push_back(shell);
+    return shells;
 }
 
-// A solid whose faces point inwards is reversed when repairing.
-TopoDS_Shape SolidBuild::Orient(TopoDS_Shape solid)
+// The body's own shell encloses its volume, each void's shell the void's
+// (the opposite sign); a shell the other way round is turned when
+// repairing. The solid holds them all.
+TopoDS_Shape SolidBuild::Orient(std::vector<TopoDS_Shell> shells)
 {
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(solid, props);
-    if (props.Mass() >= 0) return solid;
-    faults_->Add(kFaultInsideOut, 0, 0);
-    if (!repair_) throw SldFailure{kSldErrTopology, 0};
-    solid.Reverse();
-    faults_->Add(kFaultWasInsideOut, 0, 0);
+    for (size_t s = 0; s < shells.size(); ++s) {
+        const bool outer = s == 0;
+        const double volume = ShellVolume(shells[s]);
+        if (outer ? volume >= 0 : volume <= 0) continue;
+        const int entity = outer ? 0 : shells_[s];
+        faults_->Add(kFaultInsideOut, entity, 0);
+        if (!repair_) throw SldFailure{kSldErrTopology, entity};
+        shells[s].Reverse();
+        faults_->Add(kFaultWasInsideOut, entity, 0);
+    }
+    BRep_Builder b;
+    TopoDS_Solid solid;
+    b.MakeSolid(solid);
+    for (const TopoDS_Shell& shell : shells) b.Add(solid, shell);
     return solid;
 }
 
@@ -421,23 +459,29 @@ TopoDS_Shape SolidBuild::Run()
     Relations();
     vertices_.assign(static_cast<size_t>(t_.n), TopoDS_Vertex());
     edges_.assign(static_cast<size_t>(t_.n), TopoDS_Edge());
-    for (const Use& u : kids_[0]) {
-        const TopoDS_Face face = Face(u.child);
-        faces_.push_back({u.child, face});
-        face_sense_.push_back(face.Orientation() == TopAbs_FORWARD);
+    for (int s = 0; s < t_.n; ++s) {
+        if (t_.classes[s] != SLD_SHELL) continue;
+        // A void without a face bounds nothing.
+        if (kids_[static_cast<size_t>(s)].empty()) throw SldFailure{kSldErrTopology, s};
+        shells_.push_back(s);
+        firsts_.push_back(faces_.size());
+        for (const Use& u : kids_[static_cast<size_t>(s)]) {
+            const TopoDS_Face face = Face(u.child);
+            faces_.push_back({u.child, face});
+            face_sense_.push_back(face.Orientation() == TopAbs_FORWARD);
+        }
     }
-    if (faces_.empty()) throw SldFailure{kSldErrTopology, 0};
-    TopoDS_Shape solid;
+    std::vector<TopoDS_Shell> shells;
     bool mended = false;
     if (CheckUses()) {
-        solid = Assemble();
+        shells = Assemble();
     } else {
         if (!repair_) throw SldFailure{kSldErrTopology, first_bad_};
-        solid = Sew();
-        if (solid.IsNull()) throw SldFailure{kSldErrTopology, first_bad_};
+        shells = Sew();
+        if (shells.empty()) throw SldFailure{kSldErrTopology, first_bad_};
         mended = true;
     }
-    solid = Orient(solid);
+    TopoDS_Shape solid = Orient(std::move(shells));
     if (!SldCheck(solid, index_, faults_)) {
         if (!repair_) throw SldFailure{kSldErrTopology, 0};
         solid = Repair(solid);
@@ -532,8 +576,7 @@ uint8_t sld_import_solid(int n_ents, const int32_t* classes, const uint8_t* colo
         geom == nullptr || classes[0] != SLD_SHELL)
         return fail(kSldErrTopology, 0);
     for (int i = 0; i < n_ents; ++i)
-        if (classes[i] < SLD_SHELL || classes[i] > SLD_VERTEX || (i > 0 && classes[i] == SLD_SHELL))
-            return fail(kSldErrTopology, i);
+        if (classes[i] < SLD_SHELL || classes[i] > SLD_VERTEX) return fail(kSldErrTopology, i);
     const Tables t{n_ents, classes, colour_flags, colours, n_rels, parents, children, senses, geom};
     SolidBuild build(t, &found, auto_repair != 0);
     TopoDS_Shape solid;

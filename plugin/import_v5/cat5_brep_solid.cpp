@@ -1,10 +1,9 @@
 #include "plugin/import_v5/cat5_brep_solid.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstring>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "plugin/import_v5/cat5_attributes.h"
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/import_v5/cat5_log.h"
+#include "plugin/import_v5/cat5_loop_walk.h"
 #include "plugin/import_v5/cat5_shell_import.h"
 #include "plugin/import_v5/cat5_sld_builder.h"
 #include "plugin/shell/mc_tools.h"
@@ -143,7 +143,8 @@ void SnapEndsToVertices(BcurveBody* b, Kit_pnt first, Kit_pnt second)
     for (int k = 0; k < 2; ++k) {
         const double w = poles[k][3];
         if (!(w > 0)) return;
-        ends[k] = Kit_pnt(poles[k][0] / w / Scale(), poles[k][1] / w / Scale(), poles[k][2] / w / Scale());
+        ends[k] = Kit_pnt(poles[k][0] / w / Scale(), poles[k][1] / w / Scale(),
+                          poles[k][2] / w / Scale());
     }
     const double aligned = Distance(ends[0], first) + Distance(ends[1], second);
     const double crossed = Distance(ends[0], second) + Distance(ends[1], first);
@@ -234,16 +235,7 @@ void ShowBSurfNormals(const sld_geom_struct& g, uint8_t sense)
     if (sense == 0) line(Kit_vec(-n.x, -n.y, -n.z), 14);
 }
 
-// The sense in which a walk of the loop runs a coedge's edge: the loop's
-// bit, turned when the walk goes backwards and when the coedge is reversed.
-// The winding below and the walk handed to the host must agree on it.
-uint8_t WalkSense(const Kit_Coedge& coedge, uint8_t bit, bool forward)
-{
-    const uint8_t sense = forward ? bit : Inverted(bit);
-    return coedge.GetOrientation() == 0 ? Inverted(sense) : sense;
-}
-
-bool OnSurface(Kit_Surface& surface, const std::pair<double, double>& uv, Kit_pnt& point)
+bool OnSurface(Kit_Surface& surface, const Cat5UV& uv, Kit_pnt& point)
 {
     return surface.EvaluatePoint(uv.first, uv.second, point) == kitNoError;
 }
@@ -257,66 +249,13 @@ bool OnSurface(Kit_Surface& surface, const std::pair<double, double>& uv, Kit_pn
 // the file to keep) closes the loop as a straight step.
 double LoopWinding(Kit_Surface& surface, const Kit_SmartPtr<Kit_Loop>& loop, bool forward)
 {
-    constexpr int kSamples = 8;
-    const int n = loop->GetNumChildren();
-    std::vector<std::pair<double, double>> uv;
+    std::vector<Cat5WalkPiece> pieces;
+    if (!cat5_WalkPieces(surface, loop, forward, &pieces)) return 0;
+    std::vector<Cat5UV> uv;
     std::vector<size_t> starts;
-    for (int k = 0; k < n; ++k) {
-        const int c = forward ? k : n - 1 - k;
-        Kit_SmartPtr<Kit_Coedge> coedge;
-        Kit_SmartPtr<Kit_Edge> edge;
-        Kit_SmartPtr<Kit_Vertex> start, end;
-        uint8_t b = 1;
-        if (loop->GetCoedge(c, coedge, b) != kitNoError || !coedge ||
-            coedge->GetEdge(edge) != kitNoError || !edge ||
-            edge->GetStartVertex(start) != kitNoError || !start ||
-            edge->GetEndVertex(end) != kitNoError || !end || !start->HasPosition() ||
-            !end->HasPosition()) {
-            return 0;
-        }
-        const uint8_t sense = WalkSense(*coedge, b, forward);
-        const Kit_pnt entry = sense != 0 ? start->GetPosition() : end->GetPosition();
-        const Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
-        if (!pcurve) return 0;
-        const double t0 = pcurve->GetStartParameter(), t1 = pcurve->GetEndParameter();
+    for (const Cat5WalkPiece& piece : pieces) {
         starts.push_back(uv.size());
-        for (int i = 0; i <= kSamples; ++i) {
-            Kit_pnt q;
-            if (pcurve->EvaluatePoint(t0 + (t1 - t0) * i / kSamples, q) != kitNoError) return 0;
-            uv.emplace_back(q.x, q.y);
-        }
-        const size_t s0 = starts.back();
-        Kit_pnt head, tail, mid;
-        if (!OnSurface(surface, uv[s0], head) || !OnSurface(surface, uv.back(), tail) ||
-            !OnSurface(surface, uv[s0 + kSamples / 2], mid)) {
-            return 0;
-        }
-        const double to_head = Distance(head, entry), to_tail = Distance(tail, entry);
-        bool reverse = to_tail < to_head;
-        if (std::abs(to_tail - to_head) <= 1e-3 * Distance(head, mid)) {
-            // Both ends at the entry (a closed edge, whose p-curve need not
-            // start there): the walk's way round is told by the samples on
-            // either side of the one nearest the entry, against the point an
-            // eighth along the edge's curve in the walk's sense.
-            const Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(true);
-            if (!curve) return 0;
-            const double c0 = curve->GetStartParameter(), c1 = curve->GetEndParameter();
-            const double step = (c1 - c0) / kSamples;
-            Kit_pnt ahead;
-            if (curve->EvaluatePoint(sense != 0 ? c0 + step : c1 - step, ahead) != kitNoError) {
-                return 0;
-            }
-            std::array<Kit_pnt, kSamples> ring;
-            size_t nearest = 0;
-            for (size_t i = 0; i < ring.size(); ++i) {
-                if (!OnSurface(surface, uv[s0 + i], ring[i])) return 0;
-                if (Distance(ring[i], entry) < Distance(ring[nearest], entry)) nearest = i;
-            }
-            const Kit_pnt& after = ring[(nearest + 1) % ring.size()];
-            const Kit_pnt& before = ring[(nearest + ring.size() - 1) % ring.size()];
-            reverse = Distance(before, ahead) < Distance(after, ahead);
-        }
-        if (reverse) std::reverse(uv.begin() + static_cast<std::ptrdiff_t>(s0), uv.end());
+        uv.insert(uv.end(), piece.uv.begin(), piece.uv.end());
     }
     if (uv.size() < 3) return 0;
     double umin = uv[0].first, umax = umin, vmin = uv[0].second, vmax = vmin;
@@ -332,36 +271,23 @@ double LoopWinding(Kit_Surface& surface, const Kit_SmartPtr<Kit_Loop>& loop, boo
     for (size_t i = 0; i < uv.size(); ++i) {
         Kit_pnt p;
         if (!OnSurface(surface, uv[i], p)) return 0;
-        low = i == 0 ? p : Kit_pnt(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
-        high = i == 0 ? p : Kit_pnt(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+        low =
+            i == 0 ? p : Kit_pnt(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+        high = i == 0
+                   ? p
+                   : Kit_pnt(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
     }
     const double still = kStillStep * Distance(low, high);
-    auto apart = [&](const std::pair<double, double>& a, const std::pair<double, double>& z) {
-        if (std::hypot(a.first - z.first, a.second - z.second) <= gap) return false;
-        Kit_pnt from;
-        if (!OnSurface(surface, a, from)) return true;
-        for (int i = 1; i <= 4; ++i) {
-            const double t = i / 4.0;
-            Kit_pnt at;
-            if (!OnSurface(surface, {a.first + (z.first - a.first) * t, a.second + (z.second - a.second) * t},
-                           at) ||
-                !(Distance(from, at) <= still)) {
-                return true;
-            }
-        }
-        return false;
+    auto apart = [&](const Cat5UV& a, const Cat5UV& z) {
+        return std::hypot(a.first - z.first, a.second - z.second) > gap &&
+               !cat5_StepStaysPut(surface, a, z, still);
     };
     for (size_t k = 0; k < starts.size(); ++k) {
         const size_t next = k + 1 < starts.size() ? starts[k + 1] : 0;
         const size_t last = (k + 1 < starts.size() ? starts[k + 1] : uv.size()) - 1;
         if (apart(uv[last], uv[next])) return 0;
     }
-    double area = 0;
-    for (size_t i = 0; i < uv.size(); ++i) {
-        const auto& p = uv[i];
-        const auto& q = uv[(i + 1) % uv.size()];
-        area += p.first * q.second - q.first * p.second;
-    }
+    const double area = cat5_TwiceSignedArea(uv);
     return std::isfinite(area) ? area : 0;
 }
 
@@ -421,8 +347,28 @@ bool BREPSolid::IsNonManifold() const
     return false;
 }
 
+void BREPSolid::TranslateFaces(const Kit_SmartPtr<Kit_Shell>& shell)
+{
+    const int faces = shell->GetNumFaces(kitShellBoundedFaces);
+    for (int i = 0; i < faces; ++i) {
+        Kit_SmartPtr<Kit_Face> face;
+        uint8_t orientation = 1;
+        if (shell->GetFace(i, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
+            throw BREPException("BREPSolid::translateKitShell - Error NULL face");
+        }
+        translateKitFace(face, &orientation);
+        for (int j = 0; j < face->GetNumChildren(); ++j) {
+            Kit_SmartPtr<Kit_Loop> loop;
+            if (face->GetLoop(j, loop) != kitNoError || !loop) {
+                throw BREPException("BREPSolid::translateKitShell - Error NULL loop");
+            }
+            translateKitLoop(loop, m_loops_forward ? 1 : 0);
+        }
+    }
+}
+
 int BREPSolid::translateKitShell(const Kit_SmartPtr<Kit_Shell>& shell, int32_t* nb_faults,
-                                 int auto_repair)
+                                 int auto_repair, const std::vector<Kit_SmartPtr<Kit_Shell>>& voids)
 {
     Reset();
     sld_import_error_messages(0);
@@ -433,21 +379,12 @@ int BREPSolid::translateKitShell(const Kit_SmartPtr<Kit_Shell>& shell, int32_t* 
     const uint8_t main_colour = host_state().main_color;
     AddEntity(SLD_SHELL, main_colour, 0, Unused());
     try {
-        const int faces = shell->GetNumFaces(kitShellBoundedFaces);
-        for (int i = 0; i < faces; ++i) {
-            Kit_SmartPtr<Kit_Face> face;
-            uint8_t orientation = 1;
-            if (shell->GetFace(i, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
-                throw BREPException("BREPSolid::translateKitShell - Error NULL face");
-            }
-            translateKitFace(face, &orientation);
-            for (int j = 0; j < face->GetNumChildren(); ++j) {
-                Kit_SmartPtr<Kit_Loop> loop;
-                if (face->GetLoop(j, loop) != kitNoError || !loop) {
-                    throw BREPException("BREPSolid::translateKitShell - Error NULL loop");
-                }
-                translateKitLoop(loop, m_loops_forward ? 1 : 0);
-            }
+        TranslateFaces(shell);
+        // Each void is a shell of the same solid: the host takes its faces
+        // as bounding the void, not a body of their own.
+        for (const Kit_SmartPtr<Kit_Shell>& inner : voids) {
+            m_shell_index = AddEntity(SLD_SHELL, main_colour, 0, Unused());
+            TranslateFaces(inner);
         }
     } catch (const BREPException& e) {
         cat5_LogError("%s", e.what());
@@ -692,7 +629,7 @@ void BREPSolid::translateKitLoop(const Kit_SmartPtr<Kit_Loop>& loop, uint8_t dir
         if (coedge->GetEdge(edge) != kitNoError || !edge) {
             throw BREPException("BREPSolid::translateKitLoop - Error NULL edge");
         }
-        const uint8_t sense = WalkSense(*coedge, b, forward);
+        const uint8_t sense = cat5_WalkSense(*coedge, b, forward);
         translateKitEdge(edge, sense);
         const int edge_index = m_edge_index_by_id[edge->GetId()];
         const std::pair<int, int> ids = m_edge_vertex_ids[edge_index];
@@ -725,7 +662,8 @@ void BREPSolid::translateKitEdge(const Kit_SmartPtr<Kit_Edge>& edge, uint8_t sen
     // Where the curve itself runs at its ends: a curve trimmed by its
     // vertices names them as its end points wherever it passes.
     Kit_pnt curve_start = curve->GetStartPoint(), curve_end = curve->GetEndPoint();
-    if (Kit_Line* line = curve->GetType() == kitClassLine ? Kit_Line::CheckedCast(curve.get()) : nullptr) {
+    if (Kit_Line* line =
+            curve->GetType() == kitClassLine ? Kit_Line::CheckedCast(curve.get()) : nullptr) {
         const Kit_pnt o = line->GetOrigin();
         const Kit_vec d = Unit(line->GetDirection());
         for (Kit_pnt* p : {&curve_start, &curve_end}) {
@@ -774,8 +712,9 @@ void BREPSolid::translateKitEdge(const Kit_SmartPtr<Kit_Edge>& edge, uint8_t sen
     }
     RepairRecord(&record);
     Kit_SmartPtr<Kit_Vertex> start, end;
-    const bool placed = edge->GetStartVertex(start) == kitNoError && start && start->HasPosition() &&
-                        edge->GetEndVertex(end) == kitNoError && end && end->HasPosition();
+    const bool placed = edge->GetStartVertex(start) == kitNoError && start &&
+                        start->HasPosition() && edge->GetEndVertex(end) == kitNoError && end &&
+                        end->HasPosition();
     if (placed && record.type == SLD_GEOM_TYPE_BCURVE) {
         SnapEndsToVertices(&record.bcurve, start->GetPosition(), end->GetPosition());
     } else if (placed && record.type == SLD_GEOM_TYPE_LINE) {
@@ -784,8 +723,8 @@ void BREPSolid::translateKitEdge(const Kit_SmartPtr<Kit_Edge>& edge, uint8_t sen
     m_edge_index_by_id[id] = m_edge_index;
     AddEntity(SLD_EDGE, host_state().main_color, 0, record);
     AddRelation(m_loop_index, m_edge_index, s);
-    if (edge->GetStartVertex(start) != kitNoError || !start || edge->GetEndVertex(end) != kitNoError ||
-        !end) {
+    if (edge->GetStartVertex(start) != kitNoError || !start ||
+        edge->GetEndVertex(end) != kitNoError || !end) {
         throw BREPException("BREPSolid::translateKitEdge - Error NULL vertex");
     }
     const int edge_index = m_edge_index;

@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "kit/base/kit_smartptr.h"
+// Complete for the empty list of voids the shell's translation defaults to.
+#include "kit/model/kit_shell.h"
 #include "platform/host/host_solids.h"
 
 class Kit_Edge;
 class Kit_Face;
 class Kit_Loop;
-class Kit_Shell;
 class Kit_Surface;
 class Kit_Vertex;
 
@@ -44,9 +45,11 @@ public:
 
     // 0 when the host built the solid, 1 when it did not (or the shell could
     // not be described), 2 for a non-manifold shell (the host is not called).
-    // nb_faults receives the number of faults the host reported.
-    int translateKitShell(const Kit_SmartPtr<Kit_Shell>& shell, int32_t* nb_faults,
-                          int auto_repair);
+    // nb_faults receives the number of faults the host reported. The voids
+    // are the inner shells of the shell's volume: each goes with it as a
+    // shell of the same solid.
+    int translateKitShell(const Kit_SmartPtr<Kit_Shell>& shell, int32_t* nb_faults, int auto_repair,
+                          const std::vector<Kit_SmartPtr<Kit_Shell>>& voids = {});
     // The steps of the walk, in the order translateKitShell calls them. The
     // face step turns the orientation byte into the side against the
     // record's normal. The host reads a loop round its face's surface
@@ -73,7 +76,10 @@ public:
     const std::vector<int32_t>& senses() const { return m_senses; }
 
 private:
-    int AddEntity(int32_t entity_class, uint8_t colour, uint8_t flag, const sld_geom_struct& record);
+    int AddEntity(int32_t entity_class, uint8_t colour, uint8_t flag,
+                  const sld_geom_struct& record);
+    // The bounded faces of a shell and their loops, under the current shell.
+    void TranslateFaces(const Kit_SmartPtr<Kit_Shell>& shell);
     void AddRelation(int parent, int child, int32_t sense);
     // The record's normal is the other one than the kit's.
     void Flip(uint8_t* orientation);

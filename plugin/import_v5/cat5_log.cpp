@@ -290,6 +290,14 @@ void cat5_NoteNotTranslated(int category, const std::string& reason)
     ++kind.by_reason[reason.empty() ? "translation error" : reason];
 }
 
+void cat5_NoteSolidNotKept(const std::string& reason)
+{
+    // Its shell's faces are counted where they go (surfaces, or skipped).
+    Cat5LogState::NotTranslated& kind = cat5_log_state().not_translated[CAT5_SOLIDS];
+    ++kind.count;
+    ++kind.by_reason[reason];
+}
+
 std::string cat5_FlaggedErrorReason()
 {
     std::string reason = cat5_log_state().flagged_error;
@@ -375,17 +383,19 @@ std::string cat5_ShortfallText()
         int category;
         const char* one;
         const char* many;
+        const char* what;
     } others[] = {
-        {CAT5_CURVES, " curve", " curves"},
-        {CAT5_POINTS, " point", " points"},
-        {CAT5_MESHES, " mesh", " meshes"},
+        {CAT5_CURVES, " curve", " curves", " not translated: "},
+        {CAT5_POINTS, " point", " points", " not translated: "},
+        {CAT5_MESHES, " mesh", " meshes", " not translated: "},
+        {CAT5_SOLIDS, " solid", " solids", " not kept: "},
     };
     for (const auto& kind : others) {
         const auto found = state.not_translated.find(kind.category);
         if (found == state.not_translated.end() || found->second.count <= 0) continue;
         const int n = found->second.count;
         text += (text.empty() ? "" : "; ") + std::to_string(n) + (n == 1 ? kind.one : kind.many) +
-                " not translated: " + ReasonsText(found->second.by_reason);
+                kind.what + ReasonsText(found->second.by_reason);
     }
     add(state.read_errors, "read error", "read errors", state.first_read_error);
     if (state.annotation_sets_not_imported > 0) {

@@ -29,9 +29,10 @@ struct Cat5LogState {
     // same faces by the short reason each failed for.
     int faces_not_imported = 0;
     std::map<std::string, int> faces_not_imported_by_reason;
-    // Curves, points and meshes that failed to arrive as host entities, by
-    // category (CAT5_CURVES, CAT5_POINTS, CAT5_MESHES): how many, and how
-    // many by the short reason each failed for.
+    // Curves, points and meshes that failed to arrive as host entities, and
+    // solids the host made that were not kept, by category (CAT5_CURVES,
+    // CAT5_POINTS, CAT5_MESHES, CAT5_SOLIDS): how many, and how many by the
+    // short reason each failed for.
     struct NotTranslated {
         int count = 0;
         std::map<std::string, int> by_reason;
@@ -106,6 +107,10 @@ void cat5_NoteAnnotationSetNotImported(const std::string& name, int annotations,
 // that failed to arrive: counted failed in the part's counters and, under
 // its short reason, as what did not come of the import.
 void cat5_NoteNotTranslated(int category, const std::string& reason);
+// A solid the host made that is not kept as one (its volume far from what
+// its faces enclose), under its short reason: what did not come of the
+// import, whatever comes of its faces.
+void cat5_NoteSolidNotKept(const std::string& reason);
 // The short reason of the error that set the error flag: its message without
 // the function that logged it and without the details after it (a face id,
 // a type number, the host's words), so that faces failing alike count
@@ -114,6 +119,7 @@ std::string cat5_FlaggedErrorReason();
 // What did not come of the import so far: "1 component not read: <name>
 // (<reason>)", "feature tree not read: <reason>", "<m> faces not
 // translated: <reason> (<k>), ...", the same for curves, points and meshes,
+// "<n> solids not kept: <reason>",
 // "<n> read errors, the first: <report>", "<n> annotation sets not
 // imported: <reason>", "<n> part(s) brought nothing of the bodies its tree
 // shows: <part>: <bodies>",

@@ -1,6 +1,6 @@
 // Face records (curve-bounded surfaces) into host trimmed surfaces: the
-// base surface through the kit surface of its geometry, the trim from the
-// record's parameter-space loops; and the infinite plane.
+// base surface by the kind of its record, the trim from the record's
+// parameter-space loops; and the infinite plane.
 #pragma once
 
 #include "kit/records/st_surface_records.h"
@@ -13,9 +13,24 @@ class CDomain;
 // Null on failure (logged). An infinite face becomes an untrimmed plane.
 db_list_ent_type* cat5_TranslateRecordFace(const St_curve_bounded_surface* face,
                                            mc::CDomain* result);
-// The base surface of a surface reference into the builder's handle, as
-// the kit surface of its geometry is translated; failures are logged.
+// The base surface of a surface reference into the builder's handle, by
+// the kind of the record it holds; failures are logged.
 void cat5_TranslateRecordSurf(mc::CDomain& builder, const St_surface_entity* surface);
+
+// Per record kind. A rectangular trim gives its rectangle as the domain of
+// its basis. A NURBS record becomes a host NURBS surface; a B-spline with
+// uniform knots (kind 232) a non-rational one over its clamped uniform
+// knots. A ruled surface becomes a host ruled surface over [0, 1] x [0, 1]
+// between its two curves; the builder's domain, unless set, is the overlap
+// of the curves' ranges by the record's v range. An extrusion whose
+// profile keeps its parameters in the host becomes a host extrusion, an
+// offset a host offset surface over its translated basis. Any other kind
+// goes as its NURBS form.
+void cat5_TranslateSurfRectTrim(mc::CDomain& builder, const St_rectangular_trimmed_surface& trim);
+void cat5_TranslateSurfBSR(mc::CDomain& builder, const St_bspline_surface& nurbs);
+void cat5_TranslateSurfBSpline(mc::CDomain& builder, const St_bspline_surface& bspline);
+void cat5_TranslateSurfRuled(mc::CDomain& builder, const St_ruled_surface& ruled);
+void cat5_TranslateSurfAsNURBS(mc::CDomain& builder, const St_surface_entity* surface);
 // A square of side plane_size about the plane's origin; null when the face's
 // surface is not a plane.
 db_list_ent_type* cat5_TranslateInfinitePlane(const St_curve_bounded_surface* face);

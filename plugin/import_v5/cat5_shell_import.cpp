@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <set>
 #include <string>
@@ -31,6 +32,7 @@
 #include "plugin/import_v5/cat5_attributes.h"
 #include "plugin/import_v5/cat5_brep_solid.h"
 #include "plugin/import_v5/cat5_curve_translate.h"
+#include "plugin/import_v5/cat5_enclosed_volume.h"
 #include "plugin/import_v5/cat5_face_trim.h"
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/import_v5/cat5_log.h"
@@ -160,7 +162,8 @@ bool TranslateShellFace(const Kit_SmartPtr<Kit_Shell>& shell, int i, int& errors
     } else {
         handle = cat5_TranslateFace(face, &result);
     }
-    if (handle != nullptr && result.reference_filled) cat5_AddFaceReference(handle, result.reference);
+    if (handle != nullptr && result.reference_filled)
+        cat5_AddFaceReference(handle, result.reference);
     if (cat5_ErrorLogged()) {
         ++errors;
         Part().AddFailed(CAT5_FACES, 1);
@@ -197,6 +200,38 @@ std::string UnsoundSolids(const std::vector<db_list_ent_type*>& solids)
     return why;
 }
 
+// The volume of host solids in millimetres cubed.
+double SolidsVolume(const std::vector<db_list_ent_type*>& solids)
+{
+    const double scale = cat5_import_state().unit_scale;
+    double volume = 0;
+    for (db_list_ent_type* solid : solids) {
+        ent e;
+        if (get_ent_from_eptr(solid, &e) == 0 && e.kind == ENT_SOLID) volume += e.sld.volume;
+    }
+    return volume / (scale * scale * scale);
+}
+
+// Empty when a solid of this volume is what the faces of the shells (a
+// shell and its voids) enclose, or when that cannot be told (the log says
+// why); else how far off it is, with both volumes, and the solid is counted
+// as not kept.
+std::string VolumeOff(const std::vector<Kit_SmartPtr<Kit_Shell>>& shells, double volume)
+{
+    const Cat5VolumeCheck check = cat5_CheckSolidVolume(shells, volume);
+    if (check.verdict == Cat5VolumeCheck::kUnknown) {
+        cat5_LogPrintf("cat5_TranslateShell - volume of the solid of shell (id=%d) not checked: %s",
+                       cat5_ShellId(shells.front()), check.why.c_str());
+    }
+    if (check.verdict != Cat5VolumeCheck::kDiffers) return {};
+    cat5_NoteSolidNotKept("volume far from what its faces enclose");
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "its volume %.6g mm3 is %.4g times the %.6g mm3 its faces enclose", volume,
+                  check.enclosed != 0 ? volume / check.enclosed : 0.0, check.enclosed);
+    return text;
+}
+
 // The faces of a shell as surfaces, stitched into solids when asked. False
 // when a stitch was asked and gave no valid closed solid: then nothing of
 // it stays and every face arrives as a surface instead.
@@ -228,7 +263,9 @@ bool ImportShellFaces(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& n
                 cat5_import_state().face_references.Forget(f.handle);
             }
         }
-        const std::string unsound = UnsoundSolids(solids);
+        std::string unsound = UnsoundSolids(solids);
+        // Solids of every face hold what the faces enclose.
+        if (unsound.empty() && problem.empty()) unsound = VolumeOff({shell}, SolidsVolume(solids));
         if (unsound.empty() && !problem.empty()) {
             // What stays out of the solid stays a surface: a warning.
             cat5_LogWarning("cat5_ImportShellFaces - stitch of shell (id=%d): %s",
@@ -263,8 +300,8 @@ bool ImportShellFaces(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& n
             cat5_LogWarning(
                 "cat5_ImportShellFaces - stitch of shell (id=%d) gave no valid solid (%s%s%s), "
                 "its %d faces are imported as surfaces",
-                cat5_ShellId(shell), unsound.c_str(), problem.empty() ? "" : "; ",
-                problem.c_str(), static_cast<int>(faces.size()));
+                cat5_ShellId(shell), unsound.c_str(), problem.empty() ? "" : "; ", problem.c_str(),
+                static_cast<int>(faces.size()));
         }
     }
     if (!stitched) {
@@ -272,6 +309,33 @@ bool ImportShellFaces(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& n
     }
     if (errors > 0) cat5_LogErrorf("cat5_ImportShellFaces - %d errors", errors);
     return !stitch || stitched;
+}
+
+// The shells of one volume: its outer shell and the voids inside it. As an
+// exact solid, the closed voids go with the outer shell into one solid (each
+// would otherwise come as a solid filling its void); any other shell, and
+// every shell in the other modes, goes on its own.
+void ImportVolume(const std::vector<Kit_SmartPtr<Kit_Shell>>& shells, const std::string& name)
+{
+    if (shells.empty()) return;
+    size_t outer = 0;
+    for (size_t k = 0; k < shells.size(); ++k) {
+        if (shells[k]->IsOuter() != 0) {
+            outer = k;
+            break;
+        }
+    }
+    const auto closed = [](const Kit_SmartPtr<Kit_Shell>& shell) {
+        return shell->IsClosed() != 0 && shell->GetNumFaces(kitShellBoundedFaces) > 0;
+    };
+    const bool joint = cat5_Settings().solid_mode == SM_SOLID && closed(shells[outer]);
+    std::vector<Kit_SmartPtr<Kit_Shell>> voids, apart;
+    for (size_t k = 0; k < shells.size(); ++k) {
+        if (k == outer) continue;
+        (joint && closed(shells[k]) ? voids : apart).push_back(shells[k]);
+    }
+    cat5_ImportShell(shells[outer], name, voids);
+    for (const Kit_SmartPtr<Kit_Shell>& shell : apart) cat5_ImportShell(shell, name);
 }
 
 }  // namespace
@@ -395,6 +459,7 @@ void cat5_ImportBody(const Kit_SmartPtr<Kit_Body>& given, int& errors, const std
                 cat5_LogError("cat5_ImportBody - volume #%d is NULL", v);
                 continue;
             }
+            std::vector<Kit_SmartPtr<Kit_Shell>> shells;
             for (int s = 0; s < volume->GetNumChildren(); ++s) {
                 Kit_SmartPtr<Kit_Shell> shell;
                 if (volume->GetShell(s, shell) != kitNoError || !shell) {
@@ -402,8 +467,9 @@ void cat5_ImportBody(const Kit_SmartPtr<Kit_Body>& given, int& errors, const std
                     cat5_LogError("cat5_ImportBody - shell #%d is NULL", s);
                     continue;
                 }
-                cat5_ImportShell(shell, name);
+                shells.push_back(shell);
             }
+            ImportVolume(shells, name);
         }
     }
     for (int j = 0; j < body->GetNumShells(); ++j) {
@@ -417,13 +483,17 @@ void cat5_ImportBody(const Kit_SmartPtr<Kit_Body>& given, int& errors, const std
     }
 }
 
-void cat5_ImportShell(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& name)
+void cat5_ImportShell(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& name,
+                      const std::vector<Kit_SmartPtr<Kit_Shell>>& voids)
 {
     const ReadV5Settings& s = cat5_Settings();
-    if (shell->HasWireframeFaces()) {
-        for (int i = 0; i < shell->GetNumWireframeFaces(); ++i) {
+    std::vector<Kit_SmartPtr<Kit_Shell>> all = {shell};
+    all.insert(all.end(), voids.begin(), voids.end());
+    for (const Kit_SmartPtr<Kit_Shell>& one : all) {
+        if (!one->HasWireframeFaces()) continue;
+        for (int i = 0; i < one->GetNumWireframeFaces(); ++i) {
             Kit_tab<Kit_SmartPtr<Kit_Entity>> entities;
-            if (shell->GetFaceOuterLoopCurves(i, entities) != kitNoError) continue;
+            if (one->GetFaceOuterLoopCurves(i, entities) != kitNoError) continue;
             // The body was placed as a whole.
             cat5_ImportWireSet(entities, true);
         }
@@ -438,7 +508,7 @@ void cat5_ImportShell(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& n
                 import_faces = true;
             } else {
                 int result = 2;
-                cat5_TranslateShell(shell, result, name);
+                cat5_TranslateShell(shell, result, name, voids);
                 if (result == 3) {
                     Part().AddSubCount(CAT5_SOLIDS, "nonManifold", 1);
                     import_faces = true;
@@ -471,8 +541,10 @@ void cat5_ImportShell(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& n
                         Part().AddFailed(CAT5_SOLIDS, 1);
                         // Its faces come only when asked for besides the solids.
                         if (s.solid_load_faces == 0) {
-                            cat5_NoteFacesNotImported(shell->GetNumFaces(kitShellBoundedFaces),
-                                                      "solid not made, skipped as set");
+                            for (const Kit_SmartPtr<Kit_Shell>& one : all) {
+                                cat5_NoteFacesNotImported(one->GetNumFaces(kitShellBoundedFaces),
+                                                          "solid not made, skipped as set");
+                            }
                         }
                         cat5_LogError(
                             "cat5_ImportShell - error during topology import of shell "
@@ -487,33 +559,49 @@ void cat5_ImportShell(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& n
             }
         }
         if (s.solid_mode == SM_FACES || import_faces || s.solid_load_faces != 0) {
-            cat5_ClearErrorLogged();
-            const bool held = ImportShellFaces(shell, name, stitch);
-            if (stitch) Part().AddSubCount(CAT5_SOLIDS, held ? "stitched" : "asFaces", 1);
-            if (cat5_ErrorLogged()) {
-                cat5_LogErrorf("cat5_ImportShell - error in shell (id=%d)", id);
+            // A void stitched on its own would be a solid filling it: its
+            // faces come as surfaces.
+            if (stitch && !voids.empty()) {
+                cat5_LogWarning(
+                    "cat5_ImportShell - the %d inner shells (voids) of shell (id=%d) are imported "
+                    "as surfaces, not stitched",
+                    static_cast<int>(voids.size()), id);
+            }
+            for (const Kit_SmartPtr<Kit_Shell>& one : all) {
+                const bool outer = one == shell;
                 cat5_ClearErrorLogged();
+                const bool held = ImportShellFaces(one, name, stitch && outer);
+                if (stitch && outer)
+                    Part().AddSubCount(CAT5_SOLIDS, held ? "stitched" : "asFaces", 1);
+                if (cat5_ErrorLogged()) {
+                    cat5_LogErrorf("cat5_ImportShell - error in shell (id=%d)", cat5_ShellId(one));
+                    cat5_ClearErrorLogged();
+                }
             }
         }
     }
     if (s.solid_mode == SM_EDGES || s.solid_load_edges != 0) {
-        cat5_ClearErrorLogged();
-        cat5_ImportShellEdges(shell);
-        if (cat5_ErrorLogged()) {
-            cat5_LogErrorf("cat5_ImportShell - (edges) error in shell (id=%d)", id);
+        for (const Kit_SmartPtr<Kit_Shell>& one : all) {
             cat5_ClearErrorLogged();
+            cat5_ImportShellEdges(one);
+            if (cat5_ErrorLogged()) {
+                cat5_LogErrorf("cat5_ImportShell - (edges) error in shell (id=%d)",
+                               cat5_ShellId(one));
+                cat5_ClearErrorLogged();
+            }
         }
     }
 }
 
-void cat5_TranslateShell(const Kit_SmartPtr<Kit_Shell>& shell, int& result, const std::string& name)
+void cat5_TranslateShell(const Kit_SmartPtr<Kit_Shell>& shell, int& result, const std::string& name,
+                         const std::vector<Kit_SmartPtr<Kit_Shell>>& voids)
 {
     const std::set<db_list_ent_type*> before = HostSolids();
     int32_t faults = 0;
     int status = BREPSolid::kSolidFailed;
     try {
         BREPSolid solid;
-        status = solid.translateKitShell(shell, &faults, cat5_Settings().solid_auto_repair);
+        status = solid.translateKitShell(shell, &faults, cat5_Settings().solid_auto_repair, voids);
     } catch (const std::exception& e) {
         // A kit fault on one shell leaves it to the degraded road.
         cat5_LogError("cat5_TranslateShell - shell (id=%d): %s", cat5_ShellId(shell), e.what());
@@ -531,6 +619,18 @@ void cat5_TranslateShell(const Kit_SmartPtr<Kit_Shell>& shell, int& result, cons
     // The body was placed as a whole before its shells came here.
     for (db_list_ent_type* solid : HostSolids()) {
         if (before.count(solid) != 0) continue;
+        std::vector<Kit_SmartPtr<Kit_Shell>> shells = {shell};
+        shells.insert(shells.end(), voids.begin(), voids.end());
+        const std::string off = VolumeOff(shells, SolidsVolume({solid}));
+        if (!off.empty()) {
+            // Not kept as a valid solid: the shell takes the road of a
+            // refused one.
+            cat5_LogErrorf("cat5_TranslateShell - solid of shell (id=%d) refused: %s",
+                           cat5_ShellId(shell), off.c_str());
+            delete_ent(solid, 1, 1, 0, nullptr, 0);
+            result = 2;
+            return;
+        }
         unsigned char colour = 0;
         int level = 0;
         bool hidden = false;
@@ -563,9 +663,9 @@ void cat5_SetFaceOrientation(db_list_ent_type* handle, std::uint8_t orientation,
     // file runs its parameters; the kit runs the cylinder, cone, sphere and
     // torus, and the general surface of revolution, angle first, the other
     // way round.
-    const bool revolution = (surface_type >= kitClassCylindricalSurface &&
-                             surface_type <= kitClassToroidalSurface) ||
-                            surface_type == kitClassRevolutionSurface;
+    const bool revolution =
+        (surface_type >= kitClassCylindricalSurface && surface_type <= kitClassToroidalSurface) ||
+        surface_type == kitClassRevolutionSurface;
     const bool reversed = revolution ? orientation == 1 : orientation == 0;
     if (reversed) {
         e.surf.flags = static_cast<uint16_t>(e.surf.flags | SURF_FLAG_REVERSED);
@@ -700,7 +800,7 @@ void cat5_GetShellAttributes(const Kit_SmartPtr<Kit_Shell>& shell, unsigned char
 }
 
 Cat5FaceReferenceTables::Entry& Cat5FaceReferenceTables::Add(db_list_ent_type* surface,
-                                                              const Cat5FaceReference& reference)
+                                                             const Cat5FaceReference& reference)
 {
     const Key key = {reference.foot[0],     reference.foot[1],     reference.foot[2],
                      reference.axis_dir[0], reference.axis_dir[1], reference.axis_dir[2],
@@ -783,8 +883,7 @@ bool cat5_FillFaceReference(Cat5FaceReference& record, const St_curve_bounded_su
     return true;
 }
 
-Cat5FaceReference& cat5_AddFaceReference(db_list_ent_type* surface,
-                                         const Cat5FaceReference& record)
+Cat5FaceReference& cat5_AddFaceReference(db_list_ent_type* surface, const Cat5FaceReference& record)
 {
     return cat5_import_state().face_references.Add(surface, record).reference;
 }

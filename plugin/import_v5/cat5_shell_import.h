@@ -5,24 +5,29 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_tab.h"
+// Complete for the empty list of voids a shell's import defaults to.
+#include "kit/model/kit_shell.h"
 #include "platform/host/host_records.h"
 #include "plugin/import_v5/cat5_face_reference.h"
 
 class Kit_Body;
 class Kit_Entity;
 class Kit_Node;
-class Kit_Shell;
 struct St_curve_bounded_surface;
 
 void cat5_ImportBodies(const Kit_SmartPtr<Kit_Node>& node, const std::string& body_name);
 void cat5_ImportBody(const Kit_SmartPtr<Kit_Body>& body, int& errors, const std::string& name);
-void cat5_ImportShell(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& name);
+// The voids, inner shells of the shell's volume, go with it into its solid,
+// and otherwise where its faces and edges go.
+void cat5_ImportShell(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& name,
+                      const std::vector<Kit_SmartPtr<Kit_Shell>>& voids = {});
 // 0 solid, 1 solid with faults, 2 failed, 3 non-manifold.
-void cat5_TranslateShell(const Kit_SmartPtr<Kit_Shell>& shell, int& result,
-                         const std::string& name);
+void cat5_TranslateShell(const Kit_SmartPtr<Kit_Shell>& shell, int& result, const std::string& name,
+                         const std::vector<Kit_SmartPtr<Kit_Shell>>& voids = {});
 void cat5_ImportShellFaces(const Kit_SmartPtr<Kit_Shell>& shell, const std::string& name,
                            bool stitch);
 void cat5_ImportShellEdges(const Kit_SmartPtr<Kit_Shell>& shell);

@@ -690,7 +690,10 @@ void SldSolidBuilder::DumpTree(std::string* text, int entity, const std::string&
 
 void SldSolidBuilder::sld_DumpTopologyTree(std::string* text) const
 {
-    if (m_n_ents > 0) DumpTree(text, 0, "", 0);
+    // Every shell: the body's own, then its voids.
+    for (int i = 0; i < m_n_ents; ++i) {
+        if (m_classes[i] == SLD_SHELL) DumpTree(text, i, "", 0);
+    }
 }
 
 bool SldSolidBuilder::sld_DumpTopology(const std::string& path, std::string* why) const

@@ -12,6 +12,7 @@
 #include "kit/curves/kit_line.h"
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/model/kit_face.h"
+#include "kit/surfaces/kit_clone.h"
 #include "kit/surfaces/kit_elementary_surfaces.h"
 #include "kit/surfaces/kit_nurbssurface.h"
 #include "kit/surfaces/kit_offset_surface.h"
@@ -67,16 +68,17 @@ bool HostCurveOnUnitRange(const Kit_SmartPtr<Kit_Curve>& curve)
     return curve->GetType() == Kit_Line::kClassId || (ellipse != nullptr && ellipse->IsCircle());
 }
 
-// A profile whose host curve runs over the kit curve's parameters (a
-// NURBS curve), or over them scaled to [0, 1] (a bounded line, a circle):
-// the face's parameters then hold on the host extrusion.
-bool HostKeepsProfileParameters(const Kit_SmartPtr<Kit_Curve>& profile)
+}  // namespace
+
+bool cat5_HostKeepsProfileParameters(const Kit_SmartPtr<Kit_Curve>& profile)
 {
     if (!profile) return false;
     if (profile->GetType() == Kit_NurbsCurve::kClassId) return true;
     if (profile->GetType() == Kit_Line::kClassId) return profile->IsTrimmed();
     return HostCurveOnUnitRange(profile);
 }
+
+namespace {
 
 // The attributes of a base surface and its storing in the host, into the
 // builder's handle (null when the host refuses).
@@ -132,13 +134,13 @@ void FillCylinderReference(mc::CDomain& builder, Kit_RevolutionBase& surface)
 }  // namespace
 
 void cat5_StoreNurbsSurface(mc::CDomain& builder, const Cat5NurbsSurfaceData& n,
-                            const Cat5EntAttributes& attributes)
+                            const Cat5EntAttributes& attributes, const char* caller)
 {
     const size_t n_poles = static_cast<size_t>(n.u_count) * static_cast<size_t>(n.v_count);
     if (n.u_knots.size() < 2 || n.v_knots.size() < 2 || n.u_count < 1 || n.v_count < 1 ||
         n.poles.size() != n_poles) {
         // The kit's empty NURBS form: nothing to build a surface from.
-        cat5_LogErrorf("cat5_TranslateSurfBSR - empty NURBS surface");
+        cat5_LogErrorf("%s - empty NURBS surface", caller);
         return;
     }
     double u0, u1, v0, v1;
@@ -152,7 +154,7 @@ void cat5_StoreNurbsSurface(mc::CDomain& builder, const Cat5NurbsSurfaceData& n,
     if (n.u_knots.size() > UINT16_MAX || n.v_knots.size() > UINT16_MAX || n.u_count > UINT16_MAX ||
         n.v_count > UINT16_MAX || n.u_degree < 0 || n.u_degree > UINT8_MAX || n.v_degree < 0 ||
         n.v_degree > UINT8_MAX) {
-        cat5_LogErrorf("cat5_TranslateSurfBSR - Could not allocate RAM for surface data");
+        cat5_LogErrorf("%s - Could not allocate RAM for surface data", caller);
         return;
     }
     surf_type s = cat5_NewSurface(SURF_NURBS, u0, u1, v0, v1);
@@ -160,14 +162,14 @@ void cat5_StoreNurbsSurface(mc::CDomain& builder, const Cat5NurbsSurfaceData& n,
     s.nurbs.n_v_knots = static_cast<uint16_t>(n.v_knots.size());
     s.nurbs.n_u_pts = static_cast<uint16_t>(n.u_count);
     s.nurbs.n_v_pts = static_cast<uint16_t>(n.v_count);
-    s.nurbs.dim = 4;
+    s.nurbs.dim = n.rational ? 4 : 3;
     s.nurbs.u_degree = static_cast<uint8_t>(n.u_degree);
     s.nurbs.v_degree = static_cast<uint8_t>(n.v_degree);
-    s.nurbs.rat_flags = 0;
+    s.nurbs.rat_flags = n.rational ? 0 : 1;
     s.nurbs.spare = 0;
     s.nurbs.one = 1;
     if (!mc_AllocSurfDataPtr(&s, true) || s.nurbs.knots == nullptr || s.nurbs.pts == nullptr) {
-        cat5_LogErrorf("cat5_TranslateSurfBSR - Could not allocate RAM for surface data");
+        cat5_LogErrorf("%s - Could not allocate RAM for surface data", caller);
         return;
     }
     std::memcpy(s.nurbs.knots, n.u_knots.data(), n.u_knots.size() * sizeof(double));
@@ -175,15 +177,15 @@ void cat5_StoreNurbsSurface(mc::CDomain& builder, const Cat5NurbsSurfaceData& n,
                 n.v_knots.size() * sizeof(double));
     double* p = s.nurbs.pts;
     for (const std::array<double, 4>& q : n.poles) {
-        *p++ = q[0];
-        for (int c = 1; c < 4; ++c) *p++ = q[0] * q[c] * Scale();
+        if (n.rational) *p++ = q[0];
+        const double w = n.rational ? q[0] : 1.0;
+        for (int c = 1; c < 4; ++c) *p++ = w * q[c] * Scale();
     }
     put_surf_in_db(&s, attributes.colour, attributes.level, attributes.hidden ? 1 : 0,
                    &builder.base);
     if (builder.base == nullptr) {
         free_surf_data_ptr(&s);
-        cat5_LogErrorf("cat5_TranslateSurfBSR - put_surf_in_db error: %s",
-                       host_last_error().c_str());
+        cat5_LogErrorf("%s - put_surf_in_db error: %s", caller, host_last_error().c_str());
     }
 }
 
@@ -224,6 +226,13 @@ void cat5_TranslateSurfAsNURBS(mc::CDomain& builder, const Kit_SmartPtr<Kit_Surf
     // A surface unbounded in itself (a profile turned or swept without
     // limits) takes the face's box.
     if (!nurbs && faceBox != nullptr) nurbs = surface->ToNurbs(faceBox);
+    // Extrusions and offsets make their form over their own limits only:
+    // a copy limited to the face's box (the surface may be shared).
+    if (!nurbs && faceBox != nullptr && !surface->IsTrimmed()) {
+        Kit_SmartPtr<Kit_Surface> limited = Kit_CloneSurface(surface);
+        if (limited && limited->SetTrimUVBox(faceBox) == kitNoError)
+            nurbs = limited->ToNurbs(nullptr);
+    }
     if (!nurbs) {
         cat5_LogErrorf("cat5_TranslateSurfAsNURBS - Unknown surf type: %d", surface->GetType());
         return;
@@ -328,10 +337,9 @@ void cat5_TranslateSurfExtrusion(mc::CDomain& builder, Kit_LinearExtrusionSurfac
         cat5_LogErrorf("cat5_TranslateSurfExtrusion - put_surf_in_db error");
 }
 
-void cat5_TranslateSurfOffset(mc::CDomain& builder, Kit_OffsetSurface& surface,
-                              const Kit_SmartPtr<Kit_Info>& info, const double* faceBox)
+void cat5_StoreOffsetSurface(mc::CDomain& builder, double distance,
+                             const Cat5EntAttributes& attributes)
 {
-    cat5_TranslateSurf(builder, Kit_SmartPtr<Kit_Surface>(surface.GetBasisSurface()), faceBox);
     ent basis;
     zero_ent(basis);
     if (cat5_ErrorLogged() || builder.base == nullptr ||
@@ -347,13 +355,14 @@ void cat5_TranslateSurfOffset(mc::CDomain& builder, Kit_OffsetSurface& surface,
     // The host goes along its own normal of the basis, which turns over when
     // the basis's parameters are exchanged.
     const double side = builder.exchange ? -1.0 : 1.0;
-    s.offset.dist = side * surface.GetDistance() * Scale();
+    s.offset.dist = side * distance * Scale();
     s.offset.basis = builder.base;
     // Stored first, as for trimmed surfaces: the offset surface then owns
     // its basis, which leaves the top level.
     db_list_ent_type* owned = builder.base;
     builder.base = nullptr;
-    StoreBaseSurface(builder, s, info);
+    put_surf_in_db(&s, attributes.colour, attributes.level, attributes.hidden ? 1 : 0,
+                   &builder.base);
     DeleteEntity(owned);
     if (builder.base == nullptr) cat5_LogErrorf("cat5_TranslateSurfOffset - put_surf_in_db error");
 }
@@ -378,17 +387,19 @@ void cat5_TranslateSurf(mc::CDomain& builder, const Kit_SmartPtr<Kit_Surface>& s
             cat5_TranslateSurfSOR(builder, *rev, type, surface->info());
             return;
         }
-    } else if (type == kitClassLinearExtrusionSurface) {
-        Kit_LinearExtrusionSurface* extrusion =
-            Kit_LinearExtrusionSurface::CheckedCast(surface.get());
-        if (extrusion != nullptr && HostKeepsProfileParameters(extrusion->GetSweptCurve())) {
-            cat5_TranslateSurfExtrusion(builder, *extrusion, surface->info(), faceBox);
-            return;
-        }
     } else if (type == kitClassOffsetSurface) {
+        // The host's own offset over the basis: its NURBS form gives the same
+        // shape on real parts but costs a third more import time where
+        // offsets are many.
         Kit_OffsetSurface* offset = Kit_OffsetSurface::CheckedCast(surface.get());
         if (offset != nullptr && offset->GetBasisSurface() != nullptr) {
-            cat5_TranslateSurfOffset(builder, *offset, surface->info(), faceBox);
+            cat5_TranslateSurf(builder, Kit_SmartPtr<Kit_Surface>(offset->GetBasisSurface()),
+                               faceBox);
+            Cat5EntAttributes attributes;
+            cat5_GetEntAttributesFromInfo(CAT5_ENT_BASE_SURFACE, surface->info(),
+                                          &attributes.colour, &attributes.level,
+                                          &attributes.hidden);
+            cat5_StoreOffsetSurface(builder, offset->GetDistance(), attributes);
             return;
         }
     } else if (type == kitClassNurbsSurface) {

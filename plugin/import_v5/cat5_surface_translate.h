@@ -1,7 +1,7 @@
 // The surface of one V5 face into a host base surface of the matching kind,
-// then the face into a host trimmed surface over it. This is the one
-// surface translation: surface records come here as the kit surfaces of
-// their geometry.
+// then the face into a host trimmed surface over it. The kit's faces come
+// here; face records have forms of their own (cat5_record_surfaces.h) that
+// share the storing below.
 #pragma once
 
 #include <array>
@@ -11,11 +11,11 @@
 #include "platform/host/host_records.h"
 #include "plugin/import_v5/cat5_curve_translate.h"
 
+class Kit_Curve;
 class Kit_Face;
 class Kit_Info;
 class Kit_LinearExtrusionSurface;
 class Kit_NurbsSurface;
-class Kit_OffsetSurface;
 class Kit_RevolutionBase;
 class Kit_Surface;
 
@@ -24,8 +24,10 @@ class CDomain;
 }
 
 // A NURBS surface in document units: knots with every multiplicity written
-// out, poles (w, x, y, z) v outer and u inner.
+// out, poles (w, x, y, z) v outer and u inner; a surface that is not
+// rational is stored with (x, y, z) only, its weights left out.
 struct Cat5NurbsSurfaceData {
+    bool rational = true;
     int u_degree = 0;
     int v_degree = 0;
     int u_count = 0;
@@ -36,9 +38,11 @@ struct Cat5NurbsSurfaceData {
 };
 
 // The host NURBS base surface into the builder's handle; its domain,
-// unless set, runs from the first to the last knot.
+// unless set, runs from the first to the last knot. caller heads the
+// messages.
 void cat5_StoreNurbsSurface(mc::CDomain& builder, const Cat5NurbsSurfaceData& nurbs,
-                            const Cat5EntAttributes& attributes);
+                            const Cat5EntAttributes& attributes,
+                            const char* caller = "cat5_TranslateSurfBSR");
 // The trimmed surface over the builder's base once its loops are sampled;
 // the base goes when trimming failed or the host refused. id_text follows
 // the messages (empty, or the face's identifier).
@@ -53,9 +57,11 @@ surf_type cat5_NewSurface(uint8_t kind, double u0, double u1, double v0, double 
 // The trimmed surface, or null (logged, error flag set). A result builder,
 // when given, receives the context once the base surface exists.
 db_list_ent_type* cat5_TranslateFace(const Kit_SmartPtr<Kit_Face>& face, mc::CDomain* result);
-// The base surface into the builder's handle; failures are logged.
-// faceBox: the face's parameter box (umin, umax, vmin, vmax), which bounds
-// the NURBS form of a surface the host has no kind for; null when unknown.
+// The base surface into the builder's handle; failures are logged. The
+// quadrics become host surfaces of revolution, NURBS surfaces host NURBS
+// surfaces, and every other surface its NURBS form. faceBox: the face's
+// parameter box (umin, umax, vmin, vmax), which bounds the NURBS form of an
+// unbounded surface; null when unknown.
 void cat5_TranslateSurf(mc::CDomain& builder, const Kit_SmartPtr<Kit_Surface>& surface,
                         const double* faceBox = nullptr);
 void cat5_TranslateSurfSOR(mc::CDomain& builder, Kit_RevolutionBase& surface, int class_id,
@@ -70,9 +76,13 @@ void cat5_TranslateSurfBSR(mc::CDomain& builder, Kit_NurbsSurface& surface,
 void cat5_TranslateSurfExtrusion(mc::CDomain& builder, Kit_LinearExtrusionSurface& surface,
                                  const Kit_SmartPtr<Kit_Info>& info,
                                  const double* faceBox = nullptr);
-// The basis translated, then a host offset surface over it at the distance
-// along the kit basis's normal.
-void cat5_TranslateSurfOffset(mc::CDomain& builder, Kit_OffsetSurface& surface,
-                              const Kit_SmartPtr<Kit_Info>& info, const double* faceBox = nullptr);
+// True when the host curve of the profile runs over the kit curve's
+// parameters (a NURBS curve) or over them scaled to [0, 1] (a bounded line,
+// a circle): the face's parameters then hold on a host extrusion of it.
+bool cat5_HostKeepsProfileParameters(const Kit_SmartPtr<Kit_Curve>& profile);
+// The host offset surface at the distance from the base surface the
+// builder holds (which it then owns); its handle into the builder's.
+void cat5_StoreOffsetSurface(mc::CDomain& builder, double distance,
+                             const Cat5EntAttributes& attributes);
 void cat5_TranslateSurfAsNURBS(mc::CDomain& builder, const Kit_SmartPtr<Kit_Surface>& surface,
                                const double* faceBox = nullptr);

@@ -315,6 +315,81 @@ TEST_F(Rivuduzod, ImportTellsADrawingItDoesNotTake)
     EXPECT_FALSE(fs::exists(doc));
 }
 
+// A drawing that does not read fails the probe with its reason; one that
+// reads is listed with its sheets and views.
+TEST_F(Rivuduzod, ProbeTreeFailsADrawingThatDoesNotRead)
+{
+    const fs::path drawing = DataHome() / "drawing.CATDrawing";
+    const std::vector<std::uint8_t> sheets = rivu_test::WriteV5Drawing(rivu_test::TypicalDrawing());
+    WriteFile(drawing, std::string(sheets.begin(), sheets.end()));
+    // Its drawing container holds bytes, not a spec stream (as when the
+    // table of contents no longer names it).
+    rivu_test::DrawingDocumentSpec lost = rivu_test::TypicalDrawing();
+    lost.drawingContainerBytes = std::vector<std::uint8_t>(64, 0);
+    const fs::path empty = DataHome() / "empty.CATDrawing";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Drawing(lost);
+    WriteFile(empty, std::string(bytes.begin(), bytes.end()));
+
+    Outcome run = Start({"probe", "--tree", drawing.string()});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find(drawing.string() + ": a drawing of 2 sheets, 4 views\n"),
+              std::string::npos)
+        << run.out;
+
+    run = Start({"probe", "--tree", empty.string(), drawing.string()});
+    EXPECT_EQ(run.status, 1) << run.out;
+    const std::string head = empty.string() + ": error: drawing \"empty\" does not read: ";
+    const std::size_t at = run.out.find(head);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const std::string reason =
+        run.out.substr(at + head.size(), run.out.find('\n', at) - at - head.size());
+    EXPECT_NE(reason.find("spec stream"), std::string::npos) << reason;
+    EXPECT_NE(reason.back(), ' ') << "an empty reason: " << reason;
+    // The next file is still probed.
+    EXPECT_NE(run.out.find(drawing.string() + ": a drawing of 2 sheets"), std::string::npos)
+        << run.out;
+}
+
+// A view whose objects did not read is warned about under it, and the
+// drawing is still listed (exit 0): the last object block of its spec stream
+// does not read after its id.
+TEST_F(Rivuduzod, ProbeTreeWarnsAboutAViewThatLostItsObjects)
+{
+    rivu_test::DrawingDocumentSpec spec = rivu_test::GeneratedDrawing();
+    std::vector<std::uint8_t> stream = rivu_test::DrawingSpecStream(spec);
+    // Section markers of Part 1 blocks: 124, 5, a little-endian length.
+    std::vector<std::size_t> blocks;
+    for (std::size_t i = 0; i + 6 <= stream.size(); ++i)
+        if (stream[i] == 124 && stream[i + 1] == 5) blocks.push_back(i);
+    ASSERT_GE(blocks.size(), 3u);
+    const std::size_t at = blocks.back();
+    const std::size_t length = stream[at + 2] | stream[at + 3] << 8;
+    ASSERT_LT(at + length, stream.size());
+    // Everything after the block's id (234 and four bytes) made unreadable.
+    std::size_t id = at + 6;
+    while (id < at + length && stream[id] != 234) ++id;
+    ASSERT_LT(id + 5, at + length);
+    std::fill(stream.begin() + static_cast<std::ptrdiff_t>(id + 5),
+              stream.begin() + static_cast<std::ptrdiff_t>(at + length), 0xFF);
+    spec.drawingContainerBytes = stream;
+    const fs::path drawing = DataHome() / "lost.CATDrawing";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Drawing(spec);
+    WriteFile(drawing, std::string(bytes.begin(), bytes.end()));
+    const Outcome run = Start({"probe", "--tree", drawing.string()});
+    EXPECT_EQ(run.status, 0) << run.out;
+    const std::size_t view = run.out.find("        view \"\": front");
+    ASSERT_NE(view, std::string::npos) << run.out;
+    const std::size_t next = run.out.find('\n', view) + 1;
+    EXPECT_EQ(run.out.compare(next, 30, "          warning: 1 of the 10"), 0) << run.out;
+    EXPECT_NE(run.out.find("objects it links to do not read: its geometry, 2D elements and "
+                           "dimensions are lost or incomplete\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(drawing.string() + ": a drawing of 1 sheet, 1 view\n"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST_F(Rivuduzod, ContentsNeedsAnExistingDocument)
 {
     const Outcome run = Start({"contents", "--doc", (DataHome() / "none.rvd").string()});
@@ -559,9 +634,8 @@ TEST_F(Rivuduzod, ProbeTreePrintsEachDocumentTree)
     const std::vector<std::uint8_t> cylinder = rivu_test::WriteV5Part(rivu_test::SamplePart());
     WriteFile(part, std::string(cylinder.begin(), cylinder.end()));
     const fs::path product = DataHome() / "Cart.CATProduct";
-    const std::vector<std::uint8_t> cart =
-        rivu_test::WriteV5Product(
-            {"C:\\cad\\Wheel.CATPart", "C:\\cad\\Axle.CATPart", "C:\\cad\\Hub.CATPart"});
+    const std::vector<std::uint8_t> cart = rivu_test::WriteV5Product(
+        {"C:\\cad\\Wheel.CATPart", "C:\\cad\\Axle.CATPart", "C:\\cad\\Hub.CATPart"});
     WriteFile(product, std::string(cart.begin(), cart.end()));
     const fs::path text = DataHome() / "text.CATPart";
     WriteFile(text, "not a document");
@@ -616,7 +690,9 @@ TEST_F(Rivuduzod, ProbeTreePrintsEachDocumentTree)
     ASSERT_NE(why, std::string::npos) << run.out;
     const std::string reason = run.out.substr(why + 12, run.out.find('\n', why) - why - 12);
     EXPECT_FALSE(reason.empty());
-    EXPECT_NE(run.out.find(unread.string() + ": error: " + reason + "\n"), std::string::npos)
+    EXPECT_NE(
+        run.out.find(unread.string() + ": error: part \"Broken\" does not read: " + reason + "\n"),
+        std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find(unread.string() + ": 0 bodies"), std::string::npos) << run.out;
 }

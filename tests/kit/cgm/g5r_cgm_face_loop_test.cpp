@@ -1,6 +1,6 @@
 // The polylines of a face's edges kept while a bent surface's face is read:
-// an edge's vertex points, found through its coedge item, only while the
-// document is shown.
+// an edge's vertex points, found through its fin's coedge item, only while
+// the document is shown.
 #include "kit/cgm/g5r_cgm_face_loop.h"
 
 #include <gtest/gtest.h>
@@ -27,22 +27,24 @@ TEST(CgmFaceLoopTest, AnEdgeGivesThePolylineOfItsEnds)
     g5r_cgm_state().reset();
     g5r_v5_state().reset();
     rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(rivu_test::CgmCubeRecords(2.0));
+    // Items of the fins of the cube's first three edges, found by their fin.
     std::vector<g5r_CgmCoedgeItem> items(3);
-    items[0].edge = K::edge;
-    items[1].edge = K::edge + 1;
-    items[2].edge = K::edge + 2;
+    for (int i = 0; i < 3; ++i) {
+        items[static_cast<std::size_t>(i)].pcurve = K::fin + i;
+        items[static_cast<std::size_t>(i)].edge = K::edge + i;
+    }
     struct Case {
         const char* what;
         bool shown;
-        std::int32_t edge, hint;
+        std::int32_t fin, hint;
         int points;
     };
     const Case cases[] = {
-        {"at its hint", true, K::edge + 1, 1, 2},
-        {"before its hint", true, K::edge, 2, 2},
-        {"hint out of range", true, K::edge + 2, 7, 2},
-        {"edge without an item", true, K::edge + 5, 0, 0},
-        {"not shown", false, K::edge + 1, 1, 0},
+        {"at its hint", true, K::fin + 1, 1, 2},
+        {"before its hint", true, K::fin, 2, 2},
+        {"hint out of range", true, K::fin + 2, 7, 2},
+        {"fin without an item", true, K::fin + 5, 0, 0},
+        {"not shown", false, K::fin + 1, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -51,7 +53,7 @@ TEST(CgmFaceLoopTest, AnEdgeGivesThePolylineOfItsEnds)
         g5r_doc_set_show_state(c.shown);
         const auto list = g5r_cgm_new_object_list();
         EXPECT_EQ(
-            g5r_cgm_build_face_loop(*stream.reader, c.edge, K::plane, c.hint, items, list.get()),
+            g5r_cgm_build_face_loop(*stream.reader, c.fin, K::plane, c.hint, items, list.get()),
             c.points);
         ASSERT_EQ(list->curves.size(), c.points > 0 ? 1u : 0u);
         if (c.points == 0) {

@@ -175,8 +175,9 @@ TEST(CgmGeomEdgesTest, HalvesOfACircleKeepTwoVertices)
     }
 }
 
-// An edge's curve is its fin's image: it ends where the fin does, also
-// when the fin's range rounds (t0 + (t1 - t0) is not t1 for this range).
+// An edge's curve is its fin's image over the fin's parameter: it ends where
+// the fin does, also when the fin's range rounds (t0 + (t1 - t0) is not t1
+// for this range), and follows the image between.
 TEST(CgmGeomEdgesTest, ImageOfAFinEndsWhereTheFinDoes)
 {
     Kit_SmartPtr<Kit_Surface> cylinder = Kit_CylindricalSurface::Create(
@@ -203,13 +204,18 @@ TEST(CgmGeomEdgesTest, ImageOfAFinEndsWhereTheFinDoes)
             EXPECT_TRUE(
                 (end ? image->GetEndPoint() : image->GetStartPoint()).IsEqual(expected, 1e-9));
         }
-        // Evenly spaced parameters from start to end stay on the cylinder
-        // (within the chords' sag).
+        // Any parameter from start to end stays on the cylinder within 1e-4
+        // (chords through 33 samples stray by their sag, 0.02 here) and at
+        // the fin's point there.
         const double t0 = image->GetStartParameter(), t1 = image->GetEndParameter();
-        for (int i = 0; i <= 64; ++i) {
-            Kit_pnt p;
-            ASSERT_EQ(image->EvaluatePoint(t0 + (t1 - t0) * i / 64, p), kitNoError);
-            EXPECT_NEAR(std::hypot(p.x, p.y), 6.75, 0.03) << i;
+        for (int i = 0; i <= 200; ++i) {
+            const double t = t0 + (t1 - t0) * (i + 0.37) / 201;
+            Kit_pnt p, uv, want;
+            ASSERT_EQ(image->EvaluatePoint(t, p), kitNoError);
+            ASSERT_EQ(fin->EvaluatePoint(t, uv), kitNoError);
+            ASSERT_EQ(cylinder->EvaluatePoint(uv.x, uv.y, want), kitNoError);
+            EXPECT_NEAR(std::hypot(p.x, p.y), 6.75, 1e-4) << i;
+            EXPECT_LE((p - want).Norm(), 1e-4) << i;
         }
     }
 }

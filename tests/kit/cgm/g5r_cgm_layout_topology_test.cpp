@@ -188,7 +188,13 @@ TEST(CgmLayoutTopologyTest, ShellFaceSenseEntries)
          1,
          0xffff},
         {"bits after a zero byte", {0x00, 0x13, 0x03}, R21(), 0, true, 3, 1},
-        {"bits, kind 8 lists nothing", {0x18, 0xff}, R21(), 0, false, 8, 0},
+        // Kind 8, a volume's inner shell (a void), as one R21 part holds it:
+        // 18 faces, bits 1 for the 14 whose normals point into the material.
+        {"bits, inner shell, face 0", {0x38, 0xff, 0x3c, 0xff, 0xff}, R21(), 0, true, 8, 1},
+        {"bits, inner shell, face 2", {0x38, 0xff, 0x3c, 0xff, 0xff}, R21(), 2, true, 8, 0xffff},
+        {"bits, inner shell, face 13", {0x38, 0xff, 0x3c, 0xff, 0xff}, R21(), 13, true, 8, 0xffff},
+        {"bits, inner shell, face 17", {0x38, 0xff, 0x3c, 0xff, 0xff}, R21(), 17, true, 8, 1},
+        {"bits, kind 2 lists nothing", {0x12, 0xff}, R21(), 0, false, 2, 0},
     };
     for (const ShellCase& c : cases) {
         SCOPED_TRACE(c.name);

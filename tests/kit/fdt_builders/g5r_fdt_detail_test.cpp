@@ -3,6 +3,7 @@
 // that give nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "kit/annotations/kit_annotation_records.h"
@@ -11,6 +12,7 @@
 #include "kit/fdt/g5r_drw_annotation_dispatch.h"
 #include "kit/fdt_builders/g5r_fdt_builders.h"
 #include "kit/records/st_header.h"
+#include "kit/records/st_surface_domain.h"
 #include "kit/spec/g5r_graphic_props.h"
 #include "tests/kit/fdt_builders/fdt_builder_fixture.h"
 
@@ -63,7 +65,9 @@ protected:
     }
 };
 
-TEST_F(DetailBuilder, InstanceScaleGrowsTheContentAndPlacementKeepsUnitAxes)
+// The drawn members follow the instance's scale; the texts are moved with
+// them, keeping their size.
+TEST_F(DetailBuilder, InstanceScaleGrowsTheDrawingAndMovesTheTextsAtTheirSize)
 {
     g5r_SpecObject& definition = Definition({&Target()});
     Kit_SmartPtr<Kit_Symbol> once;
@@ -80,7 +84,36 @@ TEST_F(DetailBuilder, InstanceScaleGrowsTheContentAndPlacementKeepsUnitAxes)
                   .code(),
               0);
     ASSERT_GT(once->GetTexts().GetNumTexts(), 0);
-    EXPECT_NEAR(FirstTextWidth(twice), 2.0 * FirstTextWidth(once), 1e-6);
+    ASSERT_EQ(twice->GetTexts().GetNumTexts(), once->GetTexts().GetNumTexts());
+    for (int i = 0; i < once->GetTexts().GetNumTexts(); ++i) {
+        const Kit_OrientedBox& small = once->GetTexts().GetText(i).GetInnerBox();
+        const Kit_OrientedBox& large = twice->GetTexts().GetText(i).GetInnerBox();
+        EXPECT_NEAR(large.GetHeight(), small.GetHeight(), 1e-9);
+        EXPECT_NEAR(large.GetWidth(), small.GetWidth(), 1e-9);
+        EXPECT_NEAR(large.GetXAxis().x, 1.0, 1e-9);
+    }
+    Kit_pnt small[Kit_OrientedBox::kAnchorCount];
+    Kit_pnt large[Kit_OrientedBox::kAnchorCount];
+    ASSERT_EQ(once->GetTexts().GetInnerBoxCorners(small), 0);
+    ASSERT_EQ(twice->GetTexts().GetInnerBoxCorners(large), 0);
+    EXPECT_NEAR(large[0].x, 2.0 * small[0].x, 1e-6);
+    EXPECT_NEAR(large[0].y, 2.0 * small[0].y, 1e-6);
+
+    // The target's drawn circle doubles.
+    ASSERT_GT(once->GetNumGeometries(), 0);
+    const auto drawnWidth = [](const Kit_Symbol& symbol) {
+        double lo = 1e9;
+        double hi = -1e9;
+        for (int i = 0; i < symbol.GetNumGeometries(); ++i) {
+            double box[4] = {1e9, -1e9, 1e9, -1e9};
+            st_curve_bounding_box(symbol.GetGeometry(i), box);
+            lo = std::min(lo, box[0]);
+            hi = std::max(hi, box[1]);
+        }
+        return hi - lo;
+    };
+    EXPECT_NEAR(drawnWidth(*twice), 2.0 * drawnWidth(*once), 1e-6);
+
     EXPECT_NEAR(placement.GetScale(), 1.0, kBuilderTol);
     EXPECT_NEAR(placement.GetX().Norm(), 1.0, kBuilderTol);
     EXPECT_NEAR(placement.GetOrigin().x, 30.0, kBuilderTol);
@@ -104,7 +137,8 @@ TEST_F(DetailBuilder, InstanceListReplacesTheDefinitionsSecondList)
     ASSERT_EQ(g5r_drw_build_detail(&plain, nullptr, a, placement, minimum, maximum).code(), 0);
     ASSERT_EQ(g5r_drw_build_detail(&own, nullptr, b, placement, minimum, maximum).code(), 0);
     Kit_string all;
-    for (int i = 0; i < b->GetTexts().GetNumTexts(); ++i) all += b->GetTexts().GetText(i).GetString();
+    for (int i = 0; i < b->GetTexts().GetNumTexts(); ++i)
+        all += b->GetTexts().GetText(i).GetString();
     EXPECT_GE(all.find(Kit_string("B2-LONGER")), 0);
     EXPECT_LT(all.find(Kit_string("A1")), 0);
 }
@@ -154,14 +188,15 @@ TEST_F(DetailBuilder, NothingToShow)
     Kit_pnt maximum;
     g5r_SpecObject& empty = Definition({});
     EXPECT_EQ(g5r_drw_build_detail_geometry(&empty, nullptr, Kit_transfo(), symbol), -1003);
-    EXPECT_EQ(g5r_drw_build_detail(&Instance(empty, 1.0, 0, 0), nullptr, symbol, placement,
-                                   minimum, maximum)
+    EXPECT_EQ(g5r_drw_build_detail(&Instance(empty, 1.0, 0, 0), nullptr, symbol, placement, minimum,
+                                   maximum)
                   .code(),
               -1);
 
     g5r_SpecObject& hidden = Instance(Definition({&Target()}), 1.0, 0, 0);
     hidden.Graphics().blanked = 1;
-    EXPECT_EQ(g5r_drw_build_detail(&hidden, nullptr, symbol, placement, minimum, maximum).code(), -1);
+    EXPECT_EQ(g5r_drw_build_detail(&hidden, nullptr, symbol, placement, minimum, maximum).code(),
+              -1);
 
     g5r_SpecObject& unresolved = m_store.Add();
     AddAttribute(unresolved, "DrwDetail", SpecInt(3));
@@ -180,9 +215,9 @@ TEST_F(DetailBuilder, NothingToShow)
     g5r_SpecObject& shortPosition = m_store.Add();
     AddAttribute(shortPosition, "DrwDetail", SpecLink(definition));
     AddAttribute(shortPosition, "2DPosition", SpecReal(5.0), SpecReal(0.0));
-    ASSERT_EQ(g5r_drw_build_detail(&shortPosition, nullptr, symbol, placement, minimum, maximum)
-                  .code(),
-              0);
+    ASSERT_EQ(
+        g5r_drw_build_detail(&shortPosition, nullptr, symbol, placement, minimum, maximum).code(),
+        0);
     EXPECT_TRUE(placement.IsIdentity());
 }
 

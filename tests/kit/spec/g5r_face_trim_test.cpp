@@ -1,5 +1,4 @@
-// Face trimming through a recording stand-in of the decoder's steps, and
-// the edge-list look-ups.
+// Face trimming through a recording stand-in of the decoder's steps.
 #include "kit/spec/g5r_face_trim.h"
 
 #include <gtest/gtest.h>
@@ -85,47 +84,6 @@ TEST(FaceTrimTest, LoopsAndTheirPcurves)
         EXPECT_EQ(g5r_cgm_build_face_trim(steps), c.result);
         EXPECT_EQ(steps.log, c.log);
     }
-}
-
-TEST(FaceTrimTest, EdgeListLookUps)
-{
-    int a = 0, b = 0, c = 0;
-    std::vector<g5r_EdgeItem> items(4);
-    items[0].object = &a;
-    items[1].object = &b;
-    items[2].object = &a;
-    items[3].object = &c;
-    items[1].start = 0.5;
-    items[1].end = 2.0;
-    items[1].startVertex = 7;
-    items[3].start = g5r_kNoParameter;
-    struct Case {
-        const void* key;
-        int hint;
-        int index;
-    };
-    const std::vector<Case> cases = {
-        {&a, 2, 2}, {&a, -1, 0}, {&a, 1, 0}, {&a, 9, 0}, {&b, 3, 1}, {&items, 0, -1},
-    };
-    for (const Case& k : cases) {
-        EXPECT_EQ(g5r_find_item_index(k.key, k.hint, items), k.index);
-    }
-    EXPECT_EQ(g5r_find_item_index(&a, 0, {}), -1);
-
-    g5r_EdgeItem range;
-    bool found = false;
-    EXPECT_TRUE(g5r_cgm_find_edge_param_range(&b, -1, items, range, found));
-    EXPECT_TRUE(found);
-    EXPECT_EQ(range.end, 2.0);
-    EXPECT_EQ(range.startVertex, 7);
-    found = false;
-    EXPECT_FALSE(g5r_cgm_find_edge_param_range(&c, -1, items, range, found));
-    EXPECT_TRUE(found);  // found, but its start is unset
-    found = false;
-    EXPECT_FALSE(g5r_cgm_find_edge_param_range(&items, -1, items, range, found));
-    EXPECT_FALSE(found);
-    EXPECT_EQ(range.start, g5r_kNoParameter);
-    EXPECT_EQ(range.end, g5r_kNoParameter);
 }
 
 }  // namespace

@@ -176,12 +176,6 @@ TEST(SpecBodyTest, DamagedStreamsAreRefusedWithAMessage)
              b.resize(static_cast<std::size_t>(b.size() / 2));
          },
          -2, "string table offset"},
-        // Zeroed texts read as empty ones of five bytes each: the table ends
-        // before its section does, and the texts lost would name objects
-        // and types wrongly.
-        {"string table zeroed at its end", SpecKind::OSMX,
-         [](Bytes& b, const SpecStreamWriter&) { std::fill(b.end() - 10, b.end(), 0); }, -2,
-         "spec stream header: the string table at 0x"},
         {"Part 1 end byte", SpecKind::SPEC,
          [](Bytes& b, const SpecStreamWriter& w) {
              // The body ends at once on a byte that is neither a block nor 222.
@@ -279,11 +273,14 @@ TEST(SpecBodyTest, BadFramedRecordsAreReportedAndReadingGoesOn)
     // attribute that failed.
     ASSERT_NE(r.GetObject(1), nullptr);
     EXPECT_TRUE(r.GetObject(1)->attributes.empty());
-    EXPECT_NE(r.GetObject(2), nullptr);
+    EXPECT_EQ(r.GetObject(1)->unread, g5r_kSpecUnreadBlock);
+    ASSERT_NE(r.GetObject(2), nullptr);
+    EXPECT_EQ(r.GetObject(2)->unread, g5r_kSpecUnreadRecord);
     ASSERT_NE(r.GetObject(3), nullptr);  // the data block keeps what was read before the class
     EXPECT_TRUE(r.GetObject(3)->attributes.empty());
     ASSERT_NE(r.GetObject(4), nullptr);
     EXPECT_EQ(r.GetObject(4)->lateTypeName->text, "Good");
+    EXPECT_EQ(r.GetObject(4)->unread, 0);
     EXPECT_EQ(d.Count(g5r_SpecDiagKind::BlockReadError), 1);
     EXPECT_EQ(d.Count(g5r_SpecDiagKind::BlockShort), 1);
     EXPECT_EQ(d.Count(g5r_SpecDiagKind::DataClassUnknown), 1);
@@ -333,6 +330,79 @@ TEST(SpecBodyTest, RecordsAfterAFailedBlockGoToTheirOwnObjects)
     EXPECT_EQ(r.GetObject(3)->ownerIds, std::vector<std::int32_t>{1});
     EXPECT_EQ(r.Stats().records, 3);
     EXPECT_EQ(r.Stats().recordsExact, 3);
+}
+
+// Blocks of a framed stream lost to zeroed bytes: the block read from them
+// is reported as read without its section marker, the objects keep what
+// says they did not read, and the Part 2 records the lost blocks leave over
+// are stepped over and reported.
+TEST(SpecBodyTest, ZeroedBlocksMarkTheirObjectsAsNotRead)
+{
+    SpecStreamWriter w(SpecKind::OSMX, 27, true);
+    w.objectCount = 4;
+    std::vector<Bytes> blocks;
+    for (std::int32_t id = 1; id <= 4; ++id) {
+        SpecStreamWriter::Block block;
+        block.id = id;
+        block.lateType = "Feat" + std::to_string(id);
+        blocks.push_back(w.ObjectBlock(block));
+    }
+    SpecBytes none = w.NewBytes();
+    none.Int(0);
+    SpecBytes global = w.NewBytes();
+    global.Byte(233).Byte(0).Byte(0x44).Byte(7);  // layer 263
+    const Bytes layered = w.Part3Record({{"VPGlobal", 13, global.Take()}});
+    Bytes bytes = w.Build(blocks,
+                          {w.ObjectLines({}, {}), w.ObjectLines({}, {}), w.ObjectLines({}, {}),
+                           w.ObjectLines({1}, {})},
+                          {none.Data(), none.Data(), none.Data(), layered});
+    // Blocks 2 and 3, markers and all, zeroed.
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(w.blockOffsets[1]),
+              bytes.begin() + static_cast<std::ptrdiff_t>(w.blockOffsets[3]), 0);
+    const Opened opened = Open(bytes);
+    ASSERT_EQ(opened.error, 0) << opened.message;
+    const G5r_SpecReader& r = *opened.reader;
+    const g5r_SpecDiagnostics& d = r.Diagnostics();
+    ASSERT_NE(r.GetObject(1), nullptr);
+    EXPECT_EQ(r.GetObject(1)->unread, 0);
+    bool unframed = false;
+    bool leftOver = false;
+    for (const g5r_SpecDiagnostic& diagnostic : d.Kept()) {
+        unframed |= diagnostic.message.find("has no section marker") != std::string::npos;
+        leftOver |= diagnostic.message.find("Part 2 holds") != std::string::npos;
+    }
+    EXPECT_TRUE(unframed);
+    EXPECT_TRUE(leftOver);
+    // Read from the zeros on, block 4 went to the read without a marker and
+    // object 4 got a Part 2 record that was not its own: both are said.
+    ASSERT_NE(r.GetObject(4), nullptr);
+    EXPECT_EQ(r.GetObject(4)->unread, g5r_kSpecUnreadBlock | g5r_kSpecUnreadRecord);
+}
+
+// A string table whose strings end before its section does is reported:
+// every name after the fault would be another's.
+TEST(SpecBodyTest, StringTableThatDoesNotFillItsSectionIsReported)
+{
+    SpecStreamWriter w(SpecKind::OSMX, 25, true);
+    w.objectCount = 1;
+    SpecStreamWriter::Block block;
+    block.id = 1;
+    block.lateType = "Solid";
+    SpecBytes none = w.NewBytes();
+    none.Int(0);
+    Bytes bytes = w.Build({w.ObjectBlock(block)}, {w.ObjectLines({}, {})}, {none.Data()});
+    const Opened intact = Open(bytes);
+    ASSERT_EQ(intact.error, 0) << intact.message;
+    EXPECT_EQ(intact.reader->Diagnostics().Count(g5r_SpecDiagKind::StringTableInexact), 0);
+    // The first string's length byte (after the marker and the count) one
+    // short: the table ends one byte inside its section.
+    const std::size_t first = w.stringTableOffset + 7;
+    ASSERT_GT(bytes[first], 1);
+    ASSERT_LT(bytes[first], 50);
+    --bytes[first];
+    const Opened cut = Open(bytes);
+    ASSERT_EQ(cut.error, 0) << cut.message;
+    EXPECT_EQ(cut.reader->Diagnostics().Count(g5r_SpecDiagKind::StringTableInexact), 1);
 }
 
 TEST(SpecBodyTest, SectionLengthOutsideTheStreamIsReported)

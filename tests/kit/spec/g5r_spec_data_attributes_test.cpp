@@ -105,6 +105,33 @@ TEST(SpecDataAttributesTest, EachBuildingBlockOnHandWrittenBytes)
     }
 }
 
+// A shape of a framed stream as CATIA writes it (the bytes of a real R21
+// drawing's "EarlyGenShape", its reals shortened to two): the I, R and Z
+// blocks, then 4 bytes, and the next attribute starts after them.
+TEST(SpecDataAttributesTest, EarlyShapeReadsItsBytesAfterTheZBlock)
+{
+    Bytes bytes = {4, 'T', 'x', 't'};
+    const Bytes shape = {131, 130, 143,     // I: 1, 14
+                         131, 232, 231,     // R: 0.0, 1.0
+                         129,               // Z: none
+                         129, 129, 129, 6,  // kept after the Z block
+                         0x5A};
+    bytes.insert(bytes.end(), shape.begin(), shape.end());
+    RawReader raw(bytes, 4, 25);
+    raw->PrepareObjectTables();
+    ASSERT_EQ(raw->ReadStringIndex(), 52);
+    const g5r_DataLayout* layout = g5r_data_layout_for(g5r_spec_type_of_name("CATEarlyShapeData"));
+    ASSERT_NE(layout, nullptr);
+    g5r_SpecAttribute attribute;
+    g5r_SpecObject owner;
+    raw->ReadLayout(*layout, attribute, owner);
+    EXPECT_EQ(raw->Cursor().PeekByte(), 0x5A);
+    ASSERT_EQ(attribute.ValueCount(), 3);
+    EXPECT_EQ(NestedKinds(attribute.values[0]),
+              (std::vector<int>{g5r_kValueInteger, g5r_kValueInteger}));
+    EXPECT_EQ(NestedKinds(attribute.values[1]), (std::vector<int>{g5r_kValueReal, g5r_kValueReal}));
+}
+
 TEST(SpecDataAttributesTest, ReferenceBlocksKeepTheirNumbers)
 {
     std::vector<std::uint8_t> uuidRecord;

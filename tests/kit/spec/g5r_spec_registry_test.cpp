@@ -270,7 +270,9 @@ void InstallPadCatalogue()
         super = "MechanicalFeature";
         return 0;
     };
-    catalog.namedTypes = [](int slot) { return slot == 3 ? std::vector<int>{17} : std::vector<int>{}; };
+    catalog.namedTypes = [](int slot) {
+        return slot == 3 ? std::vector<int>{17} : std::vector<int>{};
+    };
 }
 
 // Object 1 has a late-type record (catalogue 4, type 17), object 2 only the
@@ -492,43 +494,52 @@ TEST_F(SpecRegistryTest, RecordsThatDoNotReadReachTheImportsReports)
     good.id = 2;
     SpecBytes none = w.NewBytes();
     none.Int(0);
-    const Bytes lines = w.ObjectLines({}, {});
-    const Bytes blockDamaged = w.Build({w.ObjectBlock(bad), w.ObjectBlock(good)}, {lines, lines},
-                                       {none.Data(), none.Data()});
+    const Bytes damaged =
+        w.Build({w.ObjectBlock(bad), w.ObjectBlock(good)},
+                {w.ObjectLines({}, {}), w.ObjectLines({}, {})}, {none.Data(), none.Data()});
+    // A data block whose first attribute's list count is no integer: left
+    // out, its second attribute read.
+    Bytes first = w.DataAttribute("A", "BasicEasy");
+    first.at(2) = 0x10;
+    const Bytes leftOut = w.Build(
+        {w.DataBlock("D", "T", 1, {first, w.DataAttribute("B", "Set")}), w.ObjectBlock(good)},
+        {w.DataObjectRecord(), w.ObjectLines({}, {})}, {none.Data(), none.Data()});
     // A byte the record does not read before its section ends: what it
     // read was not the record its section holds.
-    Bytes padded = lines;
+    Bytes padded = w.ObjectLines({}, {});
     padded.push_back(0x11);
     bad.attributes.clear();
-    const Bytes recordShort = w.Build({w.ObjectBlock(bad), w.ObjectBlock(good)}, {lines, padded},
-                                      {none.Data(), none.Data()});
+    const Bytes recordShort = w.Build({w.ObjectBlock(bad), w.ObjectBlock(good)},
+                                      {w.ObjectLines({}, {}), padded}, {none.Data(), none.Data()});
     struct Case {
-        const char* name;
-        Bytes bytes;
-        const char* report;  // the start of the one error; none when empty
+        const char* what;
+        Bytes stream;
+        Kit_Severity severity;
+        const char* start;  // of the one report, none when empty
     };
     const Case cases[] = {
-        {"a block that does not read", blockDamaged, "1 object block does not read: "},
-        {"a record short of its section", recordShort,
+        {"a block", damaged, Kit_Severity::Error, "1 object block does not read: "},
+        {"a data attribute", leftOut, Kit_Severity::Warning, "1 data attribute does not read: "},
+        {"a record short of its section", recordShort, Kit_Severity::Error,
          "1 attribute record ends before its section end: "},
-        {"intact", Stream(SpecKind::OSMX, 27, {"A"}), ""},
+        {"intact", Stream(SpecKind::OSMX, 27, {"A"}), Kit_Severity::Error, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        g5r_spec_state().reset();  // the readers are kept by stream id
+        SCOPED_TRACE(c.what);
         Kit_Diagnostics& reports = kit_reading_diagnostics();
         reports.Clear();
-        const std::vector<std::int32_t> ids = Container({c.bytes});
+        const std::vector<std::int32_t> ids = Container({c.stream});
         ASSERT_EQ(g5r_spec_select_reader(ids[0], 0), 0) << g5r_spec_state().lastError;
-        int errors = 0;
-        for (const Kit_Diagnostic& report : reports.Kept()) {
-            if (report.severity != Kit_Severity::Error) continue;
-            ++errors;
-            EXPECT_EQ(report.stream, "spec stream");
-            EXPECT_EQ(report.message.rfind(c.report, 0), 0u) << report.message;
+        std::vector<const Kit_Diagnostic*> spec;
+        for (const Kit_Diagnostic& report : reports.Kept())
+            if (report.stream == "spec stream") spec.push_back(&report);
+        ASSERT_EQ(spec.size(), std::string(c.start).empty() ? 0u : 1u);
+        if (!spec.empty()) {
+            EXPECT_EQ(spec[0]->severity, c.severity);
+            EXPECT_EQ(spec[0]->message.rfind(c.start, 0), 0u) << spec[0]->message;
         }
-        EXPECT_EQ(errors, *c.report != '\0' ? 1 : 0);
         reports.Clear();
+        g5r_spec_state().reset();
     }
 }
 

@@ -187,24 +187,58 @@ TEST_P(V4ElementBlocksTest, SymbolRecordsFillTheSlotOfTheirEnd)
         EXPECT_EQ(e.symbolWidth3, 1.25);
         EXPECT_EQ(e.symbolType3, 9);
         EXPECT_EQ(e.symbolType1, 0);
+        // As the last record, in a block that files round down to whole
+        // words: what the record holds still reads. (A record of its 4-byte
+        // head alone would lose itself whole: no form of it is known.)
+        V4TestGeometry last;
+        last.symbols = {{3, 1, 11, 1.5F, 1.25F, 9}};
+        const std::size_t before = V4GeometryBlock(last, Little()).size();
+        last.symbols.push_back(c.symbol);
+        std::vector<std::uint8_t> block = V4GeometryBlock(last, Little());
+        if (block.size() - before == 4) continue;
+        block.resize(block.size() / 8 * 8);
+        d.rawBlocks = {{g5r_v4_layout::kLeaderBlock, block}};
+        g5r_V4Element rounded;
+        ASSERT_EQ(Read(d, rounded), 0);
+        EXPECT_EQ(rounded.symbolSize2, c.size);
+        EXPECT_EQ(rounded.symbolWidth2, c.width);
+        EXPECT_EQ(rounded.symbolType2, c.type);
+        EXPECT_EQ(rounded.symbolType3, 9);
     }
 }
 
 TEST_P(V4ElementBlocksTest, TheLastSymbolMayEndPastTheBlockInBytesNotRead)
 {
-    // Files round the block down to whole words inside the 10 bytes after a
-    // symbol's type: the block ends 4 bytes before the record does.
-    V4TestGeometry geometry;
-    geometry.symbols = {{1, 1, 12, 0.0F, 0.0F, 5}};
-    std::vector<std::uint8_t> block = V4GeometryBlock(geometry, Little());
-    ASSERT_EQ(block.size(), 164u);
-    block.resize(160);
+    // Block 163 of a dimension with one arrow (kind 1, form 0), written by
+    // hand as files hold it: the block's length is its records' rounded down
+    // to whole 8-byte words, so 4 of the arrow's 8 unread bytes lie past it.
+    const bool little = Little();
+    const std::uint8_t count1[2] = {std::uint8_t(little ? 1 : 0), std::uint8_t(little ? 0 : 1)};
+    std::vector<std::uint8_t> block = {0, 2, 1, 0, 1, 2, 0, 0};  // anchor end 2, c2, c4, c5 2
+    block.insert(block.end(), 32, 0);                            // line points (origin)
+    block.insert(block.end(), 8, 0);                             // extension real
+    block.insert(block.end(), 8, 0);  // no extension lines, no 20-byte records, 4 unread
+    block.insert(block.end(), count1, count1 + 2);  // one symbol record
+    block.insert(block.end(), {4, 0, 0, 0, 0, 0});  // symbol mode 4, 5 unread
+    block.insert(block.end(), {0, 1, 1, 0});        // end 1, kind 1, form 0
+    block.insert(block.end(), {0, 0, 0, 0});        // the first 4 of its 8 unread bytes
+    ASSERT_EQ(block.size(), 72u);
     V4TestDimension d = Dimension();
     d.rawBlocks = {{g5r_v4_layout::kLeaderBlock, block}};
     g5r_V4Element e;
     ASSERT_EQ(Read(d, e), 0);
-    EXPECT_EQ(e.symbolType1, 5);
-    // Without its type the record is cut short.
+    EXPECT_EQ(e.anchorEnd, 2);
+    EXPECT_EQ(e.symbolMode, 4);
+    EXPECT_EQ(kit_reading_diagnostics().Count(), 0u);
+    // A whole word more is missing: the record itself is cut.
+    block.resize(64);
+    d.rawBlocks = {{g5r_v4_layout::kLeaderBlock, block}};
+    EXPECT_EQ(Read(d, e), -1);
+    // A cut into the type the record holds is damage, not rounding.
+    V4TestGeometry geometry;
+    geometry.symbols = {{1, 1, 12, 0.0F, 0.0F, 5}};
+    block = V4GeometryBlock(geometry, Little());
+    ASSERT_EQ(block.size(), 164u);
     block.resize(152);
     d.rawBlocks = {{g5r_v4_layout::kLeaderBlock, block}};
     EXPECT_EQ(Read(d, e), -1);

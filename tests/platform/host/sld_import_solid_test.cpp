@@ -67,11 +67,16 @@ TEST_F(SldImportSolidTest, EachRecordTypeMakesAValidSolid)
     bspline.bcurve_edge = true;
     BoxOptions hole;
     hole.hole = 2;
+    BoxOptions cavity;
+    cavity.cavity = 4;
     const Case cases[] = {
         {"box of planes and lines", [] { return rivu_test::BoxTables(10); }, 6, 1000},
         {"box with a B-spline face and edge", [&] { return rivu_test::BoxTables(10, bspline); }, 6, 1000},
         {"box with a hole (inner loops)", [&] { return rivu_test::BoxTables(10, hole); }, 7,
          1000 - kPi * 4 * 10},
+        // A second shell bounds a void: its volume is not the body's.
+        {"box with a void (a second shell)", [&] { return rivu_test::BoxTables(10, cavity); }, 12,
+         1000 - 64},
         {"cylinder with a seam", [] { return rivu_test::CylinderTables(5, 10); }, 3, kPi * 25 * 10},
         {"cylinder without a seam", [] { return rivu_test::CylinderTables(5, 10, false); }, 3, kPi * 25 * 10},
         // The slant averages out: the volume of the upright cylinder, which
@@ -143,7 +148,7 @@ TEST_F(SldImportSolidTest, FaultsAreReportedAndRepairedWhereAsked)
         std::vector<std::pair<int32_t, int>> counts;  // fault code, how many
         bool only = true;  // no fault of another code
     };
-    BoxOptions missing, unshared, inside, flipped, near, far, reversed;
+    BoxOptions missing, unshared, inside, flipped, near, far, reversed, cavity;
     missing.missing_face = 3;
     unshared.unshared_face = 2;
     inside.inside_out = true;
@@ -151,6 +156,8 @@ TEST_F(SldImportSolidTest, FaultsAreReportedAndRepairedWhereAsked)
     near.corner_shift = 0.005;  // covered by the corner's tolerance
     far.corner_shift = 0.5;     // not
     reversed.reversed_loops = true;
+    cavity.cavity = 4;
+    cavity.cavity_turned = true;
     const Case cases[] = {
         {"a missing face", missing, 0, false, 1, {{32, 4}}},
         {"a missing face, repair asked", missing, 1, false, 1, {{32, 4}}},
@@ -163,7 +170,15 @@ TEST_F(SldImportSolidTest, FaultsAreReportedAndRepairedWhereAsked)
         {"a corner far off its edges", far, 0, false, 1, {{17, 3}}, false},
         {"a corner far off its edges, repair asked", far, 1, false, 24, {{17, 3}}, false},
         {"loops run the other way", reversed, 0, false, 1, {{0, 1}}},
-        {"loops run the other way, repaired", reversed, 1, true, 0, {{0, 1}, {14, 1}, {25, 6}, {13, 1}}},
+        {"loops run the other way, repaired",
+         reversed,
+         1,
+         true,
+         0,
+         {{0, 1}, {14, 1}, {25, 6}, {13, 1}}},
+        // A void whose faces point out of it would fill it.
+        {"a void turned over", cavity, 0, false, 1, {{0, 1}}},
+        {"a void turned over, repaired", cavity, 1, true, 0, {{0, 1}, {14, 1}}},
         {"a face turned over", flipped, 0, false, 1, {{15, 4}}},
         {"a face turned over, repaired", flipped, 1, true, 0, {{15, 4}, {13, 1}}},
     };
@@ -188,7 +203,7 @@ TEST_F(SldImportSolidTest, FaultsAreReportedAndRepairedWhereAsked)
             EXPECT_TRUE(s.closed);
             // A mended corner moves the faces to the corner's point: a
             // quarter more.
-            EXPECT_NEAR(s.volume, 1000, 0.3);
+            EXPECT_NEAR(s.volume, c.options.cavity > 0 ? 1000 - 64 : 1000, 0.3);
         } else {
             EXPECT_TRUE(Walk(SEL_ALIVE, ENT_SOLID).empty());
         }
@@ -264,9 +279,21 @@ TEST_F(SldImportSolidTest, BrokenRecordsAreNamed)
         {"an edge's sense not 0 or 1", box,
          [&](SldTables& t) { for (size_t r = 0; r < t.senses.size(); ++r) if (t.classes[t.children[r]] == SLD_EDGE) { t.senses[r] = 5; return int(t.children[r]); } return -1; }, 1},
         {"a vertex under a face", box,
-         [&](SldTables& t) { for (size_t r = 0; r < t.parents.size(); ++r) if (t.classes[t.children[r]] == SLD_LOOP) { t.children[r] = 1; return 1; } return -1; }, 1},
-        {"a second shell", box,
-         [&](SldTables& t) { t.classes[3] = SLD_SHELL; return 3; }, 1},
+         [&](SldTables& t) {
+             for (size_t r = 0; r < t.parents.size(); ++r)
+                 if (t.classes[t.children[r]] == SLD_LOOP) {
+                     t.children[r] = 1;
+                     return 1;
+                 }
+             return -1;
+         },
+         1},
+        {"a vertex taken for a shell", box,
+         [&](SldTables& t) {
+             t.classes[3] = SLD_SHELL;
+             return 3;
+         },
+         1},
         {"a straight edge closing on one vertex", box,
          [&](SldTables& t) {
              int i = first(t, SLD_EDGE, SLD_GEOM_TYPE_LINE);

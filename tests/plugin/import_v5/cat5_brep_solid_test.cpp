@@ -56,7 +56,8 @@ protected:
     static int Translate(BREPSolid& solid, const SolidSpec& spec, int32_t* faults = nullptr)
     {
         int32_t none = 0;
-        return solid.translateKitShell(FirstShell(BuildSolidBody(spec)), faults ? faults : &none, 0);
+        return solid.translateKitShell(FirstShell(BuildSolidBody(spec)), faults ? faults : &none,
+                                       0);
     }
     static int Count(const std::vector<int32_t>& classes, int32_t c)
     {
@@ -64,31 +65,42 @@ protected:
     }
 };
 
+// A volume's voids (its inner shells, faces pointing into them) go with its
+// outer shell into one solid: none comes as a solid of its own.
 TEST_F(BrepSolid, ClosedBodiesBecomeOneSolidEach)
 {
     const double pi = std::acos(-1.0);
+    const SolidSpec cavity = Turned(BoxSpec(4, 4, 4, Kit_pnt(3, 3, 3)));
     const struct {
         const char* name;
         SolidSpec spec;
         double volume;
+        std::vector<SolidSpec> voids;
     } cases[] = {
-        {"box", BoxSpec(10, 20, 30), 6000},
-        {"cylinder", CylinderSpec(10, 20), pi * 100 * 20},
-        {"cone with an apex", ConeSpec(10, 30), pi * 100 * 30 / 3},
+        {"box", BoxSpec(10, 20, 30), 6000, {}},
+        {"cylinder", CylinderSpec(10, 20), pi * 100 * 20, {}},
+        {"cone with an apex", ConeSpec(10, 30), pi * 100 * 30 / 3, {}},
+        {"box with a void", BoxSpec(10, 10, 10), 1000 - 64, {cavity}},
+        {"box with two voids",
+         BoxSpec(10, 10, 10),
+         1000 - 64 - 8,
+         {cavity, Turned(BoxSpec(2, 2, 2, Kit_pnt(0.5, 0.5, 0.5)))}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dbinit();
         cat5_log_state().part = Cat5ImportCounters();
         int errors = 0;
-        cat5_ImportBody(BuildSolidBody(c.spec, true, 700), errors, "Body.1");
+        cat5_ImportBody(BuildSolidBody(c.spec, true, 700, c.voids), errors, "Body.1");
         EXPECT_EQ(errors, 0);
         EXPECT_EQ(Part().GetImported(CAT5_SOLIDS), 1) << PartLog();
         const auto solids = HostEntities(ENT_SOLID);
         ASSERT_EQ(solids.size(), 1u);
         EXPECT_NEAR(solids[0].sld.volume, c.volume, c.volume * 1e-6);
         EXPECT_TRUE(solids[0].sld.flags & SOLID_FLAG_CLOSED);
-        EXPECT_EQ(solids[0].sld.n_faces, static_cast<int>(c.spec.faces.size()));
+        size_t faces = c.spec.faces.size();
+        for (const SolidSpec& inner : c.voids) faces += inner.faces.size();
+        EXPECT_EQ(solids[0].sld.n_faces, static_cast<int>(faces));
         EXPECT_TRUE(HostEntities(ENT_SURFACE).empty()) << "the faces are in the solid";
         db_list_ent_type* found = nullptr;
         EXPECT_TRUE(cat5_import_state().id_map->Find(700, &found)) << "the shell's identifier";
@@ -110,7 +122,8 @@ TEST_F(BrepSolid, EntitiesAndRelationsOfABox)
     std::map<int, int> vertex_relations;
     for (size_t r = 0; r < solid.parents().size(); ++r) {
         const int child = solid.children()[r], parent = solid.parents()[r];
-        if (classes[static_cast<size_t>(child)] == SLD_EDGE) loop_senses[child].push_back(solid.senses()[r]);
+        if (classes[static_cast<size_t>(child)] == SLD_EDGE)
+            loop_senses[child].push_back(solid.senses()[r]);
         if (classes[static_cast<size_t>(child)] == SLD_VERTEX) {
             ++vertex_relations[parent];
             EXPECT_EQ(solid.senses()[r], 2);
@@ -232,15 +245,18 @@ TEST_F(BrepSolid, FaceSideAgainstTheKitsNormal)
         uint8_t orientation;
         uint8_t sense;  // also the byte the loops take
     } cases[] = {
-        {"revolution", Kit_RevolutionSurface::Create(Kit_Line::create(Kit_pnt(5, 0, 0), Kit_pnt(5, 0, 9)),
-                                                     Kit_pnt(0, 0, 0), z, x, Kit_vec(0, 1, 0)),
+        {"revolution",
+         Kit_RevolutionSurface::Create(Kit_Line::create(Kit_pnt(5, 0, 0), Kit_pnt(5, 0, 9)),
+                                       Kit_pnt(0, 0, 0), z, x, Kit_vec(0, 1, 0)),
          1, 0},
         {"revolution, other side",
          Kit_RevolutionSurface::Create(Kit_Line::create(Kit_pnt(5, 0, 0), Kit_pnt(5, 0, 9)),
                                        Kit_pnt(0, 0, 0), z, x, Kit_vec(0, 1, 0)),
          0, 1},
-        {"right-handed cylinder", Kit_CylindricalSurface::Create(Kit_pnt(0, 0, 0), z, x, 5, Kit_vec(0, 1, 0)), 1, 1},
-        {"left-handed cylinder", Kit_CylindricalSurface::Create(Kit_pnt(0, 0, 0), z, x, 5, Kit_vec(0, -1, 0)), 1, 0},
+        {"right-handed cylinder",
+         Kit_CylindricalSurface::Create(Kit_pnt(0, 0, 0), z, x, 5, Kit_vec(0, 1, 0)), 1, 1},
+        {"left-handed cylinder",
+         Kit_CylindricalSurface::Create(Kit_pnt(0, 0, 0), z, x, 5, Kit_vec(0, -1, 0)), 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,12 +289,13 @@ TEST_F(BrepSolid, SeamOfARoundRecordOutsideItsFace)
     } cases[] = {
         {"cylinder, half a turn over the seam",
          Kit_CylindricalSurface::Create(Kit_pnt(0, 0, 0), z, x, 5, y), pi + 0.5, 2 * pi + 0.5},
-        {"cylinder, a quarter below zero", Kit_CylindricalSurface::Create(Kit_pnt(0, 0, 0), z, x, 5, y),
-         -pi / 4, pi / 4},
+        {"cylinder, a quarter below zero",
+         Kit_CylindricalSurface::Create(Kit_pnt(0, 0, 0), z, x, 5, y), -pi / 4, pi / 4},
         {"left-handed cylinder over the seam",
-         Kit_CylindricalSurface::Create(Kit_pnt(0, 0, 0), z, x, 5, Kit_vec(0, -1, 0)), pi, 2 * pi + 1},
-        {"cone over the seam",
-         Kit_ConicalSurface::Create(Kit_pnt(0, 0, 0), z, x, 5, -0.3, y), 1.5 * pi, 2 * pi + 1},
+         Kit_CylindricalSurface::Create(Kit_pnt(0, 0, 0), z, x, 5, Kit_vec(0, -1, 0)), pi,
+         2 * pi + 1},
+        {"cone over the seam", Kit_ConicalSurface::Create(Kit_pnt(0, 0, 0), z, x, 5, -0.3, y),
+         1.5 * pi, 2 * pi + 1},
         {"cylinder, a whole turn", Kit_CylindricalSurface::Create(Kit_pnt(0, 0, 0), z, x, 5, y), 0,
          2 * pi},
     };
@@ -292,7 +309,8 @@ TEST_F(BrepSolid, SeamOfARoundRecordOutsideItsFace)
         solid.translateKitFace(face, &orientation);
         ASSERT_EQ(solid.geometry().size(), 1u);
         const sld_geom_struct& g = solid.geometry()[0];
-        const double* ref = g.type == SLD_GEOM_TYPE_CONE ? g.cone.ref_direction : g.cyl.ref_direction;
+        const double* ref =
+            g.type == SLD_GEOM_TYPE_CONE ? g.cone.ref_direction : g.cyl.ref_direction;
         EXPECT_NEAR(std::hypot(ref[0], ref[1]), 1.0, 1e-12);
         EXPECT_NEAR(ref[2], 0.0, 1e-12);
         if (c.umax - c.umin >= 2 * pi) {
@@ -303,7 +321,8 @@ TEST_F(BrepSolid, SeamOfARoundRecordOutsideItsFace)
         double nearest = 2 * pi;
         for (int i = 0; i <= 100; ++i) {
             Kit_pnt at;
-            ASSERT_EQ(c.surface->EvaluatePoint(c.umin + (c.umax - c.umin) * i / 100, 0, at), kitNoError);
+            ASSERT_EQ(c.surface->EvaluatePoint(c.umin + (c.umax - c.umin) * i / 100, 0, at),
+                      kitNoError);
             const double cosine = (at.x * ref[0] + at.y * ref[1]) / std::hypot(at.x, at.y);
             nearest = std::min(nearest, std::acos(std::clamp(cosine, -1.0, 1.0)));
         }
@@ -365,7 +384,8 @@ TEST_F(BrepSolid, LoopTurnedByItsWindingInTheParameters)
             const int parent = solid.parents()[r], child = solid.children()[r];
             if (classes[static_cast<size_t>(child)] == SLD_LOOP) face_of_loop[child] = parent;
             if (classes[static_cast<size_t>(child)] != SLD_EDGE) continue;
-            const sld_geom_struct& face = solid.geometry()[static_cast<size_t>(face_of_loop[parent])];
+            const sld_geom_struct& face =
+                solid.geometry()[static_cast<size_t>(face_of_loop[parent])];
             ASSERT_EQ(face.type, SLD_GEOM_TYPE_PLANE);
             along[child].push_back((solid.senses()[r] == 0) == (face.plane.sense != 0));
         }
@@ -403,7 +423,8 @@ TEST_F(BrepSolid, LoopClosedAcrossAStepThatStaysPut)
         Kit_SmartPtr<Kit_Body> body = BuildSolidBody(spec);
         Kit_SmartPtr<Kit_Face> face;
         uint8_t orientation = 0;
-        ASSERT_EQ(FirstShell(body)->GetFace(0, face, orientation, kitShellBoundedFaces), kitNoError);
+        ASSERT_EQ(FirstShell(body)->GetFace(0, face, orientation, kitShellBoundedFaces),
+                  kitNoError);
         Kit_SmartPtr<Kit_Loop> loop;
         ASSERT_EQ(face->GetLoop(0, loop), kitNoError);
         Kit_SmartPtr<Kit_Coedge> coedge;
@@ -413,7 +434,8 @@ TEST_F(BrepSolid, LoopClosedAcrossAStepThatStaysPut)
         ASSERT_TRUE(pcurve);
         const Kit_pnt a = pcurve->GetStartPoint(), z = pcurve->GetEndPoint();
         const double k = 1 - c.step;
-        coedge->SetPCurve(Kit_Line::create(a, Kit_pnt(a.x + (z.x - a.x) * k, a.y + (z.y - a.y) * k, 0)));
+        coedge->SetPCurve(
+            Kit_Line::create(a, Kit_pnt(a.x + (z.x - a.x) * k, a.y + (z.y - a.y) * k, 0)));
         BREPSolid solid;
         int32_t faults = 0;
         EXPECT_EQ(solid.translateKitShell(FirstShell(body), &faults, 0),
@@ -432,9 +454,9 @@ TEST_F(BrepSolid, EdgeCurvesPutOnTheirVertices)
 {
     const struct {
         const char* name;
-        double off;  // how far the curve runs beside its vertices
+        double off;    // how far the curve runs beside its vertices
         bool polygon;  // a degree-1 B-spline, else a line
-        bool on;  // put on its vertices
+        bool on;       // put on its vertices
     } cases[] = {
         {"line 0.004 off", 0.004, false, true},
         {"B-spline 0.004 off", 0.004, true, true},
@@ -467,7 +489,9 @@ TEST_F(BrepSolid, EdgeCurvesPutOnTheirVertices)
         int32_t faults = -1;
         const int result = Translate(solid, spec, &faults);
         const std::string log = PartLog();
-        EXPECT_EQ(log.find("Vertices not coherent with curve end points") != std::string::npos, !c.on) << log;
+        EXPECT_EQ(log.find("Vertices not coherent with curve end points") != std::string::npos,
+                  !c.on)
+            << log;
         EXPECT_EQ(log.find("vertex not on curve") != std::string::npos, !c.on) << log;
         if (c.on) {
             EXPECT_EQ(result, BREPSolid::kSolidMade) << log;
@@ -490,12 +514,17 @@ TEST_F(BrepSolid, ThreeFacesOnOneEdgeAreNonManifold)
     }
     ASSERT_GE(shared, 0);
     const int first = static_cast<int>(spec.edges.size());
-    spec.edges.push_back({Kit_Line::create(spec.vertices[b], spec.vertices[static_cast<size_t>(c)]), b, c});
-    spec.edges.push_back({Kit_Line::create(spec.vertices[static_cast<size_t>(c)], spec.vertices[static_cast<size_t>(d)]), c, d});
-    spec.edges.push_back({Kit_Line::create(spec.vertices[static_cast<size_t>(d)], spec.vertices[a]), d, a});
+    spec.edges.push_back(
+        {Kit_Line::create(spec.vertices[b], spec.vertices[static_cast<size_t>(c)]), b, c});
+    spec.edges.push_back({Kit_Line::create(spec.vertices[static_cast<size_t>(c)],
+                                           spec.vertices[static_cast<size_t>(d)]),
+                          c, d});
+    spec.edges.push_back(
+        {Kit_Line::create(spec.vertices[static_cast<size_t>(d)], spec.vertices[a]), d, a});
     SolidSpec::Face fin;
-    fin.surface = Kit_PlaneSurface::Create(Kit_pnt(0, 0, 0), Kit_vec(0, -std::sqrt(0.5), std::sqrt(0.5)),
-                                           Kit_vec(1, 0, 0), Kit_vec(0, 0, 0));
+    fin.surface =
+        Kit_PlaneSurface::Create(Kit_pnt(0, 0, 0), Kit_vec(0, -std::sqrt(0.5), std::sqrt(0.5)),
+                                 Kit_vec(1, 0, 0), Kit_vec(0, 0, 0));
     const double box[4] = {0, 1, -std::sqrt(2.0), 0};
     fin.surface->SetTrimUVBox(box);
     fin.loops = {{{shared, 1}, {first, 1}, {first + 1, 1}, {first + 2, 1}}};
@@ -537,6 +566,54 @@ TEST_F(BrepSolid, RefusedShellFallsBackWithNothingLost)
         << log;
 }
 
+// A solid whose volume is far from what its own faces enclose is not kept
+// as a valid solid: the log gives both volumes, the import says it did not
+// come, and the shell takes the road of a refused one. Here every face points in (a void without
+// its body), and the host, asked to repair, turns the body over.
+TEST_F(BrepSolid, SolidFarFromWhatItsFacesEncloseIsRefused)
+{
+    V5().solid_auto_repair = 1;
+    const struct {
+        const char* name;
+        int mode;
+        int surfaces;
+        const char* lost;
+    } cases[] = {
+        {"as faces", SDM_IMPORT_SOLID_FACES, 6,
+         "1 solid not kept: volume far from what its faces enclose"},
+        // The stitched solid is held against the faces too.
+        {"stitch", SDM_STITCH_SOLID_FACES, 6,
+         "2 solids not kept: volume far from what its faces enclose"},
+        {"skip", SDM_SKIP_SOLID, 0,
+         "6 faces not translated: solid not made, skipped as set; 1 solid not kept: volume far "
+         "from what its faces enclose"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextImport();
+        V5().solid_degraded_mode = c.mode;
+        int errors = 0;
+        cat5_ImportBody(BuildSolidBody(Turned(BoxSpec(10, 10, 10)), true, 800), errors, "Body.1");
+        const std::string log = PartLog();
+        EXPECT_NE(
+            log.find("Error: cat5_TranslateShell - solid of shell (id=800) refused: its volume "
+                     "1000 mm3 is -1 times the -1000 mm3 its faces enclose"),
+            std::string::npos)
+            << log;
+        EXPECT_TRUE(HostEntities(ENT_SOLID).empty());
+        EXPECT_EQ(Part().GetImported(CAT5_SOLIDS) + Part().GetSubCount(CAT5_SOLIDS, "withFaults"),
+                  0);
+        EXPECT_EQ(static_cast<int>(HostEntities(ENT_SURFACE).size()), c.surfaces);
+        EXPECT_EQ(cat5_ShortfallText(), c.lost);
+    }
+    // The same faces pointing out make the solid they enclose.
+    NextImport();
+    int errors = 0;
+    cat5_ImportBody(BuildSolidBody(BoxSpec(10, 10, 10), true, 800), errors, "Body.1");
+    EXPECT_EQ(HostEntities(ENT_SOLID).size(), 1u) << PartLog();
+    EXPECT_EQ(cat5_ShortfallText(), "");
+}
+
 TEST_F(BrepSolid, MissingTopologyFailsTheShellWithItsMessage)
 {
     SolidSpec spec = BoxSpec(1, 1, 1);
@@ -573,8 +650,9 @@ TEST_F(BrepSolid, DebugRoadGoesThroughTheBuilder)
     BREPSolid refused;
     EXPECT_EQ(Translate(refused, open), BREPSolid::kSolidFailed);
     EXPECT_NE(PartLog().find("sld_import error: "), std::string::npos) << PartLog();
-    EXPECT_NE(ReadFile(sld_ReportFolder() + "/solid-001.txt").find("incoherent face->edge relations"),
-              std::string::npos);
+    EXPECT_NE(
+        ReadFile(sld_ReportFolder() + "/solid-001.txt").find("incoherent face->edge relations"),
+        std::string::npos);
 }
 
 }  // namespace

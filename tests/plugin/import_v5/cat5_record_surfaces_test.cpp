@@ -2,19 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <vector>
 
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_tab.h"
-#include "kit/curves/kit_line.h"
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/surfaces/kit_nurbssurface.h"
 #include "kit/surfaces/kit_offset_surface.h"
 #include "kit/surfaces/kit_swept_surfaces.h"
+#include "platform/host/host_eval.h"
 #include "plugin/import_v5/cat5_face_trim.h"
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/import_v5/cat5_surface_translate.h"
@@ -344,23 +345,6 @@ St_bspline_surface* RecordNet()
     return s;
 }
 
-// The extrusion of a line record or of a kit line by (0, 0, 4).
-St_kind_select* RecordLineExtrusion()
-{
-    const double a[3] = {1, 0, 0}, b[3] = {1, 6, 0};
-    St_kind_select* extrusion = rivu_test::LineExtrusionRecord(a, b, 4);
-    auto* item = static_cast<St_linear_extrusion_surface*>(extrusion->item);
-    item->header.color_id = 6;
-    item->header.layer = 2;
-    return extrusion;
-}
-
-Kit_SmartPtr<Kit_LinearExtrusionSurface> KitLineExtrusion()
-{
-    return Kit_LinearExtrusionSurface::Create(Kit_Line::create(Kit_pnt(1, 0, 0), Kit_pnt(1, 6, 0)),
-                                              Kit_vec(0, 0, 4));
-}
-
 Kit_SmartPtr<Kit_Curve> KitProfile()
 {
     Kit_tab<double> knots;
@@ -398,39 +382,6 @@ const SurfacePair kSurfacePairs[] = {
          return Kit_SmartPtr<Kit_Surface>(net);
      },
      [] { return Select(221, RectTrim(Record(236, RecordNet()), kBox)); }},
-    {"extrusion of a line",
-     [] { return Kit_SmartPtr<Kit_Surface>(WithAttributes(KitLineExtrusion())); },
-     [] { return RecordLineExtrusion(); }},
-    {"trimmed extrusion of a line",
-     [] {
-         auto extrusion = WithAttributes(KitLineExtrusion());
-         extrusion->SetTrimUVBox(kBox);
-         return Kit_SmartPtr<Kit_Surface>(extrusion);
-     },
-     [] { return Select(221, RectTrim(RecordLineExtrusion(), kBox)); }},
-    {"extrusion of a NURBS curve",
-     [] {
-         return Kit_SmartPtr<Kit_Surface>(
-             WithAttributes(Kit_LinearExtrusionSurface::Create(KitProfile(), Kit_vec(0, 0, 5))));
-     },
-     [] {
-         St_kind_select* extrusion = Extrusion({0, 1}, {2, 2});
-         auto* item = static_cast<St_linear_extrusion_surface*>(extrusion->item);
-         item->header.color_id = 6;
-         item->header.layer = 2;
-         return extrusion;
-     }},
-    {"offset of a NURBS surface",
-     [] {
-         auto offset = WithAttributes(Kit_OffsetSurface::create(WithAttributes(KitNet()), 1.5));
-         return Kit_SmartPtr<Kit_Surface>(offset);
-     },
-     [] {
-         auto* offset = st_new_offset_surface();
-         offset->basis_surface = Record(236, RecordNet());
-         offset->distance = 1.5;
-         return Record(240, offset);
-     }},
 };
 
 TEST_F(RecordSurfaces, RecordsArriveAsTheKitSurfacesOfTheSameGeometry)
@@ -455,6 +406,220 @@ TEST_F(RecordSurfaces, RecordsArriveAsTheKitSurfacesOfTheSameGeometry)
         EXPECT_EQ(HostRecord(from_record.base).level, 3);  // layer 2
         st_free_entity(237, record);
     }
+}
+
+// A straight NURBS curve record (kind 126) from a to b over [t0, t1].
+St_curve_entity* Rail(const double a[3], const double b[3], double t0 = 0, double t1 = 1)
+{
+    St_bspline_curve* rail = st_new_bspline_curve_knots();
+    rail->degree = 1;
+    rail->count = 2;
+    rail->points = st_new_ptr_array<St_coords>(2);
+    rail->points[0] = st_new_coords_xyz(a[0], a[1], a[2]);
+    rail->points[1] = st_new_coords_xyz(b[0], b[1], b[2]);
+    const double knots[2] = {t0, t1};
+    const int32_t mult[2] = {2, 2};
+    rail->knot_count = 2;
+    rail->knots = st_dup_values(knots, 2);
+    rail->multiplicities = st_dup_values(mult, 2);
+    St_curve_entity* curve = st_new_curve_entity();
+    curve->kind = 126;
+    curve->item = rail;
+    return curve;
+}
+
+// The ruled surface between (0, 0, 0)-(10, 0, 0) and (0, 6, 3)-(10, 6, 3).
+St_kind_select* Ruled()
+{
+    const double a[3] = {0, 0, 0}, b[3] = {10, 0, 0}, c[3] = {0, 6, 3}, d[3] = {10, 6, 3};
+    auto* ruled = st_make<St_ruled_surface>();
+    ruled->curve1 = Rail(a, b, 2, 7);
+    ruled->curve2 = Rail(c, d, 2, 7);
+    return Select(213, ruled);
+}
+
+// A 3 x 2 B-spline net with uniform knots (kind 232): degree 2 in u over
+// the poles (0, y), (5, y), (10, y) raised 4 in the middle, y 0 and 8.
+St_bspline_surface* UniformNet()
+{
+    auto* s = st_new_bspline_surface();
+    s->u_degree = 2;
+    s->v_degree = 1;
+    s->u_count = 3;
+    s->v_count = 2;
+    s->grid = st_new_ptr_array<St_coords*>(3);
+    for (int32_t i = 0; i < 3; ++i) {
+        s->grid[i] = st_new_ptr_array<St_coords>(2);
+        for (int32_t j = 0; j < 2; ++j)
+            s->grid[i][j] = st_new_coords_xyz(5.0 * i, 8.0 * j, i == 1 ? 4.0 : 0.0);
+    }
+    return s;
+}
+
+std::array<double, 3> HostPoint(const db_list_ent_type* surface, double u, double v)
+{
+    const ent e = HostRecord(surface);
+    double out[9] = {};
+    EXPECT_EQ(eval_surf(&e.surf, 0, u, v, out, 0, 0), 0);
+    return {out[0], out[1], out[2]};
+}
+
+TEST_F(RecordSurfaces, RuledSurfacesRunBetweenTheirCurvesOverTheUnitSquare)
+{
+    St_curve_bounded_surface* face = Face(Ruled(), 0.25, 0.75);
+    mc::CDomain result;
+    db_list_ent_type* out = cat5_TranslateRecordFace(face, &result);
+    ASSERT_NE(out, nullptr);
+    EXPECT_FALSE(cat5_ErrorLogged());
+    const ent trimmed = HostRecord(out);
+    const db_list_ent_type* base = trimmed.surf.trim.base;
+    const ent ruled = HostRecord(base);
+    ASSERT_EQ(ruled.surf.type, SURF_RULED);
+    EXPECT_EQ(ruled.surf.u0, 0.0);
+    EXPECT_EQ(ruled.surf.u1, 1.0);
+    EXPECT_EQ(ruled.surf.v1, 1.0);
+    ASSERT_NE(ruled.surf.ruled.data, nullptr);
+    // Each curve over its whole host range, 2 to 7.
+    for (const auto& entry : ruled.surf.ruled.data->entry) EXPECT_NEAR(entry.length, 5.0, 1e-12);
+    // The record's ranges (the unit square): the face's loop stays as it is.
+    double d[4];
+    ASSERT_TRUE(result.GetDomain(&d[0], &d[1], &d[2], &d[3]));
+    EXPECT_EQ(std::vector<double>(d, d + 4), (std::vector<double>{0, 1, 0, 1}));
+    const double* uv = reinterpret_cast<const double*>(trimmed.surf.trim.trim);
+    for (int i = 0; i < trimmed.surf.trim.n_pts; ++i) {
+        EXPECT_GE(uv[2 * i], 0.25 - 1e-9);
+        EXPECT_LE(uv[2 * i + 1], 0.75 + 1e-9);
+    }
+    const std::array<double, 3> middle = HostPoint(base, 0.5, 0.5);
+    EXPECT_NEAR(middle[0], 5.0, 1e-9);
+    EXPECT_NEAR(middle[1], 3.0, 1e-9);
+    EXPECT_NEAR(middle[2], 1.5, 1e-9);
+    // The trimmed surface owns the rest: its curves leave the top level.
+    EXPECT_EQ(HostEntities().size(), 1u);
+    st_free_entity(222, face);
+
+    // A ruled surface with one curve only: no surface, logged.
+    St_kind_select* lone = Ruled();
+    auto* item = static_cast<St_ruled_surface*>(lone->item);
+    st_free_entity(120, item->curve2);
+    item->curve2 = nullptr;
+    cat5_ResetPartLog();
+    mc::CDomain none;
+    cat5_TranslateRecordSurf(none, lone);
+    EXPECT_EQ(none.base, nullptr);
+    EXPECT_NE(PartLog().find("cat5_TranslateSurfRuled - No generatrix"), std::string::npos);
+    EXPECT_EQ(HostEntities().size(), 1u);
+    st_free_entity(237, lone);
+}
+
+TEST_F(RecordSurfaces, UniformBSplinesAndRectangularTrims)
+{
+    cat5_import_state().unit_scale = kInchPerMillimetre;
+    St_kind_select* uniform = Select(232, UniformNet());
+    mc::CDomain builder;
+    cat5_TranslateRecordSurf(builder, uniform);
+    ASSERT_NE(builder.base, nullptr);
+    const ent e = HostRecord(builder.base);
+    ASSERT_EQ(e.surf.type, SURF_NURBS);
+    EXPECT_EQ(e.surf.nurbs.dim, 3);
+    EXPECT_EQ(e.surf.nurbs.rat_flags & 1, 1);
+    ASSERT_EQ(e.surf.nurbs.n_u_knots, 6);
+    ASSERT_EQ(e.surf.nurbs.n_v_knots, 4);
+    EXPECT_EQ(std::vector<double>(e.surf.nurbs.knots, e.surf.nurbs.knots + 10),
+              (std::vector<double>{0, 0, 0, 1, 1, 1, 0, 0, 1, 1}));
+    double d[4];
+    ASSERT_TRUE(builder.GetDomain(&d[0], &d[1], &d[2], &d[3]));
+    EXPECT_EQ(std::vector<double>(d, d + 4), (std::vector<double>{0, 1, 0, 1}));
+    // The quadratic's middle: half the raised pole's height, in inches.
+    const std::array<double, 3> middle = HostPoint(builder.base, 0.5, 1.0);
+    EXPECT_NEAR(middle[0], 5 / 25.4, 1e-12);
+    EXPECT_NEAR(middle[1], 8 / 25.4, 1e-12);
+    EXPECT_NEAR(middle[2], 2 / 25.4, 1e-12);
+    st_free_entity(237, uniform);
+
+    // Its rectangle is the domain of the basis.
+    const double box[4] = {0.25, 0.5, 0.0, 0.75};
+    St_kind_select* trimmed = Select(221, RectTrim(Select(232, UniformNet()), box));
+    mc::CDomain limited;
+    cat5_TranslateRecordSurf(limited, trimmed);
+    ASSERT_NE(limited.base, nullptr);
+    ASSERT_TRUE(limited.GetDomain(&d[0], &d[1], &d[2], &d[3]));
+    EXPECT_EQ(std::vector<double>(d, d + 4), (std::vector<double>(box, box + 4)));
+    EXPECT_EQ(HostRecord(limited.base).surf.u0, 0.25);
+    st_free_entity(237, trimmed);
+
+    // A net too small for its degree, and a trim of nothing: logged.
+    St_bspline_surface* small = UniformNet();
+    small->u_degree = 3;
+    St_kind_select* refused = Select(232, small);
+    St_kind_select* empty = Select(221, st_new_rectangular_trimmed_surface());
+    cat5_ResetPartLog();
+    for (St_kind_select* bad : {refused, empty}) {
+        mc::CDomain none;
+        cat5_TranslateRecordSurf(none, bad);
+        EXPECT_EQ(none.base, nullptr);
+        st_free_entity(237, bad);
+    }
+    EXPECT_NE(PartLog().find("cat5_TranslateSurfBSpline - incomplete B-spline surface record"),
+              std::string::npos);
+    EXPECT_NE(PartLog().find("cat5_TranslateSurfRectTrim - null base surface"), std::string::npos);
+}
+
+// The kit's extrusions arrive as their NURBS forms and its offsets as host
+// offsets, over the same parameters; the records keep the host's own kinds.
+TEST_F(RecordSurfaces, KitSweptSurfacesArriveAsTheirNurbsFormsAndOffsetsAsOffsets)
+{
+    cat5_import_state().unit_scale = kInchPerMillimetre;
+    cat5_ResetPartLog();
+    const double faceBox[4] = {0, 1, 0, 1};
+    const Kit_SmartPtr<Kit_Surface> kit[] = {
+        Kit_SmartPtr<Kit_Surface>(
+            Kit_LinearExtrusionSurface::Create(KitProfile(), Kit_vec(0, 0, 5))),
+        Kit_SmartPtr<Kit_Surface>(Kit_OffsetSurface::create(KitNet(), 1.5))};
+    const int kit_kinds[] = {SURF_NURBS, SURF_OFFSET};
+    for (int k = 0; k < 2; ++k) {
+        const Kit_SmartPtr<Kit_Surface>& surface = kit[k];
+        SCOPED_TRACE(surface->GetType());
+        mc::CDomain builder;
+        cat5_TranslateSurf(builder, surface, faceBox);
+        ASSERT_NE(builder.base, nullptr) << PartLog();
+        EXPECT_EQ(HostRecord(builder.base).surf.type, kit_kinds[k]);
+        for (const double u : {0.0, 0.5, 1.0}) {
+            for (const double v : {0.0, 0.5, 1.0}) {
+                Kit_pnt expected;
+                ASSERT_EQ(surface->EvaluatePoint(u, v, expected), kitNoError);
+                const std::array<double, 3> host = HostPoint(builder.base, u, v);
+                for (int c = 0; c < 3; ++c) EXPECT_NEAR(host[c] * 25.4, expected[c], 1e-3);
+            }
+        }
+    }
+
+    // A rectangular trim limits the extrusion it holds.
+    const double box[4] = {0.25, 0.75, 0.5, 2.0};
+    auto* offset = st_new_offset_surface();
+    offset->basis_surface = Select(236, RecordNet());
+    offset->distance = 1.5;
+    St_kind_select* records[] = {Extrusion({0, 1}, {2, 2}),
+                                 Select(221, RectTrim(Extrusion({0, 1}, {2, 2}), box)),
+                                 Select(240, offset)};
+    const int kinds[] = {SURF_EXTRUSION, SURF_EXTRUSION, SURF_OFFSET};
+    for (int k = 0; k < 3; ++k) {
+        mc::CDomain builder;
+        cat5_TranslateRecordSurf(builder, records[k]);
+        ASSERT_NE(builder.base, nullptr);
+        const ent e = HostRecord(builder.base);
+        EXPECT_EQ(e.surf.type, kinds[k]);
+        if (e.surf.type == SURF_OFFSET) {
+            EXPECT_NEAR(e.surf.offset.dist, 1.5 / 25.4, 1e-12);
+        }
+        double d[4];
+        ASSERT_TRUE(builder.GetDomain(&d[0], &d[1], &d[2], &d[3]));
+        if (k == 1) {
+            EXPECT_EQ(std::vector<double>(d, d + 4), std::vector<double>(box, box + 4));
+        }
+        st_free_entity(237, records[k]);
+    }
+    EXPECT_FALSE(cat5_ErrorLogged());
 }
 
 }  // namespace

@@ -73,10 +73,14 @@ TEST_F(ShellImport, FaceSideFollowsTheSurfacesParameterOrder)
         bool reversed;
     };
     const Case cases[] = {
-        {kitClassPlaneSurface, 1, false},         {kitClassPlaneSurface, 0, true},
-        {kitClassNurbsSurface, 0, true},          {kitClassCylindricalSurface, 1, true},
-        {kitClassConicalSurface, 0, false},       {kitClassToroidalSurface, 1, true},
-        {kitClassRevolutionSurface, 1, true},     {kitClassRevolutionSurface, 0, false},
+        {kitClassPlaneSurface, 1, false},
+        {kitClassPlaneSurface, 0, true},
+        {kitClassNurbsSurface, 0, true},
+        {kitClassCylindricalSurface, 1, true},
+        {kitClassConicalSurface, 0, false},
+        {kitClassToroidalSurface, 1, true},
+        {kitClassRevolutionSurface, 1, true},
+        {kitClassRevolutionSurface, 0, false},
         {kitClassLinearExtrusionSurface, 1, false},
     };
     const TestFace square = BuildSquareFace(10);
@@ -112,15 +116,16 @@ TEST_F(ShellImport, RefusedShellsFollowTheDegradedMode)
         const char* name;
         const SolidSpec& spec;
         int mode;
-        const char* key;    // the sub-count raised, null for none
-        int solids;         // host solids made
-        int surfaces;       // surfaces recorded under their face's id
-        const char* said;   // a line of the log
-        const char* lost;   // what the import's line says did not come
+        const char* key;   // the sub-count raised, null for none
+        int solids;        // host solids made
+        int surfaces;      // surfaces recorded under their face's id
+        const char* said;  // a line of the log
+        const char* lost;  // what the import's line says did not come
     } cases[] = {
         {"gap, stitch", gap, SDM_STITCH_SOLID_FACES, "asFaces", 0, 5,
          "stitch of shell (id=900) gave no valid solid (1 of 1 body open), "
-         "its 5 faces are imported as surfaces", ""},
+         "its 5 faces are imported as surfaces",
+         ""},
         {"gap, as faces", gap, SDM_IMPORT_SOLID_FACES, "asFaces", 0, 5,
          "topology import of shell (id=900) failed, shell will be imported in surface mode\n", ""},
         {"gap, skip", gap, SDM_SKIP_SOLID, nullptr, 0, 0,
@@ -145,7 +150,8 @@ TEST_F(ShellImport, RefusedShellsFollowTheDegradedMode)
         EXPECT_GT(std::atoi(log.c_str() + faults + 30), 0) << log;
         EXPECT_NE(log.find(c.said), std::string::npos) << log;
         for (const char* key : {"stitched", "asFaces"}) {
-            EXPECT_EQ(Part().GetSubCount(CAT5_SOLIDS, key), c.key != nullptr && std::string(c.key) == key)
+            EXPECT_EQ(Part().GetSubCount(CAT5_SOLIDS, key),
+                      c.key != nullptr && std::string(c.key) == key)
                 << key;
         }
         EXPECT_EQ(Part().GetFailed(CAT5_SOLIDS), c.key == nullptr ? 1 : 0);
@@ -157,6 +163,42 @@ TEST_F(ShellImport, RefusedShellsFollowTheDegradedMode)
         for (int id = 901; id < 901 + c.surfaces; ++id) {
             EXPECT_TRUE(cat5_import_state().id_map->Find(id, &found)) << "face " << id;
         }
+        EXPECT_EQ(cat5_ShortfallText(), c.lost);
+    }
+}
+
+// The voids of a refused shell arrive with its faces: as surfaces, not
+// stitched (a void stitched alone would be a solid filling it), or counted
+// as not translated when the shell is skipped.
+TEST_F(ShellImport, VoidsOfARefusedShellGoWithItsFaces)
+{
+    V5().solid_mode = SM_SOLID;
+    V5().solid_degraded_mode_ask_user = 0;
+    SolidSpec gap = BoxSpec(10, 10, 10);
+    gap.faces.pop_back();
+    const SolidSpec cavity = Turned(BoxSpec(4, 4, 4, Kit_pnt(3, 3, 3)));
+    const struct {
+        const char* name;
+        int mode;
+        int surfaces;
+        const char* said;
+        const char* lost;
+    } cases[] = {
+        {"stitch", SDM_STITCH_SOLID_FACES, 11,
+         "the 1 inner shells (voids) of shell (id=900) are imported as surfaces, not stitched", ""},
+        {"as faces", SDM_IMPORT_SOLID_FACES, 11, "shell will be imported in surface mode\n", ""},
+        {"skip", SDM_SKIP_SOLID, 0, "error during topology import of shell (id=900)",
+         "11 faces not translated: solid not made, skipped as set"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextImport();
+        V5().solid_degraded_mode = c.mode;
+        Import(BuildSolidBody(gap, true, 900, {cavity}));
+        const std::string log = PartLog();
+        EXPECT_NE(log.find(c.said), std::string::npos) << log;
+        EXPECT_TRUE(HostEntities(ENT_SOLID).empty());
+        EXPECT_EQ(static_cast<int>(HostEntities(ENT_SURFACE).size()), c.surfaces);
         EXPECT_EQ(cat5_ShortfallText(), c.lost);
     }
 }

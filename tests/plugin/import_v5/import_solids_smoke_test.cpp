@@ -53,9 +53,6 @@ namespace fs = std::filesystem;
 const std::vector<rivu_test::KnownCorpusFailure> kKnownFailures = {
     // ../corpus
     // ../corpus-new (read with RIVU_SMOKE_SLOW)
-    {"Atharv9601__EV-CAR-FLOOR-AND-SUBFRAME-CONCEPT-/Part1.CATPart",
-     "R28: the host refuses 1 shell(s): 1 Error attaching curves to edges, 2 vertex not on curve (two curves about 2 mm off "
-     "their vertices)"},
 };
 
 // How far a vertex of CATIA's triangles may lie from the exact face it was

@@ -12,6 +12,8 @@
 // surfaces extra, unusable, off in area, pointing in or not compared;
 // RIVU_SMOKE_LIST=2 adds every face with its surface's area and box.
 // RIVU_SMOKE_PART=<text> reads only the parts whose path holds the text.
+// RIVU_SMOKE_RECORD_ROAD=1 imports the faces through their records (the
+// settings' old face import) instead of the kit's faces.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,10 +59,11 @@ struct KnownMismatch {
 const std::vector<KnownMismatch> kKnownMismatches = {
     // ../corpus-new
     {"Mustapha-125__pont-roulan-traveling-crane/motor.CATPart",
-     "R21: 287 of 287 faces match and the part is a valid solid, but the 4 faces bounded by "
-     "degenerate fins with compound equations (155, kind 11) put their inner point 0.38 mm off "
-     "CATIA's triangles, past the face's match tolerance (0.25 mm and 1 % of the face), so "
-     "their sides are not compared"},
+     "R21: 287 of 287 faces match and the part is a valid solid, but 4 corner faces are "
+     "sphere octants of radius 5.68 mm (50.67 mm2, their degenerate fins made from their "
+     "edges' points) that CATIA tessellated coarsely (48.59 mm2): the faces' inner points lie "
+     "0.38 mm off its chords, past the face's match tolerance (0.25 mm and 1 % of the face), "
+     "so their sides are not compared"},
 };
 
 struct PartResult {
@@ -110,6 +113,9 @@ protected:
     {
         dbinit();
         cat5_ResetImportState();
+        // The face records' road, measured on the same parts when asked.
+        const char* records = std::getenv("RIVU_SMOKE_RECORD_ROAD");
+        V5().use_old_face_import = records != nullptr && std::string(records) == "1" ? 1 : 0;
         result = cat5_ImportFile(path.string(), 0);
         if (result == -1 && cat5_LastOpenError().find("no reader") != std::string::npos)
             return false;

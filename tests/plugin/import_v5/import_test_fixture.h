@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/host/host_db.h"
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/import_v5/cat5_log.h"
 #include "plugin/import_v5/cat5_mbd_addin.h"
@@ -35,6 +36,16 @@ protected:
         cat5_log_state().reset();
         cat5_import_state().reset();
         ResetMbdAddin();
+    }
+
+    // A fresh database, import state and part log for one more import in
+    // the same test, the settings kept.
+    static void NextImport()
+    {
+        dbinit();
+        cat5_log_state().reset();
+        cat5_import_state().reset();
+        cat5_ResetPartLog();
     }
 
     static ReadV5Settings& V5() { return *GetReadV5Settings(); }

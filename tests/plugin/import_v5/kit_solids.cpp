@@ -46,17 +46,19 @@ Kit_SmartPtr<Kit_Surface> Disc(double z, double normal)
 
 }  // namespace
 
-Kit_SmartPtr<Kit_Body> BuildSolidBody(const SolidSpec& spec, bool closed, int first_id)
+namespace {
+
+// One shell of the body: its id first, then its faces' and edges'.
+Kit_SmartPtr<Kit_Shell> BuildShell(const Kit_SmartPtr<Kit_Body>& body, const SolidSpec& spec,
+                                   bool closed, int& id)
 {
-    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
     std::vector<Kit_SmartPtr<Kit_Vertex>> vertices;
     for (const Kit_pnt& p : spec.vertices) {
         vertices.push_back(Kit_Vertex::Create(body));
         vertices.back()->SetPosition(p);
     }
     Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(body);
-    GiveId(*shell, first_id);
-    int id = first_id + 1;
+    GiveId(*shell, id++);
     std::vector<Kit_SmartPtr<Kit_Face>> faces;
     for (size_t f = 0; f < spec.faces.size(); ++f) {
         faces.push_back(Kit_Face::Create(body));
@@ -83,15 +85,19 @@ Kit_SmartPtr<Kit_Body> BuildSolidBody(const SolidSpec& spec, bool closed, int fi
                 // lines, which the import of faces as surfaces trims by.
                 Kit_PlaneSurface* plane = Kit_PlaneSurface::CheckedCast(face.surface.get());
                 const SolidSpec::Edge& edge = spec.edges[static_cast<size_t>(e)];
-                if (plane != nullptr && edge.curve->GetType() == kitClassLine) {
+                if (!face.pcurves.empty()) {
+                    coedge->SetPCurve(face.pcurves[l][static_cast<size_t>(loop->GetNumChildren())]);
+                } else if (plane != nullptr && edge.curve->GetType() == kitClassLine) {
                     auto uv = [&](const Kit_pnt& p) {
                         const Kit_pnt o = plane->GetOrigin();
-                        const Kit_vec d(p.x - o.x, p.y - o.y, p.z - o.z), u = plane->GetUDirection(),
-                                      v = plane->GetVDirection();
-                        return Kit_pnt(d.x * u.x + d.y * u.y + d.z * u.z, d.x * v.x + d.y * v.y + d.z * v.z, 0);
+                        const Kit_vec d(p.x - o.x, p.y - o.y, p.z - o.z),
+                            u = plane->GetUDirection(), v = plane->GetVDirection();
+                        return Kit_pnt(d.x * u.x + d.y * u.y + d.z * u.z,
+                                       d.x * v.x + d.y * v.y + d.z * v.z, 0);
                     };
-                    coedge->SetPCurve(Kit_Line::create(uv(spec.vertices[static_cast<size_t>(edge.start)]),
-                                                       uv(spec.vertices[static_cast<size_t>(edge.end)])));
+                    coedge->SetPCurve(
+                        Kit_Line::create(uv(spec.vertices[static_cast<size_t>(edge.start)]),
+                                         uv(spec.vertices[static_cast<size_t>(edge.end)])));
                 }
                 loop->AddCoedge(coedge, 1);
             }
@@ -104,16 +110,27 @@ Kit_SmartPtr<Kit_Body> BuildSolidBody(const SolidSpec& spec, bool closed, int fi
         shell->AddFace(faces[f], face.orientation, kitShellBoundedFaces);
     }
     shell->SetClosed(closed ? 1 : 0);
+    return shell;
+}
+
+}  // namespace
+
+Kit_SmartPtr<Kit_Body> BuildSolidBody(const SolidSpec& spec, bool closed, int first_id,
+                                      const std::vector<SolidSpec>& voids)
+{
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    int id = first_id;
     Kit_SmartPtr<Kit_Lump> lump = Kit_Lump::Create(body);
     Kit_SmartPtr<Kit_Volume> volume = Kit_Volume::Create(body);
-    volume->AddOuterShell(shell);
+    volume->AddOuterShell(BuildShell(body, spec, closed, id));
+    for (const SolidSpec& inner : voids) volume->AddInnerShell(BuildShell(body, inner, true, id));
     lump->AddVolume(volume);
     body->AddLump(lump);
     body->SetKind(kitBodyKindSolid);
     return body;
 }
 
-SolidSpec BoxSpec(double a, double b, double c)
+SolidSpec BoxSpec(double a, double b, double c, const Kit_pnt& origin)
 {
     // Corners by bits (x, y, z); faces counter-clockwise seen from outside.
     constexpr std::array<std::array<int, 4>, 6> kFaces = {{
@@ -126,7 +143,8 @@ SolidSpec BoxSpec(double a, double b, double c)
     }};
     SolidSpec spec;
     for (int i = 0; i < 8; ++i) {
-        spec.vertices.emplace_back((i & 1) * a, ((i >> 1) & 1) * b, ((i >> 2) & 1) * c);
+        spec.vertices.emplace_back(origin.x + (i & 1) * a, origin.y + ((i >> 1) & 1) * b,
+                                   origin.z + ((i >> 2) & 1) * c);
     }
     std::map<std::pair<int, int>, int> edge_of;
     for (const auto& corners : kFaces) {
@@ -138,17 +156,20 @@ SolidSpec BoxSpec(double a, double b, double c)
         // Bounded as the face, as the faces of a real part are.
         const Kit_pnt& far = spec.vertices[static_cast<size_t>(corners[2])];
         const Kit_vec d(far.x - o.x, far.y - o.y, far.z - o.z);
-        const double box[4] = {0, d.x * u.x + d.y * u.y + d.z * u.z, 0, d.x * v.x + d.y * v.y + d.z * v.z};
+        const double box[4] = {0, d.x * u.x + d.y * u.y + d.z * u.z, 0,
+                               d.x * v.x + d.y * v.y + d.z * v.z};
         face.surface->SetTrimUVBox(box);
         SolidSpec::Loop loop;
         for (int k = 0; k < 4; ++k) {
-            const int p = corners[static_cast<size_t>(k)], q = corners[static_cast<size_t>((k + 1) % 4)];
+            const int p = corners[static_cast<size_t>(k)],
+                      q = corners[static_cast<size_t>((k + 1) % 4)];
             const std::pair<int, int> key(std::min(p, q), std::max(p, q));
             auto found = edge_of.find(key);
             if (found == edge_of.end()) {
-                spec.edges.push_back({Kit_Line::create(spec.vertices[static_cast<size_t>(key.first)],
-                                                       spec.vertices[static_cast<size_t>(key.second)]),
-                                      key.first, key.second});
+                spec.edges.push_back(
+                    {Kit_Line::create(spec.vertices[static_cast<size_t>(key.first)],
+                                      spec.vertices[static_cast<size_t>(key.second)]),
+                     key.first, key.second});
                 found = edge_of.emplace(key, static_cast<int>(spec.edges.size()) - 1).first;
             }
             loop.emplace_back(found->second, p < q ? 1 : 0);
@@ -156,6 +177,12 @@ SolidSpec BoxSpec(double a, double b, double c)
         face.loops.push_back(loop);
         spec.faces.push_back(face);
     }
+    return spec;
+}
+
+SolidSpec Turned(SolidSpec spec)
+{
+    for (SolidSpec::Face& face : spec.faces) face.orientation = face.orientation != 0 ? 0 : 1;
     return spec;
 }
 
@@ -191,13 +218,36 @@ SolidSpec ConeSpec(double r, double h)
     };
     SolidSpec::Face side;
     // The radius shrinks along the axis: a negative half angle.
-    side.surface = Kit_ConicalSurface::Create(Kit_pnt(0, 0, 0), z, x, r, -std::atan(r / h),
-                                              Kit_vec(0, 1, 0));
+    side.surface =
+        Kit_ConicalSurface::Create(Kit_pnt(0, 0, 0), z, x, r, -std::atan(r / h), Kit_vec(0, 1, 0));
     // v runs along the swept line, from the base to the apex.
     const double box[4] = {0, 2 * M_PI, 0, std::hypot(r, h)};
     side.surface->SetTrimUVBox(box);
     side.loops = {{{0, 1}, {1, 1}, {1, 0}}};
     SolidSpec::Face bottom{Disc(0, -1), 1, {{{0, 0}}}};
     spec.faces = {side, bottom};
+    return spec;
+}
+
+SolidSpec WithPCurves(SolidSpec spec, bool cone)
+{
+    const double r = std::hypot(spec.vertices[0].x, spec.vertices[0].y);
+    const double top = cone ? std::hypot(r, spec.vertices[1].z) : spec.vertices[1].z;
+    const Kit_vec x(1, 0, 0);
+    const auto uv = [](double u, double v) { return Kit_pnt(u, v, 0); };
+    // The side: the base circle, up the seam, (the top circle back,) down.
+    std::vector<Kit_SmartPtr<Kit_Curve>> side = {
+        Kit_Line::create(uv(0, 0), uv(2 * M_PI, 0)),
+        Kit_Line::create(uv(2 * M_PI, 0), uv(2 * M_PI, top))};
+    if (!cone) side.push_back(Kit_Line::create(uv(2 * M_PI, top), uv(0, top)));
+    side.push_back(Kit_Line::create(uv(0, top), uv(0, 0)));
+    spec.faces[0].pcurves = {side};
+    // A disc's circle in its plane's parameters, about the normal its
+    // parameters make.
+    spec.faces[1].pcurves = {
+        {Kit_Ellipse::createCircle(Kit_pnt(0, 0, 0), Kit_vec(0, 0, -1), x, r)}};
+    if (!cone)
+        spec.faces[2].pcurves = {
+            {Kit_Ellipse::createCircle(Kit_pnt(0, 0, 0), Kit_vec(0, 0, 1), x, r)}};
     return spec;
 }

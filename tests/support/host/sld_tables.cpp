@@ -40,6 +40,12 @@ SldTables::SldTables()
     Add(SLD_SHELL, sld_geom_struct{});
 }
 
+int SldTables::Shell()
+{
+    shell_ = Add(SLD_SHELL, sld_geom_struct{});
+    return shell_;
+}
+
 int SldTables::Add(int32_t cls, const sld_geom_struct& g, uint8_t colour, bool flag)
 {
     classes.push_back(cls);
@@ -135,7 +141,7 @@ int SldTables::BcurveEdge(int degree, const std::vector<Xyz>& poles, double weig
 int SldTables::Face(const sld_geom_struct& surface, uint8_t colour, bool flag)
 {
     const int f = Add(SLD_FACE, surface, colour, flag);
-    Relate(0, f, 2);
+    Relate(shell_, f, 2);
     return f;
 }
 
@@ -278,18 +284,55 @@ Side CylinderSide(SldTables& t, double cx, double cy, double r, double h, uint8_
 
 }  // namespace
 
+namespace {
+
+// The faces of a cube by their corners (0-3 the bottom counter-clockwise
+// seen from above, 4-7 above them) counter-clockwise about the outward
+// normal, with that normal and a reference direction.
+struct CubeFace {
+    int c[4];
+    Xyz n, r;
+};
+constexpr CubeFace kCubeFaces[6] = {
+    {{0, 3, 2, 1}, {0, 0, -1}, {1, 0, 0}}, {{4, 5, 6, 7}, {0, 0, 1}, {1, 0, 0}},
+    {{0, 1, 5, 4}, {0, -1, 0}, {1, 0, 0}}, {{3, 7, 6, 2}, {0, 1, 0}, {1, 0, 0}},
+    {{0, 4, 7, 3}, {-1, 0, 0}, {0, 1, 0}}, {{1, 2, 6, 5}, {1, 0, 0}, {0, 1, 0}}};
+
+// The cube [lo, lo + s]^3 as a shell of its own, its faces pointing into
+// it, or out of it when `turned`.
+void AddCavity(SldTables& t, double lo, double s, bool turned)
+{
+    t.Shell();
+    const double a = lo, b = lo + s;
+    const Xyz c[8] = {{a, a, a}, {b, a, a}, {b, b, a}, {a, b, a},
+                      {a, a, b}, {b, a, b}, {b, b, b}, {a, b, b}};
+    int verts[8];
+    for (int i = 0; i < 8; ++i) verts[i] = t.Vertex(c[i]);
+    std::map<std::pair<int, int>, int> edges;
+    for (const CubeFace& f : kCubeFaces) {
+        const int face = t.Face(SldTables::Plane(c[f.c[0]], f.n, f.r, turned ? 1 : 0));
+        // Counter-clockwise about the plane's normal, as every loop.
+        std::vector<std::pair<int, int>> loop;
+        for (int i = 0; i < 4; ++i) {
+            const int from = f.c[i], to = f.c[(i + 1) % 4];
+            const auto key = std::make_pair(std::min(from, to), std::max(from, to));
+            auto it = edges.find(key);
+            if (it == edges.end())
+                it = edges.emplace(key, t.LineEdge(verts[key.first], verts[key.second])).first;
+            loop.push_back({it->second, from < to ? 0 : 1});
+        }
+        t.Loop(face, loop);
+    }
+}
+
+}  // namespace
+
 SldTables BoxTables(double s, const BoxOptions& o)
 {
     SldTables t;
-    const Xyz v[8] = {{0, 0, 0}, {s, 0, 0}, {s, s, 0}, {0, s, 0}, {0, 0, s}, {s, 0, s}, {s, s, s}, {0, s, s}};
-    // Faces by their corners counter-clockwise about the outward normal.
-    struct F {
-        int c[4];
-        Xyz n, r;
-    };
-    const F faces[6] = {{{0, 3, 2, 1}, {0, 0, -1}, {1, 0, 0}}, {{4, 5, 6, 7}, {0, 0, 1}, {1, 0, 0}},
-                        {{0, 1, 5, 4}, {0, -1, 0}, {1, 0, 0}}, {{3, 7, 6, 2}, {0, 1, 0}, {1, 0, 0}},
-                        {{0, 4, 7, 3}, {-1, 0, 0}, {0, 1, 0}}, {{1, 2, 6, 5}, {1, 0, 0}, {0, 1, 0}}};
+    const Xyz v[8] = {{0, 0, 0}, {s, 0, 0}, {s, s, 0}, {0, s, 0},
+                      {0, 0, s}, {s, 0, s}, {s, s, s}, {0, s, s}};
+    const CubeFace* faces = kCubeFaces;
     std::map<int, int> count;
     for (uint8_t c : o.colours) ++count[c];
     int dominant = 0;
@@ -316,7 +359,7 @@ SldTables BoxTables(double s, const BoxOptions& o)
     if (o.hole > 0) hole = CylinderSide(t, s / 2, s / 2, o.hole, s, o.inside_out ? 1 : 0, true);
     for (int k = 0; k < 6; ++k) {
         if (k == o.missing_face) continue;
-        const F& f = faces[k];
+        const CubeFace& f = faces[k];
         const uint8_t sense = (k == o.flipped_face) != o.inside_out ? 0 : 1;
         sld_geom_struct g = SldTables::Plane(v[f.c[0]], f.n, f.r, sense);
         if (k == 1 && o.bsurf_top) {
@@ -345,6 +388,7 @@ SldTables BoxTables(double s, const BoxOptions& o)
         double* p = t.geom[static_cast<size_t>(verts[6])].point.x;
         for (int d = 0; d < 3; ++d) p[d] += o.corner_shift;
     }
+    if (o.cavity > 0) AddCavity(t, (s - o.cavity) / 2, o.cavity, o.cavity_turned);
     if (o.fin) {
         const int a = t.Vertex({s, 0, -s}), b = t.Vertex({0, 0, -s});
         const int face = t.Face(SldTables::Plane({0, 0, 0}, {0, -1, 0}, {1, 0, 0}, 1));

@@ -28,6 +28,8 @@ struct SldResult {
 class SldTables {
 public:
     SldTables();  // entity 0: the shell
+    // A shell bounding a void: the faces made after it are its.
+    int Shell();
     SldTables(SldTables&&) = default;
     SldTables& operator=(SldTables&&) = default;
     SldTables(const SldTables&) = delete;
@@ -76,6 +78,7 @@ private:
     // Arrays the records point into; a deque keeps them in place.
     std::deque<std::vector<double>> doubles_;
     std::deque<std::vector<int32_t>> ints_;
+    int shell_ = 0;  // the shell new faces join
 };
 
 // The box [0, size]^3 and what may be done to it.
@@ -90,6 +93,8 @@ struct BoxOptions {
     bool fin = false;           // a seventh face on one of its edges
     double corner_shift = 0;    // the top corner's point moved off its edges
     bool reversed_loops = false;  // every loop run the other way round
+    double cavity = 0;            // side of a cubic void at its middle, a shell of its own
+    bool cavity_turned = false;   // the void's faces pointing out of it
     uint8_t colours[6] = {0, 0, 0, 0, 0, 0};
 };
 SldTables BoxTables(double size, const BoxOptions& options = {});
