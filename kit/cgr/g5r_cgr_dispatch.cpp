@@ -111,6 +111,7 @@ int g5r_cgr_read_node(g5r_CgrReader& reader, g5r_CgrTree* parent, std::int32_t i
     }
     const std::int32_t type = in.PeekByte();
     if (type == 0) {
+        reader.endRecordAt = p;
         in.Seek(in.Length());
         return 2;
     }
@@ -169,8 +170,10 @@ int g5r_cgr_read_node(g5r_CgrReader& reader, g5r_CgrTree* parent, std::int32_t i
         }
         const std::int64_t at = in.Offset();
         const int status = g5r_cgr_read_node(reader, group, i, records);
-        // The end record ends the whole graph: the slots left stay empty.
+        // The end record ends the whole graph: the slots left stay empty,
+        // which the read reports.
         if (status == 2) {
+            if (i + 1 < declared) reader.endRecordCut = true;
             --reader.depth;
             return 2;
         }

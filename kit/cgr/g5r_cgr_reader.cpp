@@ -9,6 +9,7 @@
 #include "kit/cgr/g5r_cgr_dispatch.h"
 #include "kit/cgr/g5r_cgr_post_read.h"
 #include "kit/cgr/g5r_cgr_primitives.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_trace.h"
 #include "kit/records/st_curve_records.h"
 #include "kit/records/st_kind_table.h"
@@ -16,6 +17,7 @@
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_doc_probes.h"
 
+using Pcatiav5r::Binary::g5r_format;
 using Pcatiav5r::Binary::g5r_ReadError;
 using Pcatiav5r::Binary::g5r_throw_read_error;
 
@@ -118,7 +120,20 @@ int g5r_CgrReader::read_stream(std::int32_t type)
     nodeSerial = -1;
     std::int32_t records = -1;
     depth = 0;
+    endRecordAt = -1;
+    endRecordCut = false;
     g5r_cgr_read_node(*this, nullptr, -1, records);
+    // No real graph has an end record among its groups' children (186 parts
+    // and products, R11 to R34, close on their last declared child): one
+    // there is zeroed bytes, and the nodes after it are lost.
+    if (endRecordCut) {
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Error, "CGR scene graph", static_cast<std::uint64_t>(endRecordAt), -1,
+            g5r_format("an end record at 0x%llx stands where its groups declare more children: "
+                       "the nodes after it are not read (%lld bytes of the stream)",
+                       static_cast<unsigned long long>(endRecordAt),
+                       static_cast<long long>(in.Length() - endRecordAt - 1)));
+    }
     return 0;
 }
 

@@ -178,6 +178,10 @@ public:
     std::int32_t nodeSerial = -1;
     std::size_t nodeBudget = 0;
     int depth = 0;
+    // Where the graph's end record was met (-1: not met), and whether its
+    // groups still declared children there.
+    std::int64_t endRecordAt = -1;
+    bool endRecordCut = false;
 
     // The bit reader of index arrays in containers with stream 55.
     struct Bits {

@@ -176,9 +176,15 @@ int g5r_spec_read_visibility(int language)
     g5r_feature_tree_init(language);
     // The part's main reader; a reader made current without a document
     // (spec data built in memory) is used as it stands.
-    if (g5r_spec_select_main_reader(0) != 0 && g5r_spec_current_reader() == nullptr) {
+    // Spec data that was read and gives no tree is a tree not read: every
+    // body then comes as the geometry stream lists it, which is said.
+    const auto notBuilt = [](const char* why) {
         g5r_feature_tree_free();
+        g5r_report_tree_not_read(std::string("the feature tree does not build: ") + why);
         return -1;
+    };
+    if (g5r_spec_select_main_reader(0) != 0 && g5r_spec_current_reader() == nullptr) {
+        return notBuilt("no spec reader is current for the part");
     }
     // The input collectors fill every object's list of children anew.
     std::int32_t id = 0;
@@ -187,14 +193,15 @@ int g5r_spec_read_visibility(int language)
         if (g5r_spec_get_object(object, id) == 1) g5r_spec_object_reset_links(*object);
     }
     if (g5r_feature_tree_prepare_index() != 0 || g5r_feature_tree_collect_inputs() != 0) {
-        g5r_feature_tree_free();
-        return -1;
+        return notBuilt("the features' inputs do not collect");
     }
     g5r_FeatureTree* root = nullptr;
     if (g5r_feature_tree_build(&root) != 0) {
         g5r_feature_tree_delete(root);
-        g5r_feature_tree_free();
-        return -1;
+        g5r_SpecObject* top = nullptr;
+        return notBuilt(g5r_spec_get_object(top, 2) == 0
+                            ? "the spec stream holds no root feature (object 2)"
+                            : "the features do not hang together from the root feature");
     }
     g5r_feature_tree_push_values(root, 255, 255, 255, 255);
     g5r_feature_tree_visibility_sets(root, document.shown, document.hidden);

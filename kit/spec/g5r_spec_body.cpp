@@ -432,6 +432,7 @@ int G5r_SpecReader::ReadPart3()
     }
     MarkSection(11);
     std::int32_t id = 0;
+    bool stopped = false;
     try {
         while (NextObjectId(id, id) == 0) {
             ReadPart3Object(id);
@@ -439,8 +440,29 @@ int G5r_SpecReader::ReadPart3()
     } catch (const g5r_ReadError& error) {
         // Part 3 carries display data only: keep what was read.
         diagnostics_.Report(g5r_SpecDiagKind::Part3ReadError, r.Offset(), error.what());
+        stopped = true;
     }
     part3End_ = r.Offset();
     part2End_ = 0;
+    // Every real stream's Part 3 ends where the string table begins, after
+    // the 254 bytes that close it; a stream without a string table (R11,
+    // R14) ends after them and an empty record (129). Records that stop
+    // short read as no record at all (zeroed bytes do): the display data
+    // after them, and what the object records before them misread, is lost.
+    if (!stopped) {
+        BaseReader closing(r);
+        const bool table = stringTableOffset_ >= 0;
+        while (g5r_spec_peek(closing) == 254 || (!table && g5r_spec_peek(closing) == 129))
+            closing.Skip(1);
+        const std::int64_t end = table ? stringTableOffset_ : closing.Length();
+        if (closing.Offset() != end) {
+            diagnostics_.Report(
+                g5r_SpecDiagKind::Part3ReadError, part3End_,
+                Pcatiav5r::Binary::g5r_format("Part 3 stops at 0x%llx, not at the %s at 0x%llx",
+                                              static_cast<unsigned long long>(closing.Offset()),
+                                              table ? "string table" : "stream's end",
+                                              static_cast<unsigned long long>(end)));
+        }
+    }
     return 0;
 }

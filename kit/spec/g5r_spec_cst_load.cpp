@@ -15,16 +15,14 @@
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_stream_types.h"
 
-namespace {
-
-// The part is read on without its feature tree: its bodies come, its
-// features' names, colours and visibility do not. The part did not arrive
-// whole: an error, though reading goes on.
-void ReportTreeNotRead(const std::string& why)
+// The part did not arrive whole: an error, though reading goes on.
+void g5r_report_tree_not_read(const std::string& why)
 {
     kit_reading_diagnostics().Report(Kit_Severity::Error, "feature tree", 0, -1,
                                      why + "; the bodies are read without the feature tree");
 }
+
+namespace {
 
 // Why a Corresp stream that was read cannot be used; empty when it can.
 std::string CorrespUnusable(const g5r_CorrespReader& reader)
@@ -41,6 +39,14 @@ std::string CorrespUnusable(const g5r_CorrespReader& reader)
         return "lists no feature records (" + std::to_string(reader.part2Blocks.size()) +
                " naming records)";
     }
+    // Every real stream reads to its end or to a trailer of the known form.
+    // Zeroed bytes read as empty records: the read then stops far short, and
+    // the records after the damage are lost without a fault of their own.
+    if (!reader.stats.trailerWellFormed) {
+        return "does not read to its end: its records stop " +
+               std::to_string(reader.stats.trailerLength) +
+               " bytes before it, and those bytes are not its trailer";
+    }
     return {};
 }
 
@@ -55,12 +61,14 @@ int g5r_spec_cst_load(unsigned char withVisibility)
     if (status != 0) {
         kit_trace_print(error == -1 ? "No SPEC_CST file found..."
                                     : "Warning during SPEC_CST file...");
-        // -1: no spec stream; -2: a stream with no spec data in it (parts
-        // written without a feature tree). Any other error is a spec stream
-        // that is there and does not read: said, as every body then comes.
-        if (error != -1 && error != -2) {
-            ReportTreeNotRead("the spec stream does not read (" + std::to_string(error) +
-                              "): " + g5r_spec_state().lastError);
+        // -1: no spec stream, a part written without a feature tree. Any
+        // other error is a spec stream that is there and does not read: said,
+        // as every body then comes. A spec container with no spec header in
+        // it is one of them: every real part's begins with its magic, and a
+        // block zeroed over it leaves such a stream.
+        if (error != -1) {
+            g5r_report_tree_not_read("the spec stream does not read (" + std::to_string(error) +
+                                     "): " + g5r_spec_state().lastError);
         }
         return 0;
     }
@@ -68,7 +76,8 @@ int g5r_spec_cst_load(unsigned char withVisibility)
         g5r_container_find_stream(g5r_container_get_current(), BLOCK_CORRESP_CONT);
     if (stream == nullptr || g5r_corresp_load(stream) != 0) {
         if (stream != nullptr) {
-            ReportTreeNotRead("the Corresp stream does not read: " + g5r_corresp_last_error());
+            g5r_report_tree_not_read("the Corresp stream does not read: " +
+                                     g5r_corresp_last_error());
         }
         return 0;
     }
@@ -76,11 +85,11 @@ int g5r_spec_cst_load(unsigned char withVisibility)
         // A half-read stream would tie features to the wrong cells, and one
         // without feature records to none: the bodies are better read alone.
         g5r_corresp_free();
-        ReportTreeNotRead("the Corresp stream " + why);
+        g5r_report_tree_not_read("the Corresp stream " + why);
         return 0;
     }
     if (g5r_spec_link_feature_lists() != 1) {
-        ReportTreeNotRead("the feature lists do not link");
+        g5r_report_tree_not_read("the feature lists do not link");
         return 0;
     }
     // Asked for, result cells are first named after their place in the
@@ -90,7 +99,7 @@ int g5r_spec_cst_load(unsigned char withVisibility)
         g5r_cst_name_tree();
     }
     if (g5r_read_cst_infos() != 1) {
-        ReportTreeNotRead("the features' results do not read");
+        g5r_report_tree_not_read("the features' results do not read");
         return 0;
     }
     state.specLoaded = true;

@@ -4,6 +4,8 @@
 // the graphic properties that features give the geometry objects.
 #pragma once
 
+#include <string>
+
 // 1 loaded, 0 not (each failure skips the rest).
 int g5r_spec_cst_load(unsigned char withVisibility);
 // Default colours and graphic properties of features put on their
@@ -11,3 +13,7 @@ int g5r_spec_cst_load(unsigned char withVisibility);
 int g5r_cst_read_infos_pass3();
 // Whether the document's spec data is loaded.
 int g5r_spec_is_loaded();
+// The part is read on without its feature tree (its bodies come, its
+// features' names, colours and visibility do not): an error of the stream
+// "feature tree", with why, to the reading diagnostics.
+void g5r_report_tree_not_read(const std::string& why);

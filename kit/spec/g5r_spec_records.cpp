@@ -26,6 +26,19 @@ std::vector<std::string> SplitAtUnderscore(const std::string& text)
 
 bool ReadsAsOne(const std::string& piece) { return std::strtol(piece.c_str(), nullptr, 10) == 1; }
 
+// A field of a display record that does not decode leaves the cursor inside
+// the record: every later object's record would be read from there (zeroed
+// bytes read so as no record at all), and the shown and hidden states of
+// the features after it would be lost without a word. Part 3 stops here.
+[[noreturn]] void ThrowDisplayField(const BaseReader& r, std::int32_t id, const char* field,
+                                    const char* expected = "an integer")
+{
+    Pcatiav5r::Binary::g5r_throw_read_error(
+        "Part 3: the %s of object %d at 0x%llx is not %s (byte 0x%02x)", field,
+        static_cast<int>(id), static_cast<unsigned long long>(r.Offset()), expected,
+        g5r_spec_peek(r) & 0xFF);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ Part 2
@@ -462,7 +475,10 @@ int G5r_SpecReader::ReadPart3Object(std::int32_t id)
     if (object == nullptr) {
         return -1001;
     }
-    const std::int32_t m = g5r_spec_read_int(r);
+    int mSize = 0;
+    const std::int32_t m = g5r_spec_decode_int(r, mSize);
+    if (mSize == 0) ThrowDisplayField(r, id, "item count");
+    r.Skip(mSize);
     if (m <= 0) {
         return 0;
     }
@@ -473,9 +489,7 @@ int G5r_SpecReader::ReadPart3Object(std::int32_t id)
         const std::string name = nameEntry ? nameEntry->text : std::string();
         int size = 0;
         g5r_spec_decode_int(r, size);
-        if (size == 0) {
-            return -1001;
-        }
+        if (size == 0) ThrowDisplayField(r, id, "item type");
         const std::int32_t t = g5r_spec_read_int(r);
         if (name == "FromV4ToCX") {
             object->flagByte |= 2;
@@ -536,11 +550,9 @@ int G5r_SpecReader::ReadPart3Object(std::int32_t id)
                 break;
             }
             case 13: {
-                const int d = r.ReadByte();
-                const int n = d - 230;
-                if (n <= 0) {
-                    return -1001;
-                }
+                const int n = g5r_spec_peek(r) - 230;
+                if (n <= 0) ThrowDisplayField(r, id, "visualisation length", "above 230");
+                r.Skip(1);
                 ReadVisualisation(name, r.ReadBytes(static_cast<std::uint32_t>(n)), *object);
                 break;
             }

@@ -6,6 +6,7 @@
 #include "kit/spec/g5r_spec_reader_osmx.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
+#include "kit/v5/g5r_stream_types.h"
 
 using Pcatiav5r::Binary::g5r_format;
 using Pcatiav5r::Binary::g5r_ReadError;
@@ -22,7 +23,8 @@ std::unique_ptr<G5r_SpecReader> MakeReader(std::unique_ptr<SpecBaseReader> base)
         return nullptr;
     }
     if (base->kind == 0) {
-        state.lastError = "spec stream: no spec header magic";
+        state.lastError = g5r_format("spec stream: no spec header magic in its %lld bytes",
+                                     static_cast<long long>(base->Length()));
         state.lastHeldNoSpec = true;
         return nullptr;
     }
@@ -73,6 +75,15 @@ void ReportLostRecords(const G5r_SpecReader& reader)
          "attribute records do not read"},
         {g5r_SpecDiagKind::Part3ReadError, Kit_Severity::Error,
          "display record does not read (the rest of them lost)", "display records do not read"},
+        // No real stream has these (312 streams, R11 to R29): a record read
+        // past or short of its section was read from bytes not its own.
+        {g5r_SpecDiagKind::BlockOverrun, Kit_Severity::Error, "object block reads past its section",
+         "object blocks read past their sections"},
+        {g5r_SpecDiagKind::RecordShort, Kit_Severity::Error,
+         "attribute record ends before its section end",
+         "attribute records end before their section ends"},
+        {g5r_SpecDiagKind::RecordOverrun, Kit_Severity::Error,
+         "attribute record reads past its section", "attribute records read past their sections"},
     };
     const g5r_SpecDiagnostics& diagnostics = reader.Diagnostics();
     for (const auto& lost : kLost) {
@@ -139,6 +150,7 @@ void g5r_SpecState::reset()
     documentRefsMade = false;
     documentRefs.clear();
     lastError.clear();
+    reportedFailures.clear();
 }
 
 g5r_SpecState& g5r_spec_state()
@@ -203,6 +215,31 @@ int g5r_spec_read_body(G5r_SpecReader& reader, std::string& message)
     return 0;
 }
 
+namespace {
+
+// A spec stream that is there and does not read loses what the document
+// keeps in it (the annotations of a part's drawing container, a product's
+// structure, measures) to every reader that follows a link into it: said
+// once, as an error. A stream with no spec data in it at all is left to its
+// readers, which know whether theirs must hold any; the part's own spec
+// stream is said by its conversion, as the feature tree it loses.
+void ReportStreamNotRead(const g5r_ContainerStream& stream, int error)
+{
+    g5r_SpecState& state = g5r_spec_state();
+    if (error == -2 || stream.id == g5r_spec_get_document_stream(0) ||
+        !state.reportedFailures.insert(stream.id).second)
+        return;
+    const std::string type = g5r_stream_type_name(stream.streamType);
+    kit_reading_diagnostics().Report(
+        Kit_Severity::Error, "spec stream", 0, stream.id,
+        g5r_format("the spec stream of %s (%s) does not read (%d): %s; what the document keeps "
+                   "in it is left out",
+                   stream.name.c_str(), type.empty() ? "of no known type" : type.c_str(), error,
+                   state.lastError.c_str()));
+}
+
+}  // namespace
+
 void g5r_spec_open_reader(int& status, std::int32_t streamId, int& error)
 {
     g5r_SpecState& state = g5r_spec_state();
@@ -240,12 +277,14 @@ void g5r_spec_open_reader(int& status, std::int32_t streamId, int& error)
     std::unique_ptr<G5r_SpecReader> reader = g5r_spec_create_reader(*stream);
     if (!reader) {
         error = g5r_spec_state().lastHeldNoSpec ? -2 : -6;
+        ReportStreamNotRead(*stream, error);
         return;
     }
     std::string message;
     error = g5r_spec_read_body(*reader, message);
     if (error != 0) {
         state.lastError = message;
+        ReportStreamNotRead(*stream, error);
         return;
     }
     ReportLostRecords(*reader);

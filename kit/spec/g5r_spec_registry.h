@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ struct g5r_SpecState {
     // magic), as parts written without a feature tree have; otherwise the
     // stream is a spec stream that does not read.
     bool lastHeldNoSpec = false;
+    // Streams whose failed open was reported: each once, however many
+    // readers of the document ask for it.
+    std::set<std::int32_t> reportedFailures;
 
     // Deletes every reader and the document references; keeps the catalogue.
     void reset();

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "kit/base/kit_status.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v5/g5r_base_reader.h"
 #include "kit/v5/g5r_byte_source.h"
 #include "kit/v5/g5r_container.h"
@@ -98,11 +99,14 @@ private:
     void read_toc();
     void read_directory();
     void read_entry(int index);
+    void ReportEntriesOffPlace() const;
     void read_extents(g5r_ContainerStream& entry, std::int32_t count);
     void check_overlaps() const;
     void load_payloads();
     void read_sub_streams();
     void read_child_list(g5r_ContainerStream& entry);
+    void AddUnlistedChildren(g5r_ContainerStream& node,
+                             const std::vector<std::int32_t>& children) const;
     void check_sub_stream_cycles() const;
 
     const g5r_ByteSource& source_;
@@ -225,6 +229,29 @@ void g5r_V5File::read_directory()
     for (int i = 0; i < count; ++i) {
         read_entry(i);
     }
+    ReportEntriesOffPlace();
+}
+
+// Every entry of a real table of contents carries its place as its id (184
+// documents of every kind, R11 to R34). Zeroed or overwritten entries do
+// not: the streams they stood for are not found, and what those streams
+// held (the show stream, a spec container) is lost or read without them.
+// The root, which holds no stream, is not asked.
+void g5r_V5File::ReportEntriesOffPlace() const
+{
+    int off = 0;
+    int first = -1;
+    for (int i = 1; i < directory_->Count(); ++i) {
+        if (directory_->At(i)->id == i + 1) continue;
+        if (off++ == 0) first = i;
+    }
+    if (off == 0) return;
+    kit_reading_diagnostics().Report(
+        Kit_Severity::Error, "V5 container", 0, first + 1,
+        g5r_format("%d of the %d entries of the table of contents do not carry their place as "
+                   "their id (the first: entry %d, id %d): the table is damaged, and the streams "
+                   "those entries stood for are lost",
+                   off, directory_->Count(), first + 1, directory_->At(first)->id));
 }
 
 void g5r_V5File::read_entry(int index)
@@ -411,8 +438,36 @@ void g5r_V5File::read_sub_streams()
             }
         } else {
             read_child_list(entry);
+            AddUnlistedChildren(entry, childrenOf[entry.id]);
         }
     }
+}
+
+// The table of contents names each entry's parent, and a node's child list
+// names the same entries again (so in every real file). A list damaged to
+// fewer children (zeroed bytes read as none) would hide the streams below
+// the node from every search of the tree: they are taken from the table
+// of contents and the node's loss is reported.
+void g5r_V5File::AddUnlistedChildren(g5r_ContainerStream& node,
+                                     const std::vector<std::int32_t>& children) const
+{
+    std::vector<std::int32_t> added;
+    for (const std::int32_t child : children) {
+        if (!std::binary_search(node.subStreams.begin(), node.subStreams.end(), child))
+            added.push_back(child);
+    }
+    if (added.empty()) return;
+    std::string ids;
+    for (std::size_t i = 0; i < added.size() && i < 8; ++i)
+        ids += (i == 0 ? "" : ", ") + std::to_string(added[i]);
+    if (added.size() > 8) ids += " and " + std::to_string(added.size() - 8) + " more";
+    kit_reading_diagnostics().Report(
+        Kit_Severity::Warning, "V5 container", 0, node.id,
+        g5r_format("the child list of node %d (%s) leaves out entries %s, whose parent it is in "
+                   "the table of contents: taken as its children",
+                   node.id, node.name.c_str(), ids.c_str()));
+    node.subStreams.insert(node.subStreams.end(), added.begin(), added.end());
+    std::sort(node.subStreams.begin(), node.subStreams.end());
 }
 
 void g5r_V5File::read_child_list(g5r_ContainerStream& entry)

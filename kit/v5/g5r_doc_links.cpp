@@ -15,6 +15,8 @@ using Pcatiav5r::Binary::BaseReader;
 
 namespace {
 
+// The first block's length, 17 in either byte order; its reading picks the
+// order.
 constexpr std::uint32_t kBigEndianMark = 17;
 constexpr std::uint8_t kMarkerLead = 0xE0;
 constexpr std::uint8_t kValuesEnd = 0x9F;
@@ -76,6 +78,38 @@ void SkipText(BaseReader& in)
     in.Skip(length);
 }
 
+// The first block's length is 17 in one byte order or the other. Anything
+// else is no link stream header: zeroed bytes would otherwise read as a
+// table of one link and lose every other in silence.
+void CheckFirstBlockLength(const BaseReader& in)
+{
+    const std::int32_t big = in.PeekInt32(false);
+    const std::int32_t little = in.PeekInt32(true);
+    if (big != static_cast<std::int32_t>(kBigEndianMark) &&
+        little != static_cast<std::int32_t>(kBigEndianMark)) {
+        Pcatiav5r::Binary::g5r_throw_read_error(
+            "first block length at 0x%llx is neither 17 nor 17 byte-swapped (0x%08x): not a "
+            "link stream header",
+            static_cast<unsigned long long>(in.Offset()), static_cast<unsigned>(big));
+    }
+}
+
+// After the link numbers every real stream holds one record more, its end
+// (0x9F, a tag, a length byte, the text "FINJPL" padded to that length),
+// and ends there (measured on 166 parts and products, R14 to R34). A table
+// that stops elsewhere was read from bytes that are not the table's.
+void CheckEndRecord(const BaseReader& in)
+{
+    const std::int64_t left = in.Remaining();
+    const std::span<const std::uint8_t> rest(in.Begin() + in.Offset(),
+                                             static_cast<std::size_t>(left));
+    if (left >= 3 && rest[0] == kValuesEnd && left == 3 + std::int64_t{rest[2]}) return;
+    Pcatiav5r::Binary::g5r_throw_read_error(
+        "the link table ends at 0x%llx, %lld bytes before the stream's end, not at its end "
+        "record",
+        static_cast<unsigned long long>(in.Offset()), static_cast<long long>(left));
+}
+
 }  // namespace
 
 void g5r_parse_doc_link(const std::string& text, std::string& name, std::string& kind)
@@ -119,6 +153,7 @@ int g5r_read_doc_links(g5r_ContainerStream& stream, std::map<std::int32_t, g5r_D
     std::vector<g5r_DocumentRef> links;
     try {
         in.Skip(1);
+        CheckFirstBlockLength(in);
         in.SetByteOrder(in.PeekInt32(false) == static_cast<std::int32_t>(kBigEndianMark) ? 0 : 1);
         for (int i = 0; i < 4; ++i) SkipBlock(in);
         in.Skip(2);
@@ -173,9 +208,16 @@ int g5r_read_doc_links(g5r_ContainerStream& stream, std::map<std::int32_t, g5r_D
             const auto number = static_cast<std::int32_t>(in.ReadUInt32());
             table[number] = links[k];
         }
+        CheckEndRecord(in);
     } catch (const std::exception& error) {
-        kit_reading_diagnostics().Report(Kit_Severity::Warning, "document links",
-                                         static_cast<std::uint64_t>(in.Offset()), -1, error.what());
+        // The references are the document's catalogues (its features' types)
+        // and linked documents: without them the document does not read as
+        // it was saved. What was read of a damaged table is not kept.
+        table.clear();
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Error, "document links", static_cast<std::uint64_t>(in.Offset()), -1,
+            std::string(error.what()) +
+                "; the document's references to its catalogues and linked documents are lost");
         return -1001;
     }
     return 0;

@@ -676,6 +676,25 @@ TEST_F(Rivuduzod, ProbeTreePrintsEachDocumentTree)
         << run.out;
     EXPECT_EQ(run.out.find("kitError"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(part.string() + ": 1 bodies"), std::string::npos) << run.out;
+
+    // A part that opens and whose geometry does not read has not been read:
+    // its error line says why, not "0 bodies".
+    rivu_test::V5PartSpec broken = rivu_test::SamplePart();
+    broken.cgm = {1, 2, 3, 4};
+    const fs::path unread = DataHome() / "Broken.CATPart";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(broken);
+    WriteFile(unread, std::string(bytes.begin(), bytes.end()));
+    run = Start({"probe", "--tree", unread.string()});
+    EXPECT_EQ(run.status, 1) << run.out;
+    const std::size_t why = run.out.find("  not read: ");
+    ASSERT_NE(why, std::string::npos) << run.out;
+    const std::string reason = run.out.substr(why + 12, run.out.find('\n', why) - why - 12);
+    EXPECT_FALSE(reason.empty());
+    EXPECT_NE(
+        run.out.find(unread.string() + ": error: part \"Broken\" does not read: " + reason + "\n"),
+        std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find(unread.string() + ": 0 bodies"), std::string::npos) << run.out;
 }
 
 // A real part's note shows the B-rep ids it points at and that its one

@@ -94,7 +94,8 @@ std::vector<V5TestEntry> V5DocumentEntries(const V5DocumentSpec& spec)
     add("Project", 3, {7, 7});
     add("TimeStamp", 3, {1, 2, 3, 4, 5, 6, 7});
     for (const V4TestEntity& entity : spec.entities) {
-        if (!entity.uuid || entity.embedded || entity.className.empty()) {
+        if (!entity.uuid || entity.embedded || entity.className.empty() ||
+            spec.unwrittenClasses.count(entity.className) != 0) {
             continue;
         }
         const std::string link = LinkName(*entity.uuid);

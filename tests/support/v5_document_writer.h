@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct V5DocumentSpec {
     // The bytes of the data containers of some classes, in place of
     // containerBytes (class name -> bytes).
     std::map<std::string, std::vector<std::uint8_t>> containerBytesByClass;
+    // Classes whose entities keep their links but whose containers are not
+    // written (a part saved without a feature tree has no spec container).
+    std::set<std::string> unwrittenClasses;
     // A PLM complementary data stream, when not empty.
     std::vector<std::uint8_t> plmData;
 };

@@ -67,7 +67,14 @@ std::vector<std::uint8_t> WriteV5Part(const V5PartSpec& spec)
                                                 : spec.compressed
                                                     ? CgmCompressedStream(spec.objects)
                                                     : cgm.Build();
-    if (!spec.spec.empty()) document.containerBytesByClass["CATPrtCont"] = spec.spec;
+    // A part written without a feature tree has no spec container (its
+    // entity and link stay); every real one that has one holds a spec
+    // stream.
+    if (!spec.spec.empty()) {
+        document.containerBytesByClass["CATPrtCont"] = spec.spec;
+    } else {
+        document.unwrittenClasses.insert("CATPrtCont");
+    }
     if (!spec.corresp.empty()) document.containerBytesByClass["CATMFBRP"] = spec.corresp;
     return WriteV5Document(document);
 }
@@ -94,6 +101,8 @@ std::vector<std::uint8_t> WriteDocLinkStream(
     }
     for (std::size_t k = 1; k < links.size(); ++k)
         out.U8(0).U32(static_cast<std::uint32_t>(links[k].first));
+    // The end record every real stream closes with.
+    out.U8(0x9F).U8(0x36).U8(8).Text("FINJPL  ");
     return out.Take();
 }
 

@@ -225,19 +225,46 @@ TEST_F(CgrDispatchTest, UnknownTypeBytesLeaveSlotsEmptyWithoutLooping)
 TEST_F(CgrDispatchTest, EndRecordEndsTheWholeGraph)
 {
     // The end record inside a nested group: its siblings' slots and those of
-    // the groups around it stay empty; no node is made for it.
-    ByteWriter w(true);
-    Group(w, 163, 3);
-    Group(w, 98, 3);
-    w.U8(113).U8(0).U32(static_cast<std::uint32_t>(-5));  // a record without a tail
-    w.U8(0);
-    w.Filler(20, 98);  // never read
-    ASSERT_EQ(Read(w.Take()), 0);
-    g5r_CgrTree& root = Tree();
-    ASSERT_EQ(root.GetNumChildren(), 1);
-    EXPECT_EQ(root.GetChild(0)->GetNumChildren(), 1);
-    EXPECT_EQ(g5r_cgr_current()->in.Remaining(), 0);
-    EXPECT_TRUE(kit_reading_diagnostics().Kept().empty());
+    // the groups around it stay empty; no node is made for it. Where groups
+    // still declare children (no real graph has an end record there; zeroed
+    // bytes read as one), the nodes after it are lost: an error.
+    struct Case {
+        const char* name;
+        std::int32_t outer, inner;  // children declared
+        std::size_t innerRead;      // children the inner group holds
+        bool lost;
+    };
+    const Case cases[] = {
+        {"slots left in both groups", 3, 3, 1, true},
+        {"slots left in the outer group", 3, 2, 1, true},
+        {"the last slot of every group", 1, 2, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit_reading_diagnostics().Clear();
+        ByteWriter w(true);
+        Group(w, 163, c.outer);
+        Group(w, 98, c.inner);
+        w.U8(113).U8(0).U32(static_cast<std::uint32_t>(-5));  // a record without a tail
+        const std::size_t end = w.Size();
+        w.U8(0);
+        w.Filler(20, 98);  // never read
+        ASSERT_EQ(Read(w.Take()), 0);
+        g5r_CgrTree& root = Tree();
+        ASSERT_EQ(root.GetNumChildren(), 1);
+        EXPECT_EQ(root.GetChild(0)->GetNumChildren(), c.innerRead);
+        EXPECT_EQ(g5r_cgr_current()->in.Remaining(), 0);
+        const auto& kept = kit_reading_diagnostics().Kept();
+        ASSERT_EQ(kept.size(), c.lost ? 1u : 0u);
+        if (!c.lost) continue;
+        EXPECT_EQ(kept[0].severity, Kit_Severity::Error);
+        EXPECT_EQ(kept[0].offset, end);
+        EXPECT_NE(kept[0].message.find("stands where its groups declare more children: the "
+                                       "nodes after it are not read (20 bytes of the stream)"),
+                  std::string::npos)
+            << kept[0].message;
+    }
+    kit_reading_diagnostics().Clear();
     // A stream that stops among the children is refused.
     ByteWriter cut(true);
     Group(cut, 163, 3);

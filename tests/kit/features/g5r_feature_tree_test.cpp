@@ -636,6 +636,41 @@ TEST(FeatureActivityTest, ThreeActivityValuesFromTheirForms)
 
 namespace {
 
+// Spec data that was read and gives no tree is a lost feature tree: every
+// body then comes as the geometry stream lists it, so it is said, with why.
+TEST_F(FeatureTreeTest, ATreeThatDoesNotBuildIsSaidAsTheLostFeatureTree)
+{
+    ASSERT_EQ(part->objectId, 2);
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a spec version without a tree", [] {}, "the features' inputs do not collect"},
+        {"no root feature",
+         [this] {
+             store.SetVersion(24);
+             store.Remove(2);
+         },
+         "the spec stream holds no root feature (object 2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit_reading_diagnostics().Clear();
+        c.damage();
+        EXPECT_EQ(g5r_spec_read_visibility(), -1);
+        EXPECT_EQ(g5r_feature_tree_document().tree, nullptr);
+        const auto& kept = kit_reading_diagnostics().Kept();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].severity, Kit_Severity::Error);
+        EXPECT_EQ(kept[0].stream, "feature tree");
+        EXPECT_EQ(kept[0].message, std::string("the feature tree does not build: ") + c.why +
+                                       "; the bodies are read without the feature tree");
+    }
+    kit_reading_diagnostics().Clear();
+}
+
 TEST_F(FeatureTreeTest, VisibilityStepKeepsTheTreeOfTheDocument)
 {
     g5r_FeatureTreeDocument& document = g5r_feature_tree_document();

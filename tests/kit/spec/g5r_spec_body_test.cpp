@@ -3,6 +3,8 @@
 // or, where a section frames the bad record, reported and read on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/kit/spec/spec_test_helpers.h"
 #include "tests/support/spec_stream_writer.h"
 
@@ -193,6 +195,37 @@ TEST(SpecBodyTest, DamagedStreamsAreRefusedWithAMessage)
         const Opened opened = Open(bytes);
         EXPECT_EQ(opened.error, d.error);
         EXPECT_NE(opened.message.find(d.message), std::string::npos) << opened.message;
+    }
+}
+
+// Part 3 ends at the string table (after the 254 that closes it), or at the
+// stream's end in a stream without one. Records that stop short, as zeroed
+// ones read, leave bytes there: reported, as the display data after them
+// is lost.
+TEST(SpecBodyTest, Part3ThatStopsShortOfItsEndIsReported)
+{
+    for (const SpecKind kind : {SpecKind::OSMX, SpecKind::SPEC}) {
+        for (const bool damaged : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (kind == SpecKind::OSMX ? "OSMX" : "SPEC")
+                                            << (damaged ? ", damaged" : ""));
+            SpecStreamWriter w(kind, 20, true);
+            w.objectCount = 1;
+            SpecStreamWriter::Block block;
+            block.id = 1;
+            Bytes record = w.Part3Record({{"IsRoot", 0, {}}});
+            // Bytes the record does not hold: what stands where Part 3 stops.
+            if (damaged) record.insert(record.end(), {131, 132});
+            const Opened opened =
+                Open(w.Build({w.ObjectBlock(block)}, {w.ObjectLines({}, {})}, {record}));
+            ASSERT_EQ(opened.error, 0) << opened.message;
+            const g5r_SpecDiagnostics& d = opened.reader->Diagnostics();
+            ASSERT_EQ(d.Count(g5r_SpecDiagKind::Part3ReadError), damaged ? 1 : 0);
+            if (!damaged) continue;
+            EXPECT_NE(d.Kept()[0].message.find(kind == SpecKind::OSMX ? "not at the string table"
+                                                                      : "not at the stream's end"),
+                      std::string::npos)
+                << d.Kept()[0].message;
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/spec/g5r_corresp_reader.h"
@@ -101,11 +103,22 @@ TEST_F(SpecCstLoadTest, StopsAtTheFirstMissingPiece)
     shortHeader.part1 = {rivu_test::Part1(1, 3, {}, {100})};
     Bytes misread = shortHeader.Build();
     misread[0] = 16;
-    // A spec stream whose version byte was damaged, and the bytes a part
-    // written without a feature tree keeps in its spec container.
+    // A spec stream whose version byte was damaged, and a spec container
+    // whose magic was zeroed (every real part's begins with it).
     Bytes badVersion = SpecStream();
     badVersion[4] ^= 0xFF;
-    const Bytes noSpecData = {1, 2, 3, 4};
+    Bytes noSpecData = SpecStream();
+    std::fill(noSpecData.begin(), noSpecData.begin() + 4, 0);
+    // A block zeroed over a Corresp stream's records: they read as empty
+    // ones, and the read stops far short of the stream's end, before the
+    // naming and attribute records that follow in it.
+    rivu_test::CorrespStreamWriter full(14);
+    full.part1 = {rivu_test::Part1(1, 3, {10}, {100}), rivu_test::Part1(2, 4, {11}, {200})};
+    full.part2 = {rivu_test::Part2(10, 1, {}, {100}), rivu_test::Part2(11, 2, {}, {200})};
+    full.part3 = std::vector<rivu_test::CorrespPart3>{rivu_test::Part3(7, 0, 9, "colour"),
+                                                      rivu_test::Part3(8, 0, 9, "colour")};
+    Bytes zeroed = full.Build();
+    std::fill(zeroed.begin() + 11, zeroed.end() - 12, 0);
     // The stream ends a byte after its magic, inside the header.
     Bytes headerCut = SpecStream();
     headerCut.resize(5);
@@ -117,8 +130,10 @@ TEST_F(SpecCstLoadTest, StopsAtTheFirstMissingPiece)
     };
     const std::vector<Case> cases = {
         {"no spec stream", {{14, CorrespStream()}}, false, ""},
-        {"a spec container with no spec data", {{5, noSpecData}, {14, CorrespStream()}}, false,
-         ""},
+        {"a spec container with no spec data",
+         {{5, noSpecData}, {14, CorrespStream()}},
+         false,
+         "the spec stream does not read (-2): spec stream: no spec header magic in its "},
         {"damaged spec version",
          {{5, badVersion}, {14, CorrespStream()}},
          false,
@@ -141,6 +156,10 @@ TEST_F(SpecCstLoadTest, StopsAtTheFirstMissingPiece)
          {{5, SpecStream()}, {14, skipped.Build()}},
          true,
          "the Corresp stream does not read cleanly: Corresp stream: Part 2 record 10 skipped"},
+        {"a Corresp stream zeroed over its records",
+         {{5, SpecStream()}, {14, zeroed}},
+         true,
+         "the Corresp stream does not read to its end: its records stop "},
         {"release-16 header a word short",
          {{5, SpecStream()}, {14, misread}},
          true,

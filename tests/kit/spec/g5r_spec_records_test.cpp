@@ -2,6 +2,8 @@
 // (visualisation and extension items).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/kit/spec/spec_test_helpers.h"
 
 namespace {
@@ -298,12 +300,56 @@ TEST(SpecPart3Test, VisualisationRecords)
     }
 }
 
-TEST(SpecPart3Test, EmptyVisualisationRecordEndsTheObjectRecord)
+// A field of a display record that does not decode leaves the cursor inside
+// the record; read on from there, every later object's record would be
+// read from the wrong bytes, and zeroed ones as no record at all, without a
+// word. Part 3 stops at it with a report; the objects after it keep no
+// display data.
+TEST(SpecPart3Test, AFieldThatDoesNotDecodeStopsPart3WithAReport)
 {
-    SpecStreamWriter w(SpecKind::OSMX, 25, true);
-    const Opened opened = WithPart3(w, {{"VPLine", 13, {230}}, {"IsRoot", 0, {}}});
-    ASSERT_EQ(opened.error, 0) << opened.message;
-    EXPECT_EQ(opened.reader->GetObject(1)->flagByte & 4, 0);
+    struct Case {
+        const char* name;
+        std::function<void(SpecStreamWriter&, SpecBytes&)> first;  // object 1's record
+        const char* report;
+    };
+    const Case cases[] = {
+        {"zeroed item count", [](SpecStreamWriter&, SpecBytes& r) { r.Byte(0).Byte(0); },
+         "Part 3: the item count of object 1 at 0x"},
+        {"item type not an integer",
+         [](SpecStreamWriter& w, SpecBytes& r) {
+             r.Int(1);
+             w.Name(r, "IsRoot");
+             r.Byte(0);
+         },
+         "Part 3: the item type of object 1 at 0x"},
+        {"empty visualisation record",
+         [](SpecStreamWriter& w, SpecBytes& r) {
+             r.Int(2);
+             w.Name(r, "VPLine");
+             r.Int(13).Byte(230);
+         },
+         "Part 3: the visualisation length of object 1 at 0x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpecStreamWriter w(SpecKind::OSMX, 25, true);
+        w.objectCount = 2;
+        SpecStreamWriter::Block first;
+        first.id = 1;
+        SpecStreamWriter::Block second;
+        second.id = 2;
+        SpecBytes record = w.NewBytes();
+        c.first(w, record);
+        const Bytes lines = w.ObjectLines({}, {});
+        const Opened opened =
+            spec_test::Open(w.Build({w.ObjectBlock(first), w.ObjectBlock(second)}, {lines, lines},
+                                    {record.Take(), w.Part3Record({{"IsRoot", 0, {}}})}));
+        ASSERT_EQ(opened.error, 0) << opened.message;
+        const g5r_SpecDiagnostics& d = opened.reader->Diagnostics();
+        ASSERT_EQ(d.Count(g5r_SpecDiagKind::Part3ReadError), 1);
+        EXPECT_EQ(d.Kept()[0].message.rfind(c.report, 0), 0u) << d.Kept()[0].message;
+        EXPECT_EQ(opened.reader->GetObject(2)->flagByte & 4, 0);
+    }
 }
 
 TEST(SpecPart3Test, StringItemsFromRawVersion27)

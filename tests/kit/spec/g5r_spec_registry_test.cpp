@@ -9,6 +9,7 @@
 
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/kit/spec/spec_test_helpers.h"
 
@@ -477,9 +478,9 @@ TEST_F(SpecRegistryTest, LateTypeCycleStaysUnresolved)
     EXPECT_EQ(object->typeName, nullptr);
 }
 
-// Blocks and records that do not read lose data of their objects: the
-// import hears of it once per kind, as an error; an intact stream says
-// nothing.
+// Blocks and records that do not read, or that read short of their
+// sections, lose data of their objects: the import hears of it once per
+// kind, as an error; an intact stream says nothing.
 TEST_F(SpecRegistryTest, RecordsThatDoNotReadReachTheImportsReports)
 {
     SpecStreamWriter w(SpecKind::OSMX, 27, true);
@@ -503,6 +504,13 @@ TEST_F(SpecRegistryTest, RecordsThatDoNotReadReachTheImportsReports)
     const Bytes leftOut = w.Build(
         {w.DataBlock("D", "T", 1, {first, w.DataAttribute("B", "Set")}), w.ObjectBlock(good)},
         {w.DataObjectRecord(), w.ObjectLines({}, {})}, {none.Data(), none.Data()});
+    // A byte the record does not read before its section ends: what it
+    // read was not the record its section holds.
+    Bytes padded = w.ObjectLines({}, {});
+    padded.push_back(0x11);
+    bad.attributes.clear();
+    const Bytes recordShort = w.Build({w.ObjectBlock(bad), w.ObjectBlock(good)},
+                                      {w.ObjectLines({}, {}), padded}, {none.Data(), none.Data()});
     struct Case {
         const char* what;
         Bytes stream;
@@ -512,6 +520,8 @@ TEST_F(SpecRegistryTest, RecordsThatDoNotReadReachTheImportsReports)
     const Case cases[] = {
         {"a block", damaged, Kit_Severity::Error, "1 object block does not read: "},
         {"a data attribute", leftOut, Kit_Severity::Warning, "1 data attribute does not read: "},
+        {"a record short of its section", recordShort, Kit_Severity::Error,
+         "1 attribute record ends before its section end: "},
         {"intact", Stream(SpecKind::OSMX, 27, {"A"}), Kit_Severity::Error, ""},
     };
     for (const Case& c : cases) {
@@ -531,6 +541,50 @@ TEST_F(SpecRegistryTest, RecordsThatDoNotReadReachTheImportsReports)
         reports.Clear();
         g5r_spec_state().reset();
     }
+}
+
+// A spec stream that is there and does not read is said once, with its
+// container's name, however many readers ask for it; one that holds no
+// spec data is left to its readers, and the part's own spec stream to its
+// conversion (which says it as the lost feature tree).
+TEST_F(SpecRegistryTest, AStreamThatDoesNotReadIsReportedOnce)
+{
+    Bytes badPart2 = Stream(SpecKind::SPEC, 20, {"A"});
+    badPart2.resize(badPart2.size() - 4);
+    Bytes noMagic = Stream(SpecKind::OSMX, 25, {"A"});
+    noMagic[1] = 'Q';
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::int32_t type;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"a drawing container whose Part 2 is cut", badPart2, 9, true},
+        {"a container with no spec data", noMagic, 9, false},
+        {"the part's own spec stream", badPart2, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_spec_state().reset();
+        g5r_v5_state().reset();
+        kit_reading_diagnostics().Clear();
+        const std::vector<std::int32_t> ids = Container({c.bytes}, c.type);
+        g5r_doc_context_create();
+        g5r_doc_build_stream_sets(2);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(g5r_spec_select_reader(ids[0], 0), -1001);
+        const auto& kept = kit_reading_diagnostics().Kept();
+        ASSERT_EQ(kept.size(), c.reported ? 1u : 0u);
+        if (!c.reported) continue;
+        EXPECT_EQ(kept[0].severity, Kit_Severity::Error);
+        EXPECT_EQ(kept[0].record, ids[0]);
+        EXPECT_EQ(kept[0].message.rfind("the spec stream of spec (BLOCK_DRW_CONT) does not read "
+                                        "(-4): Spec Part 2 Read Exception: ",
+                                        0),
+                  0u)
+            << kept[0].message;
+    }
+    kit_reading_diagnostics().Clear();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "kit/base/kit_status.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_container_layout.h"
 #include "kit/v5/g5r_stream_types.h"
@@ -115,6 +116,84 @@ TEST_F(ContainerOpenTest, NodeWithoutChildListHoldsTheEntriesThatNameIt)
     const V5Image image = WriteV5Container(2, entries);
     ASSERT_EQ(g5r_container_open_memory(image.bytes, g5r_kOpenFile), 0);
     EXPECT_EQ(g5r_container_get_current()->At(1)->subStreams, (std::vector<std::int32_t>{3, 4}));
+}
+
+// A node's child list names the entries whose parent it is in the table of
+// contents (so in every real file). A list damaged to fewer names, zeroed
+// bytes read as none, would hide those streams from every search of the
+// tree: they are taken from the table of contents, and said.
+TEST_F(ContainerOpenTest, ChildrenLeftOutOfANodesListAreTakenFromTheTableOfContents)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> list;
+        const char* report;  // empty: none
+    };
+    const Case cases[] = {
+        {"whole", NodeChildList({{4, "Alpha"}, {3, "Beta"}}), ""},
+        {"one left out", NodeChildList({{4, "Alpha"}}), "leaves out entries 3, whose parent"},
+        {"zeroed", std::vector<std::uint8_t>(24, 0), "leaves out entries 3, 4, whose parent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_v5_state().reset();
+        kit_reading_diagnostics().Clear();
+        std::vector<V5TestEntry> entries = SmallDirectory();
+        entries[1].payload = c.list;
+        const V5Image image = WriteV5Container(2, entries);
+        ASSERT_EQ(g5r_container_open_memory(image.bytes, g5r_kOpenFile), 0);
+        const g5r_Container* directory = g5r_container_get_current();
+        EXPECT_EQ(directory->At(1)->subStreams, (std::vector<std::int32_t>{3, 4}));
+        const auto& kept = kit_reading_diagnostics().Kept();
+        ASSERT_EQ(kept.size(), *c.report != '\0' ? 1u : 0u);
+        if (kept.empty()) continue;
+        EXPECT_EQ(kept[0].severity, Kit_Severity::Warning);
+        EXPECT_EQ(kept[0].record, 2);
+        EXPECT_NE(kept[0].message.find(c.report), std::string::npos) << kept[0].message;
+    }
+    kit_reading_diagnostics().Clear();
+}
+
+// Every entry of a real table of contents carries its place as its id;
+// zeroed entries carry 0. The streams they stood for are lost: an error,
+// once for the table, with the first such entry.
+TEST_F(ContainerOpenTest, EntriesWhoseIdsAreNotTheirPlacesAreAnError)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> ids;  // of entries 2 to 4
+        const char* report;             // empty: none
+    };
+    const Case cases[] = {
+        {"in place", {2, 3, 4}, ""},
+        {"the last zeroed",
+         {2, 3, 0},
+         "1 of the 4 entries of the table of contents do not carry "
+         "their place as their id (the first: entry 4, id 0)"},
+        {"two swapped",
+         {2, 4, 3},
+         "2 of the 4 entries of the table of contents do not carry "
+         "their place as their id (the first: entry 3, id 4)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g5r_v5_state().reset();
+        kit_reading_diagnostics().Clear();
+        std::vector<V5TestEntry> entries = SmallDirectory();
+        for (std::size_t i = 0; i < c.ids.size(); ++i) entries[i + 1].id = c.ids[i];
+        const V5Image image = WriteV5Container(2, entries);
+        ASSERT_EQ(g5r_container_open_memory(image.bytes, g5r_kOpenFile), 0)
+            << g5r_container_last_error();
+        int errors = 0;
+        for (const Kit_Diagnostic& report : kit_reading_diagnostics().Kept()) {
+            if (report.severity != Kit_Severity::Error) continue;
+            ++errors;
+            EXPECT_EQ(report.stream, "V5 container");
+            EXPECT_EQ(report.message.rfind(c.report, 0), 0u) << report.message;
+        }
+        EXPECT_EQ(errors, *c.report != '\0' ? 1 : 0);
+    }
+    kit_reading_diagnostics().Clear();
 }
 
 TEST_F(ContainerOpenTest, OpensFromAFileAndAWholeFileAsOneStream)

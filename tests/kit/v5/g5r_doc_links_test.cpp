@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/support/v5_part_writer.h"
@@ -128,6 +131,49 @@ TEST_F(DocLinkStreamTest, StopsAtTheEndOfADamagedStream)
     huge[countAt + 2] = 0xff;
     table.clear();
     EXPECT_EQ(Read(huge), -1001);
+}
+
+// A link table read from damaged bytes is refused as an error (the
+// document's catalogues and linked documents are lost with it) and nothing
+// of it is kept: a zeroed header would read as a table of one link, a
+// count read too small would leave the other links unread, both without
+// a fault of their own.
+TEST_F(DocLinkStreamTest, ADamagedTableIsRefusedAsAnError)
+{
+    const std::string part = rivu_test::DocLinkText("CATPart", "P.CATPart");
+    const std::vector<std::uint8_t> whole =
+        rivu_test::WriteDocLinkStream(true, {{0, part}, {3, part}, {4, part}});
+    constexpr std::size_t countAt = 1 + 4 + 17 + 12 + 2 + 4 + 2 + 10;
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+        const char* reason;  // empty: read whole
+    };
+    const Case cases[] = {
+        {"whole", [](std::vector<std::uint8_t>&) {}, ""},
+        {"header zeroed",
+         [](std::vector<std::uint8_t>& b) { std::fill(b.begin(), b.begin() + 40, 0); },
+         "first block length at 0x1 is neither 17 nor 17 byte-swapped"},
+        {"link count read one short", [](std::vector<std::uint8_t>& b) { b[countAt] = 1; },
+         "bytes before the stream's end, not at its end record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit_reading_diagnostics().Clear();
+        table.clear();
+        std::vector<std::uint8_t> bytes = whole;
+        c.damage(bytes);
+        const bool whole_read = *c.reason == '\0';
+        EXPECT_EQ(Read(bytes), whole_read ? 0 : -1001);
+        const auto& kept = kit_reading_diagnostics().Kept();
+        ASSERT_EQ(kept.size(), whole_read ? 0u : 1u);
+        EXPECT_EQ(table.size(), whole_read ? 3u : 0u);
+        if (whole_read) continue;
+        EXPECT_EQ(kept[0].severity, Kit_Severity::Error);
+        EXPECT_EQ(kept[0].stream, "document links");
+        EXPECT_NE(kept[0].message.find(c.reason), std::string::npos) << kept[0].message;
+    }
+    kit_reading_diagnostics().Clear();
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 // Damaged copies of every real part and product (skipped without the
-// corpus): cut short, bytes flipped, a block of the largest stream zeroed,
-// the table of contents overwritten, the magic or the container header
-// damaged, the spec stream ending inside its header. Each copy is imported
-// through the read driver as the host program does it. A copy either comes
-// whole, or comes in part and says what did not, or is refused with a
-// reason; a success whose log says a component could not be read or holds
-// a reader's error is a fault, as is a reason that is only a status name.
-// A copy that comes "whole" with fewer entities than its undamaged file lost
-// something silently: counted and printed. RIVU_SMOKE_PART=<text> reads only
-// the files whose path holds the text; RIVU_SMOKE_KEEP=<folder> keeps there
-// the copies that lost something silently.
+// corpus): cut short, bytes flipped, a block of the largest stream and one of
+// the spec stream zeroed, the table of contents overwritten or half zeroed,
+// the magic or the container header damaged, the spec stream ending inside
+// its header. Each copy is imported through the read driver as the host
+// program does it. A copy either comes whole, or comes in part and says what
+// did not, or is refused with a reason; a success whose log says a component
+// could not be read or holds a reader's error is a fault, as is a reason that
+// is only a status name. A copy that comes "whole" with fewer entities than
+// its undamaged file lost something silently, one with more let in bodies
+// CATIA does not show: each is printed and fails the test.
+// RIVU_SMOKE_PART=<text> reads only the files whose path holds the text;
+// RIVU_SMOKE_KEEP=<folder> keeps there the copies that came silently with
+// other entity counts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,6 +89,20 @@ StreamPlace FindStreams(const Bytes& bytes)
     return place;
 }
 
+// The entities an import made, as its line counts them: a note's text drawn
+// as curves (the colour table's, which a changed colour redraws) and the
+// data entities that carry the CATIA tree are not the document's geometry.
+std::size_t ImportedEntities()
+{
+    std::size_t count = 0;
+    for (const ent& e : HostEntities()) {
+        if (e.kind == ENT_DATA) continue;
+        if (e.kind == ENT_SPLINE && (e.sp.flag & SPLINE_FLAG_NOTE_TEXT) != 0) continue;
+        ++count;
+    }
+    return count;
+}
+
 struct DamagedCopy {
     std::string kind;
     Bytes bytes;
@@ -117,6 +133,16 @@ std::vector<DamagedCopy> DamagedCopies(const Bytes& whole, std::size_t index)
         const std::size_t to = std::min(zeroed.size(), from + 1024);
         if (from < to) std::fill(zeroed.begin() + from, zeroed.begin() + to, 0);
         copies.push_back({"1 KB of the largest stream zeroed", zeroed});
+    }
+    if (place.spec_length > 0) {
+        // The feature tree's own stream: a tree that no longer reads lets
+        // every feature's intermediate body in.
+        Bytes zeroed = whole;
+        const std::size_t from = place.spec + place.spec_length / 2;
+        const std::size_t to = std::min<std::size_t>(
+            {zeroed.size(), from + 4096, std::size_t{place.spec} + place.spec_length});
+        if (from < to) std::fill(zeroed.begin() + from, zeroed.begin() + to, 0);
+        copies.push_back({"4 KB of the spec stream zeroed", zeroed});
     }
     if (place.spec > 0 && place.spec + 4 < whole.size()) {
         Bytes flipped = whole;
@@ -163,6 +189,11 @@ std::vector<DamagedCopy> DamagedCopies(const Bytes& whole, std::size_t index)
             overwritten[at] = static_cast<std::uint8_t>(random());
         }
         copies.push_back({"table of contents overwritten", overwritten});
+        // Zeroed entries read as entries of id 0: the streams they stood
+        // for (the show stream among them) are lost.
+        Bytes zeroed = whole;
+        std::fill(zeroed.begin() + toc + (end - toc) / 2, zeroed.begin() + end, 0);
+        copies.push_back({"second half of the table of contents zeroed", zeroed});
     }
     return copies;
 }
@@ -196,7 +227,7 @@ protected:
         outcome.reason = read_driver_state().reason;
         outcome.shortfall = read_driver_state().shortfall;
         outcome.log = ReadFile(UserLogPath());
-        outcome.entities = HostEntities().size();
+        outcome.entities = ImportedEntities();
         return outcome;
     }
 };
@@ -240,7 +271,7 @@ TEST_F(ImportDamagedCorpus, EveryDamagedCopySaysWhatDidNotCome)
                             file.string().c_str(), copy.kind.c_str(), outcome.seconds, ratio);
             }
             if (keep != nullptr && outcome.result == 1 && outcome.shortfall.empty() &&
-                undamaged.result == 1 && outcome.entities < undamaged.entities) {
+                undamaged.result == 1 && outcome.entities != undamaged.entities) {
                 std::string kind = copy.kind;
                 std::replace_if(
                     kind.begin(), kind.end(), [](char c) { return !std::isalnum(c); }, '_');
@@ -264,19 +295,23 @@ TEST_F(ImportDamagedCorpus, EveryDamagedCopySaysWhatDidNotCome)
                 EXPECT_EQ(outcome.log.find("Error: V5 reader - "), std::string::npos)
                     << outcome.log;
                 // Flipped bytes may change what a record holds, not what
-                // comes: fewer entities than the undamaged file is a loss.
-                if (undamaged.result == 1 && outcome.entities < undamaged.entities) {
+                // comes: fewer entities than the undamaged file is a loss,
+                // more are bodies CATIA does not show (a feature's
+                // intermediate result) let in without a word.
+                if (undamaged.result == 1 && outcome.entities != undamaged.entities) {
                     ++silent;
                     std::printf("silent: %s, %s: %zu of %zu entities\n", file.string().c_str(),
                                 copy.kind.c_str(), outcome.entities, undamaged.entities);
+                    ADD_FAILURE() << "came whole with " << outcome.entities << " entities, "
+                                  << undamaged.entities << " undamaged, and said nothing";
                 }
             }
         }
         fs::remove(copy_path);
     }
     std::printf(
-        "damaged corpus: %d files, %d copies: %d imported whole (%d of them with fewer "
-        "entities, silent), %d partial and said, %d refused with a reason; slowest %.1f times "
+        "damaged corpus: %d files, %d copies: %d imported whole (%d of them with other "
+        "entity counts, silent), %d partial and said, %d refused with a reason; slowest %.1f times "
         "its undamaged import (%s)\n",
         read, whole + partial + refused, whole, silent, partial, refused, slowest,
         slowest_copy.c_str());
