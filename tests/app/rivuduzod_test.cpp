@@ -375,10 +375,12 @@ TEST_F(Rivuduzod, CommonOptionsGoBeforeOrAfterTheCommand)
         {{"settings", "--plugin", missing}, 3, "could not be loaded"},
         {{"--plugin=" + missing, "version"}, 3, "could not be loaded"},
         {{"--interactive", "log", "--doc", doc}, 0, "does not exist yet"},
-        // The probe reads without the plug-in; it takes the common options all
-        // the same and is given only its own arguments.
+        // The probe reads through the plug-in, without a host document: it
+        // takes the common options all the same, uses only --plugin and gives
+        // the plug-in only its own arguments.
         {{"probe", "--doc", doc, text.string()}, 1, "error: not a V5 container"},
         {{"--doc", doc, "probe", text.string(), "--interactive"}, 1, "error: not a V5 container"},
+        {{"probe", text.string(), "--plugin", missing}, 3, "could not be loaded"},
     };
     for (const Case& c : cases) {
         const Outcome run = Start(c.args);
@@ -559,9 +561,8 @@ TEST_F(Rivuduzod, ProbeTreePrintsEachDocumentTree)
     const std::vector<std::uint8_t> cylinder = rivu_test::WriteV5Part(rivu_test::SamplePart());
     WriteFile(part, std::string(cylinder.begin(), cylinder.end()));
     const fs::path product = DataHome() / "Cart.CATProduct";
-    const std::vector<std::uint8_t> cart =
-        rivu_test::WriteV5Product(
-            {"C:\\cad\\Wheel.CATPart", "C:\\cad\\Axle.CATPart", "C:\\cad\\Hub.CATPart"});
+    const std::vector<std::uint8_t> cart = rivu_test::WriteV5Product(
+        {"C:\\cad\\Wheel.CATPart", "C:\\cad\\Axle.CATPart", "C:\\cad\\Hub.CATPart"});
     WriteFile(product, std::string(cart.begin(), cart.end()));
     const fs::path text = DataHome() / "text.CATPart";
     WriteFile(text, "not a document");
