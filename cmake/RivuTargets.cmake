@@ -1,6 +1,26 @@
 # Helpers that turn a folder of sources into a target, so adding a file
 # never needs an edit of the build files.
 
+# The standard headers that most of the project's files include.
+set(RIVU_COMMON_HEADERS <algorithm> <array> <cmath> <cstdint> <cstdio> <cstring> <functional>
+    <map> <memory> <optional> <set> <span> <string> <string_view> <unordered_map> <utility>
+    <vector>)
+
+# rivu_precompile_common(<target>)
+# With RIVU_PCH, the common headers are parsed once for the target, not once
+# per file: under the sanitizers that is a quarter to a third of a kit
+# file's compile time. Without a timestamp in the header, ccache can keep
+# the files that use it.
+function(rivu_precompile_common target)
+  if(NOT RIVU_PCH)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${RIVU_COMMON_HEADERS})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Xclang -fno-pch-timestamp>)
+  endif()
+endfunction()
+
 # rivu_folder_library(<target> <folder> [SHARED] [DEPS <libs>...])
 # A static (or shared) library of every .cpp below <folder>; an interface
 # library when the folder holds headers only (or does not exist yet).
@@ -15,6 +35,7 @@ function(rivu_folder_library target folder)
     add_library(${target} ${kind} ${srcs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE rivu_warnings)
+    rivu_precompile_common(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})

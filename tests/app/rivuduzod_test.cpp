@@ -373,7 +373,8 @@ TEST_F(Rivuduzod, CommonOptionsGoBeforeOrAfterTheCommand)
     const Case cases[] = {
         {{"--plugin", missing, "settings"}, 3, "could not be loaded"},
         {{"settings", "--plugin", missing}, 3, "could not be loaded"},
-        {{"--plugin=" + missing, "version"}, 3, "could not be loaded"},
+        // `version` reads the plug-in's file, without loading it.
+        {{"--plugin=" + missing, "version"}, 3, "could not be read"},
         {{"--interactive", "log", "--doc", doc}, 0, "does not exist yet"},
         // The probe reads through the plug-in, without a host document: it
         // takes the common options all the same, uses only --plugin and gives
