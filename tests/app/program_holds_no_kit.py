@@ -13,10 +13,10 @@ import subprocess
 import sys
 
 
-def strong_definitions(nm, path):
-    """Names of the functions and data a file defines, weak ones left out: a
+def strong_definitions(nm, paths):
+    """Names of the functions and data the files define, weak ones left out: a
     template or inline function of a common header may be in both."""
-    out = subprocess.run([nm, "--defined-only", "--extern-only", path],
+    out = subprocess.run([nm, "--defined-only", "--extern-only", "--no-sort"] + paths,
                          capture_output=True, text=True, check=True).stdout
     names = set()
     for line in out.splitlines():
@@ -28,13 +28,11 @@ def strong_definitions(nm, path):
 
 def main():
     nm, program, archives = sys.argv[1], sys.argv[2], sys.argv[3:]
-    kit = set()
-    for archive in archives:
-        kit |= strong_definitions(nm, archive)
+    kit = strong_definitions(nm, archives)
     if len(kit) < 1000:
         print(f"only {len(kit)} symbols found in the kit's libraries: the check would prove nothing")
         return 1
-    both = sorted(kit & strong_definitions(nm, program))
+    both = sorted(kit & strong_definitions(nm, [program]))
     print(f"{len(kit)} kit symbols, {len(both)} of them in {program}")
     for name in both[:20]:
         print("  " + name)
