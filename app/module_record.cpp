@@ -16,8 +16,8 @@ constexpr std::string_view kSection = ".rivu_module";
 constexpr char kMagic[8] = "RIVUMOD";
 // The record's bytes: the magic, the protocol, four version numbers.
 constexpr std::size_t kRecordSize = 8 + 4 + 4 * 4;
-// Larger tables than any module has are refused before they are read.
-constexpr std::uint64_t kMostSections = 1 << 16;
+// Larger names than any module has are refused before they are read (the
+// section count is 16 bits: at most 4 MB of section headers).
 constexpr std::uint64_t kMostNameBytes = 1 << 20;
 
 class File {
@@ -78,7 +78,7 @@ bool ReadModuleRecord(const std::string& path, ModuleRecord* record, std::string
         return Fail(why, path, "not a 64-bit little-endian library");
     }
     if (header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shnum == 0 ||
-        header.e_shnum > kMostSections || header.e_shstrndx >= header.e_shnum) {
+        header.e_shstrndx >= header.e_shnum) {
         return Fail(why, path, "no readable section table");
     }
     std::vector<Elf64_Shdr> sections(header.e_shnum);
