@@ -128,7 +128,11 @@ TEST(VersionStartup, LoadsNoCodeOfThePlugin)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("librivu_platform"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("zendrix5"), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("libTK"), std::string::npos) << run.err;
+    // Nor the geometry kernel (which the sanitizer build's platform library
+    // names, to keep its processes' layout: platform/CMakeLists.txt).
+    if (!kSanitized) {
+        EXPECT_EQ(run.err.find("libTK"), std::string::npos) << run.err;
+    }
 }
 
 TEST(VersionStartup, StartsInFewPageFaults)
