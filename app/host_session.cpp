@@ -78,9 +78,13 @@ int HostSession::Start()
                      options_.doc.c_str(), why.c_str());
         return kExitFailed;
     }
-    // An empty file is a new document (the lock makes one where none was).
+    // A file at the document's path is loaded: an empty or cut one is no host
+    // document and is refused. Only an import, whose first file replaces what
+    // the document held, takes an empty file as a new document.
     std::error_code error;
-    if (!options_.doc.empty() && std::filesystem::file_size(options_.doc, error) > 0 && !error) {
+    const bool exists = !options_.doc.empty() && std::filesystem::exists(options_.doc, error);
+    const bool empty = exists && std::filesystem::file_size(options_.doc, error) == 0 && !error;
+    if (exists && !(empty && options_.command == "import")) {
         if (!load_document(options_.doc.c_str(), &why)) {
             // The reason names the document.
             std::fprintf(stderr, "rivuduzod: %s\n", why.c_str());

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those missing.
+# Another package manager at work (an upgrade, another set-up) is waited for,
+# at most RIVU_LOCK_WAIT seconds (300 by default), before it gives up.
 set -euo pipefail
+LOCK_WAIT=${RIVU_LOCK_WAIT:-300}
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache git python3
@@ -19,12 +22,44 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
+# Runs "$@ update", the command an apt-get in the C locale, waiting for the
+# package lists' lock: apt-get update does not wait for it, whatever
+# DPkg::Lock::Timeout says (that covers the dpkg lock only).
+apt_update() {
+  local errors waited=0
+  errors="$(mktemp)"
+  until "$@" update -qq 2>"$errors"; do
+    if ! grep -q "Could not get lock" "$errors"; then
+      cat "$errors" >&2
+      rm -f "$errors"
+      return 1
+    fi
+    if ((waited >= LOCK_WAIT)); then
+      cat "$errors" >&2
+      rm -f "$errors"
+      echo "setup: another package manager held the package lists' lock for ${LOCK_WAIT} s; giving up" >&2
+      return 1
+    fi
+    if ((waited == 0)); then
+      echo "setup: another package manager holds the package lists' lock; waiting (at most ${LOCK_WAIT} s)" >&2
+    fi
+    sleep 5
+    waited=$((waited + 5))
+  done
+  cat "$errors" >&2
+  rm -f "$errors"
+}
+
 if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  SUDO=()
+  if [ "$(id -u)" -ne 0 ]; then SUDO=(sudo); fi
+  apt_update "${SUDO[@]}" env LC_ALL=C apt-get
+  if ! "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o "DPkg::Lock::Timeout=$LOCK_WAIT" \
+      install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
+    echo "setup: ${missing[*]} could not be installed (apt-get's reason above)" >&2
+    exit 1
+  fi
 fi
 
 # Debian's OCCT 7.6.3 dev packages lack NCollection_AliasedArray.hxx, which
@@ -35,6 +70,16 @@ fi
 # folder on the include path before OCCT's own.
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 OCCT_EXTRA="$ROOT/build/occt-include"
+if [ ! -s "$OCCT_EXTRA/NCollection_AliasedArray.hxx" ]; then
+  # Two set-ups of one clone would share the private apt folder: the second
+  # waits for the first, then finds the header made.
+  mkdir -p "$ROOT/build"
+  exec 9>"$ROOT/build/.setup.lock"
+  if ! flock -w "$LOCK_WAIT" 9; then
+    echo "setup: another set-up of this clone held build/.setup.lock for ${LOCK_WAIT} s; giving up" >&2
+    exit 1
+  fi
+fi
 if [ ! -s "$OCCT_EXTRA/NCollection_AliasedArray.hxx" ]; then
   version="$(dpkg-query -W -f='${Version}' libocct-foundation-dev)"
   . /etc/os-release
@@ -59,7 +104,7 @@ if [ ! -s "$OCCT_EXTRA/NCollection_AliasedArray.hxx" ]; then
             -o "APT::Sandbox::User=$(id -un)"
             -o "Debug::NoLocking=true")
   echo "setup: fetching the source of opencascade $version for NCollection_AliasedArray.hxx"
-  apt-get "${apt_opts[@]}" update -qq
+  apt_update env LC_ALL=C apt-get "${apt_opts[@]}"
   (cd "$apt_dir/download" && apt-get "${apt_opts[@]}" source -qq --download-only "opencascade=$version")
   orig="$(ls "$apt_dir"/download/opencascade_*.orig.tar.* | head -n 1)"
   mkdir -p "$apt_dir/extract" "$OCCT_EXTRA"

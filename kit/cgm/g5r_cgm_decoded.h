@@ -170,11 +170,13 @@ struct g5r_CgmSurfaceValues {
     double scale = 1;
     bool uniform = false;
     // 204: the stored turn about the axis when it starts off 0 within one
-    // turn (g5r_cgm_torus_turn_start), else 0. profileAgainstAxis: the
-    // stored frame is left-handed (second opposite third x first); the turn
-    // still runs towards third x first, the profile turns towards -third.
+    // turn (g5r_cgm_torus_turn_start), else 0.
     double turnStart = 0;
-    bool profileAgainstAxis = false;
+    // 203, 204: the stored frame is left-handed (second opposite third x
+    // first), as a mirrored part stores it. The surface still turns from
+    // first towards second and its profile towards third, so a right-handed
+    // placement of it takes -third as its axis.
+    bool leftHanded = false;
 };
 
 // The stream's extrusions and revolutions write an unlimited bound as

@@ -25,6 +25,15 @@ bool Unit(const g5r_CgmXyz& p, g5r_CgmXyz& out)
 // plane's are absent from 2011 streams) or an unusable one.
 double Length(double value) { return std::isfinite(value) && std::abs(value) > 1e-12 ? value : 1; }
 
+// Whether second lies opposite third x first.
+bool LeftHanded(const g5r_CgmXyz& first, const g5r_CgmXyz& second, const g5r_CgmXyz& third)
+{
+    return (first.y * second.z - first.z * second.y) * third.x +
+               (first.z * second.x - first.x * second.z) * third.y +
+               (first.x * second.y - first.y * second.x) * third.z <
+           0;
+}
+
 // A scale the stream divides by: zero and non-finite ones are refused.
 bool Scale(double value, const char* what, std::string& why)
 {
@@ -302,6 +311,7 @@ bool g5r_cgm_decode_surface(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmS
             // Both angles times k in the stream.
             if (!Scale(s.k, "scale", why)) return false;
             out.uScale = out.vScale = 1 / s.k;
+            out.leftHanded = LeftHanded(s.first, s.second, s.third);
             return true;
         }
         case g5r_CgmType::Torus: {
@@ -318,12 +328,7 @@ bool g5r_cgm_decode_surface(g5r_CgmRecordCursor& in, std::int32_t type, g5r_CgmS
             out.uScale = 1 / Length(t.j);
             out.vScale = 1 / t.c;
             out.turnStart = g5r_cgm_torus_turn_start(t.v0, t.v1);
-            const g5r_CgmXyz& a = t.first;
-            const g5r_CgmXyz& b = t.second;
-            out.profileAgainstAxis = (a.y * b.z - a.z * b.y) * t.third.x +
-                                         (a.z * b.x - a.x * b.z) * t.third.y +
-                                         (a.x * b.y - a.y * b.x) * t.third.z <
-                                     0;
+            out.leftHanded = LeftHanded(t.first, t.second, t.third);
             return true;
         }
         case g5r_CgmType::NurbsSurface:

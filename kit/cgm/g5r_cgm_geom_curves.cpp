@@ -316,7 +316,8 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::MapPCurve(const Kit_SmartPtr<Kit_Sur
         if (!image(t0, a) || !image(t1, b) || a.IsEqual(b, 1e-12)) return {};
         return Kit_Line::create(a, b);
     }
-    // Otherwise a degree-1 curve through samples of the image.
+    if (Kit_SmartPtr<Kit_Curve> carried = g5r_cgm_plane_image(surface, pcurve)) return carried;
+    // Otherwise a curve through the image at the p-curve's parameter.
     return g5r_cgm_sampled_image(t0, t1, image);
 }
 

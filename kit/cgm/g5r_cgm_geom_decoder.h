@@ -183,11 +183,12 @@ public:
     // given (the basis' parameter is the derived curve's).
     Kit_SmartPtr<Kit_Curve> DerivedCurve(const g5r_CgmObject& object, g5r_CgmRecordCursor& in,
                                          const double* range, std::string& why);
-    // The profile of a swept surface; scale: its kit parameter per unit of
-    // the stream's (a conic's kit parameter is its angle where the
-    // stream's runs along the arc; 1 for every other profile).
+    // The profile of a swept surface, over range (the profile's own
+    // parameter) when given, else over its own range; scale: its kit
+    // parameter per unit of the stream's (a conic's kit parameter is its
+    // angle where the stream's runs along the arc; 1 for every other profile).
     Kit_SmartPtr<Kit_Curve> DecodeProfile(const g5r_CgmObject& object, double& scale,
-                                          std::string& why);
+                                          std::string& why, const double* range = nullptr);
     // The surface a reference (212, 214, 239, 241, 242, 244, 247) or a set
     // (251) stands for: its first child's, or the set's last that decodes.
     Kit_SmartPtr<Kit_Surface> DecodeReferencedSurface(const g5r_CgmObject& object,

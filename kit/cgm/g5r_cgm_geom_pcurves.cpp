@@ -9,7 +9,9 @@
 #include "kit/curves/kit_nurbs_fit.h"
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/curves/kit_parabola.h"
+#include "kit/occt/kit_pcurve_map.h"
 #include "kit/surfaces/kit_equation_curve.h"
+#include "kit/surfaces/kit_plane_surface.h"
 
 namespace {
 
@@ -19,7 +21,17 @@ constexpr int kFirstSpans = 2;
 constexpr int kMostSpans = 256;
 // In the parameter plane.
 constexpr double kFitTolerance = 1e-7;
-// Samples of a p-curve's image on its surface.
+// A p-curve's image on its surface (an edge's curve, a swept profile), in
+// model units (millimetres): a tenth of the resolution the modeller works
+// to. A straight line through samples of a round image strays by its sag
+// (0.11 mm between 33 samples of a half circle of radius 91.5), more than
+// the 0.1 mm fillets the edge may bound.
+constexpr double kImageTolerance = 1e-4;
+constexpr int kFirstImageSpans = 4;
+constexpr int kMostImageSpans = 16;
+constexpr int kImageHalvings = 12;
+constexpr int kImageBudget = 1 << 14;
+// Samples of an image the fit gives up on.
 constexpr int kMapSamples = 33;
 
 // The trim (lowest first): the edge's ends when given, else the stored ones.
@@ -79,24 +91,12 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_equation_pcurve(const g5r_CgmCurveValues& equati
 Kit_SmartPtr<Kit_Curve> g5r_cgm_fit_pcurve(Kit_Curve& curve, double t0, double t1,
                                            std::string& why)
 {
-    // The quintic through the curve's samples, its spans doubled until it
-    // stays within the tolerance between them (a wave's frequency, not
-    // only its amplitude, says how many it needs).
-    for (int count = kFirstSpans; count <= kMostSpans; count *= 2) {
-        Kit_tab<double> parameters, knots;
-        Kit_AppendSampleParameters(count, t0, t1, 1.0, parameters);
-        Kit_AppendSegmentKnots(count, t0, t1, 1.0, knots);
-        Kit_SmartPtr<Kit_NurbsCurve> nurbs = Kit_NurbsInterpolateCurve(curve, parameters, knots);
-        if (!nurbs) break;
-        bool within = true;
-        for (std::uint32_t i = 0; within && i + 1 < parameters.size(); ++i) {
-            const double t = (parameters[i] + parameters[i + 1]) / 2;
-            Kit_pnt want, got;
-            within = curve.EvaluatePoint(t, want) == kitNoError &&
-                     nurbs->EvaluatePoint(t, got) == kitNoError &&
-                     (got - want).Norm() <= kFitTolerance;
-        }
-        if (within) return nurbs;
+    const Kit_PointAt point = [&curve](double t, Kit_pnt& p) {
+        return curve.EvaluatePoint(t, p) == kitNoError;
+    };
+    if (Kit_SmartPtr<Kit_NurbsCurve> nurbs =
+            Kit_NurbsFitWithin(t0, t1, point, kFitTolerance, kFirstSpans, kMostSpans)) {
+        return Kit_SmartPtr<Kit_Curve>(nurbs);
     }
     why = "p-curve not fitted within the tolerance";
     return {};
@@ -105,6 +105,12 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_fit_pcurve(Kit_Curve& curve, double t0, double t
 Kit_SmartPtr<Kit_Curve> g5r_cgm_sampled_image(double t0, double t1,
                                               const std::function<bool(double, Kit_pnt&)>& image)
 {
+    if (Kit_SmartPtr<Kit_NurbsCurve> nurbs =
+            Kit_NurbsFitPiecewise(t0, t1, image, kImageTolerance, kFirstImageSpans, kMostImageSpans,
+                                  kImageHalvings, kImageBudget)) {
+        return Kit_SmartPtr<Kit_Curve>(nurbs);
+    }
+    // Straight between samples where the fit asks too much of the image.
     Kit_tab<Kit_pnt> points;
     Kit_tab<double> knots;
     points.reserve(kMapSamples);
@@ -122,6 +128,24 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_sampled_image(double t0, double t1,
     knots.push_back(t1);
     Kit_tab<double> none;
     return Kit_NurbsCurve::createFromData(1, knots, points, none);
+}
+
+Kit_SmartPtr<Kit_Curve> g5r_cgm_plane_image(const Kit_SmartPtr<Kit_Surface>& surface,
+                                            const Kit_SmartPtr<Kit_Curve>& pcurve)
+{
+    if (!surface || !pcurve || !surface->IsKindOf(Kit_PlaneSurface::kClassId) ||
+        !pcurve->IsKindOf(Kit_NurbsCurve::kClassId)) {
+        return {};
+    }
+    const double t0 = pcurve->GetStartParameter(), t1 = pcurve->GetEndParameter();
+    Kit_SmartPtr<Kit_Curve> carried = Kit_MapPCurveOnSurface(surface, pcurve, false);
+    // The image's parameter must stay the p-curve's (its samples' would).
+    const double slack = 1e-9 * std::fabs(t1 - t0);
+    if (!carried || !(std::fabs(carried->GetStartParameter() - t0) <= slack) ||
+        !(std::fabs(carried->GetEndParameter() - t1) <= slack)) {
+        return {};
+    }
+    return carried;
 }
 
 g5r_CgmEquationState g5r_cgm_equation_state(g5r_CgmReader& reader, std::int32_t key)

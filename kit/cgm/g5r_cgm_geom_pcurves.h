@@ -10,6 +10,7 @@
 #include "kit/cgm/g5r_cgm_decoded.h"
 
 class Kit_Curve;
+class Kit_Surface;
 class g5r_CgmReader;
 
 // A decoded parabola or hyperbola (153, 154) in the parameter plane,
@@ -28,11 +29,20 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_equation_pcurve(const g5r_CgmCurveValues& equati
 Kit_SmartPtr<Kit_Curve> g5r_cgm_fit_pcurve(Kit_Curve& curve, double t0, double t1,
                                            std::string& why);
 
-// The degree-1 curve through 33 samples of image (a point at a parameter,
-// false when there is none) from t0 to t1 (t0 < t1), its knots the
-// parameters; empty when a sample fails.
+// The curve through image (a point at a parameter, false when there is
+// none) from t0 to t1 (t0 < t1) at image's own parameter: quintic pieces
+// within 1e-4 of it, or, where that asks for too many points, the degree-1
+// curve through 33 samples, its knots the parameters; empty when a sample
+// fails.
 Kit_SmartPtr<Kit_Curve> g5r_cgm_sampled_image(double t0, double t1,
                                               const std::function<bool(double, Kit_pnt&)>& image);
+
+// A spline or NURBS p-curve (in the surface's own parameters) on a plane,
+// carried there whole by the plane's frame at its own parameter: exact, and
+// no samples of a long spline (a wing's section) to fit. Empty for other
+// p-curves and surfaces.
+Kit_SmartPtr<Kit_Curve> g5r_cgm_plane_image(const Kit_SmartPtr<Kit_Surface>& surface,
+                                            const Kit_SmartPtr<Kit_Curve>& pcurve);
 
 // What a fin's (155) record holds, read quietly: an equation of the known
 // form, another form, a record cut short, or no such object.

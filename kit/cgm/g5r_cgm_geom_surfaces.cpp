@@ -24,6 +24,9 @@
 namespace {
 
 constexpr double kHalfPi = 1.5707963267948966;
+// Profile limits this far apart are no range (a swept surface marks an
+// unlimited end with 1e6).
+constexpr double kFarthestLimit = 1e6;
 
 Kit_vec Vec(const g5r_CgmXyz& p) { return Kit_vec(p.x, p.y, p.z); }
 Kit_pnt Pnt(const g5r_CgmXyz& p) { return Kit_pnt(p.x, p.y, p.z); }
@@ -198,8 +201,27 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeExtrusion(const g5r_CgmObjec
 {
     g5r_CgmSurfaceValues values;
     if (!g5r_cgm_decode_surface(in, object.type, values, why)) return {};
+    // The extrusion stores the profile's limits, span by span as points on
+    // curves count them. They may reach past the profile curve's own range
+    // (a wing's skin extruded from a spline that holds the whole section but
+    // is limited to its upper half, with faces on the lower half too): the
+    // profile then runs over both.
+    double limits[2] = {0, 0};
+    bool limited = false;
+    double own[2] = {0, 0};
+    if (!object.children.empty() && g5r_cgm_curve_range(reader, object.children[0], 0, own) &&
+        std::isfinite(own[0]) && std::isfinite(own[1])) {
+        const g5r_CgmExtrusion& e = values.extrusion;
+        limits[0] = g5r_cgm_span_parameter(reader, object.children[0], e.p0, e.span0);
+        limits[1] = g5r_cgm_span_parameter(reader, object.children[0], e.p1, e.span1);
+        const double lo = std::min(own[0], own[1]), hi = std::max(own[0], own[1]);
+        limited = std::isfinite(limits[0]) && std::isfinite(limits[1]) && limits[1] > limits[0] &&
+                  limits[1] - limits[0] < kFarthestLimit && (limits[0] < lo || limits[1] > hi);
+        limits[0] = std::min(limits[0], lo);
+        limits[1] = std::max(limits[1], hi);
+    }
     double scale = 1;
-    Kit_SmartPtr<Kit_Curve> profile = DecodeProfile(object, scale, why);
+    Kit_SmartPtr<Kit_Curve> profile = DecodeProfile(object, scale, why, limited ? limits : nullptr);
     if (!profile) return {};
     map.uScale = values.uScale * scale;
     map.uOffset = values.uOffset * scale;
@@ -207,7 +229,8 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeExtrusion(const g5r_CgmObjec
 }
 
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeProfile(const g5r_CgmObject& object,
-                                                          double& scale, std::string& why)
+                                                          double& scale, std::string& why,
+                                                          const double* range)
 {
     scale = 1;
     if (object.children.empty() || TypeOf(object.children[0]) < g5r_CgmType::Line ||
@@ -239,11 +262,11 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeProfile(const g5r_CgmObject& o
         // The profile's own surfaces are not the face's.
         const std::int32_t type = surfaceType;
         ++depth_;
-        // A profile drawn on a surface is its image there, over its own
-        // range and parameter.
+        // A profile drawn on a surface is its image there, at its own
+        // parameter, over its own range or the one asked for.
         const std::int32_t child = object.children[0];
-        profile = g5r_cgm_is_pcurve(TypeOf(child)) ? PCurveImage(object.key, child, nullptr)
-                                                   : DecodeSpaceCurve(child);
+        profile = g5r_cgm_is_pcurve(TypeOf(child)) ? PCurveImage(object.key, child, range)
+                                                   : DecodeSpaceCurve(child, range);
         --depth_;
         surfaceType = type;
     }

@@ -1,7 +1,7 @@
 // Curves on surfaces (191-193) on the direct road, from their decoded
 // values: the child that carries the curve, bounded by the edge's ends or
 // the wrapper's own range (mapped onto that child's parameter), and for a
-// p-curve its image on its surface, sampled at the stream's own parameter
+// p-curve its image on its surface, fitted at the stream's own parameter
 // so that a point at the wrapper's t lands where the record road puts it.
 #include <algorithm>
 #include <cmath>
@@ -157,8 +157,17 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::PCurveImage(std::int32_t wrapper, st
         Report(wrapper, g5r_CgmFailure::refusedGeometry, "no image of its p-curve");
         return {};
     }
-    // Otherwise a degree-1 curve through samples of the image, its knots
-    // the stream's parameters.
+    // A spline or NURBS p-curve on a plane is carried there whole.
+    if (values.form == g5r_CgmCurveValues::Form::nurbs &&
+        surface->IsKindOf(Kit_PlaneSurface::kClassId)) {
+        const double range[2] = {t0, t1};
+        Kit_SmartPtr<Kit_Curve> pcurve = DecodePCurve(key, range);
+        if (pcurve && map.Apply(pcurve)) {
+            if (Kit_SmartPtr<Kit_Curve> carried = g5r_cgm_plane_image(surface, pcurve))
+                return carried;
+        }
+    }
+    // Otherwise a curve through the image at the stream's parameters.
     Kit_SmartPtr<Kit_Curve> curve = g5r_cgm_sampled_image(t0, t1, image);
     if (!curve) Report(wrapper, g5r_CgmFailure::refusedGeometry, "no image of its p-curve");
     return curve;

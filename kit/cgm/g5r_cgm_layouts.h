@@ -306,6 +306,12 @@ bool g5r_cgm_curve_range(const g5r_CgmReader& reader, std::int32_t key, int dept
 // False when the entry is missing or of a kind that gives no map.
 bool g5r_cgm_map_wrapped_parameter(const g5r_CgmCurveOnSurface& curve, std::size_t index, double t,
                                    double& out);
+// The parameter on curve `key` (or on the curve a curve on a surface shares
+// its parameter with) that lies t past the start of its span (1-based): a
+// spline's (120, 160) over its nodes, a NURBS curve's in parameter space (170)
+// over its distinct knots; t itself on other curves or a span out of reach.
+double g5r_cgm_span_parameter(const g5r_CgmReader& reader, std::int32_t key, double t,
+                              std::int32_t span);
 // The parameter of curve `key` at a point on curves (14) read into values:
 // its own when the point lists it, else through a curve on a surface the
 // point lists that has it as a child. False when neither gives a finite one.

@@ -63,56 +63,13 @@ bool Segments(const g5r_CgmParameterEntry& entry, double t, double& out)
     return true;
 }
 
-// The point's parameter on curve key: counted from its span's start node on
-// a spline or knot on a NURBS curve in parameter space, else as stored.
+// The point's parameter on curve key: counted from its span's start when
+// stored, else as given (a range end).
 double Absolute(const g5r_CgmReader& reader, std::int32_t key, const g5r_CgmCurveParameter& p)
 {
-    const g5r_CgmObject* curve = reader.FindObject(key);
-    // A curve on a surface counts as the curve it shares its parameter with.
-    for (int depth = 0; curve != nullptr && g5r_cgm_is_curve_on_surface(curve->type) &&
-                        !curve->children.empty() && depth < kMaxWrapperDepth;
-         ++depth) {
-        curve = reader.FindObject(curve->children[0]);
-    }
     const bool stored =
         p.from == g5r_CgmCurveParameter::stored || p.from == g5r_CgmCurveParameter::sameAsNext;
-    if (!stored || curve == nullptr) return p.t;
-    const bool nurbs = curve->type == g5r_CgmType::Nurbs2D;
-    if (!nurbs && curve->type != g5r_CgmType::Hermite && curve->type != g5r_CgmType::Hermite2D) {
-        return p.t;
-    }
-    // Only a spline whose nodes run below 0 has spans before span 1.
-    if (nurbs && p.span < 1) return p.t;
-    try {
-        g5r_CgmRecordCursor in(reader, *curve);
-        if (nurbs) {
-            // Spans over the distinct knots, as a spline's over its nodes.
-            g5r_CgmNurbsCurve spline;
-            g5r_cgm_layout_nurbs_curve(in, 2, spline);
-            const auto span = static_cast<std::size_t>(p.span);
-            if (spline.knotBase == 0 && span < spline.knots.size()) {
-                return spline.knots[span - 1] + p.t;
-            }
-            return p.t;
-        }
-        g5r_CgmHermite spline;
-        g5r_cgm_layout_hermite_head(in, spline);
-        // Earlier heads carry a span base, 0 in every part seen (whose
-        // spans count from 1 as later); another base is left as stored.
-        if (spline.spanBaseStored && !spline.zeroNodeStored && spline.spanBase != 0) return p.t;
-        // A stored node at 0 starts span 1, the spans before it count down
-        // to span 0 and below; else span 1 starts at the first node.
-        const std::int64_t base = spline.zeroNodeStored ? spline.spanBase : 0;
-        const std::int64_t index = base + std::int64_t{p.span} - 1;
-        if (index >= 0 && index + 1 < static_cast<std::int64_t>(spline.nodes.size())) {
-            return spline.nodes[static_cast<std::size_t>(index)] + p.t;
-        }
-    } catch (const std::exception& error) {
-        g5r_cgm_report(curve->key,
-                       "spans of curve " + std::to_string(curve->key) +
-                           " do not read, a parameter on it is left as stored: " + error.what());
-    }
-    return p.t;
+    return stored ? g5r_cgm_span_parameter(reader, key, p.t, p.span) : p.t;
 }
 
 // Child j's parameter; one that child 0 takes from child 1 is what child 1
@@ -127,6 +84,55 @@ g5r_CgmCurveParameter Parameter(const g5r_CgmPointOnCurves& values, std::size_t 
 }
 
 }  // namespace
+
+double g5r_cgm_span_parameter(const g5r_CgmReader& reader, std::int32_t key, double t,
+                              std::int32_t span)
+{
+    const g5r_CgmObject* curve = reader.FindObject(key);
+    // A curve on a surface counts as the curve it shares its parameter with.
+    for (int depth = 0; curve != nullptr && g5r_cgm_is_curve_on_surface(curve->type) &&
+                        !curve->children.empty() && depth < kMaxWrapperDepth;
+         ++depth) {
+        curve = reader.FindObject(curve->children[0]);
+    }
+    if (curve == nullptr) return t;
+    const bool nurbs = curve->type == g5r_CgmType::Nurbs2D;
+    if (!nurbs && curve->type != g5r_CgmType::Hermite && curve->type != g5r_CgmType::Hermite2D) {
+        return t;
+    }
+    // Only a spline whose nodes run below 0 has spans before span 1.
+    if (nurbs && span < 1) return t;
+    try {
+        g5r_CgmRecordCursor in(reader, *curve);
+        if (nurbs) {
+            // Spans over the distinct knots, as a spline's over its nodes.
+            g5r_CgmNurbsCurve spline;
+            g5r_cgm_layout_nurbs_curve(in, 2, spline);
+            const auto index = static_cast<std::size_t>(span);
+            if (spline.knotBase == 0 && index < spline.knots.size()) {
+                return spline.knots[index - 1] + t;
+            }
+            return t;
+        }
+        g5r_CgmHermite spline;
+        g5r_cgm_layout_hermite_head(in, spline);
+        // Earlier heads carry a span base, 0 in every part seen (whose
+        // spans count from 1 as later); another base is left as stored.
+        if (spline.spanBaseStored && !spline.zeroNodeStored && spline.spanBase != 0) return t;
+        // A stored node at 0 starts span 1, the spans before it count down
+        // to span 0 and below; else span 1 starts at the first node.
+        const std::int64_t base = spline.zeroNodeStored ? spline.spanBase : 0;
+        const std::int64_t index = base + std::int64_t{span} - 1;
+        if (index >= 0 && index + 1 < static_cast<std::int64_t>(spline.nodes.size())) {
+            return spline.nodes[static_cast<std::size_t>(index)] + t;
+        }
+    } catch (const std::exception& error) {
+        g5r_cgm_report(curve->key,
+                       "spans of curve " + std::to_string(curve->key) +
+                           " do not read, a parameter on it is left as stored: " + error.what());
+    }
+    return t;
+}
 
 bool g5r_cgm_map_wrapped_parameter(const g5r_CgmCurveOnSurface& curve, std::size_t index, double t,
                                    double& out)

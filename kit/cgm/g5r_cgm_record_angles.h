@@ -44,8 +44,8 @@ bool g5r_cgm_record_surface_point(const St_surface_entity* surface, double u, do
 // at 0 or after). The target box's u range is turned over so that the box
 // mapping negates them (its u start then lies above its end), and the
 // torus' u trims become the range they now span. False (nothing changed)
-// for other surfaces and for a left-handed torus (u_sense 0), whose profile
-// runs as the record layer's.
+// for other surfaces and for a left-handed torus (u_sense 0), placed about
+// its reversed axis, whose profile then runs as the record layer's.
 bool g5r_cgm_mirror_torus_profile(St_surface_entity* surface, double targetBox[4]);
 
 // A face on a trimmed torus whose turn about the axis starts off 0 (the

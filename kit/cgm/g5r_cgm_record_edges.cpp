@@ -114,10 +114,13 @@ bool g5r_cgm_trimmed_surface_to_nurbs(const St_surface_entity* trimmed, St_surfa
     St_bspline_surface* nurbs = t ? st_surface_to_bspline_box(trimmed, box) : nullptr;
     if (!nurbs) return false;
     // The stream's torus turns its profile from the reference direction
-    // towards the axis (away from it when left-handed, its u_sense 0), the
-    // record layer's NURBS form away from it; a cone whose trimmed surface
-    // runs against its basis has its lines going against the axis.
-    if ((basisKind == 205 && t->u_sense != 0) || (basisKind == 203 && t->u_sense == 0)) {
+    // towards the stored axis, the record layer's NURBS form away from its
+    // axis (a left-handed torus, its u_sense 0, is placed about the reversed
+    // one); a cone whose trimmed surface runs against its basis has its
+    // lines going against the axis, and so has a left-handed sphere its
+    // latitudes.
+    if ((basisKind == 205 && t->u_sense != 0) || (basisKind == 203 && t->u_sense == 0) ||
+        (basisKind == 204 && t->u_sense == 0)) {
         MirrorAlongAxis(*static_cast<const St_elementary_surface*>(basis->item), nurbs);
     }
     // The cone's profile line comes out over (0, 1); the stream's lengths

@@ -32,6 +32,14 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kOpen = 1e50;
 
+// The axis of a right-handed placement of a sphere or torus: the stored
+// third direction, reversed when the stored frame is left-handed (the
+// placement's second direction is then the stored one).
+g5r_CgmXyz RightHandedAxis(const g5r_CgmSurfaceValues& values, const g5r_CgmXyz& third)
+{
+    return values.leftHanded ? g5r_CgmXyz{-third.x, -third.y, -third.z} : third;
+}
+
 // Whole turns of a parameter, kept as a double: an unbounded box cannot
 // overflow an integer.
 double Turns(double value) { return std::isfinite(value) ? std::trunc(value) : 0.0; }
@@ -172,7 +180,11 @@ void ReadSphere(const g5r_CgmSurfaceValues& values, St_surface_entity* surface, 
     const g5r_CgmSphere& s = values.sphere;
     const double k = s.k;
     St_rectangular_trimmed_surface* trimmed = Trimmed(
-        surface, 204, Elementary(Placement(s.origin, Unit(s.first), Unit(s.third)), s.r, 0));
+        surface, 204,
+        Elementary(Placement(s.origin, Unit(s.first), Unit(RightHandedAxis(values, s.third))), s.r,
+                   0));
+    // Its latitudes then run against that axis.
+    if (values.leftHanded) trimmed->u_sense = 0;
     trimmed->u_start = s.a0;
     trimmed->u_end = s.a1;
     trimmed->v_start = s.g0;
@@ -212,12 +224,15 @@ void ReadTorus(const g5r_CgmSurfaceValues& values, St_surface_entity* surface, d
     const g5r_CgmTorus& t = values.torus;
     const double c = t.c;
     St_rectangular_trimmed_surface* trimmed =
-        Trimmed(surface, 205, Elementary(Placement(t.origin, t.first, t.third), t.major, t.minor));
+        Trimmed(surface, 205,
+                Elementary(Placement(t.origin, t.first, RightHandedAxis(values, t.third)), t.major,
+                           t.minor));
     trimmed->v_start = t.v0;
     trimmed->v_end = t.v1;
-    // The record form turns its profile away from the axis; a left-handed
-    // torus turns it the same way, so its profile is not turned over.
-    if (values.profileAgainstAxis) trimmed->u_sense = 0;
+    // The record form turns its profile away from its axis, the stream's
+    // towards the stored third direction: a left-handed torus, placed about
+    // the reversed axis, already turns it so and is not turned over.
+    if (values.leftHanded) trimmed->u_sense = 0;
     ResetRanges(box, flags);
     double b0 = t.b0, b1 = t.b1;
     double n = 0;

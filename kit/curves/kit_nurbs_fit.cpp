@@ -215,29 +215,131 @@ Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsFitPoints(const Kit_tab<Kit_pnt>& samples,
     return CurveOnFitKnots(degree, knots, points);
 }
 
-Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsInterpolateCurve(Kit_Curve& curve,
-                                                       const Kit_tab<double>& parameters,
-                                                       const Kit_tab<double>& knots)
+Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsInterpolateSamples(const Kit_tab<double>& parameters,
+                                                         const Kit_tab<Kit_pnt>& samples,
+                                                         const Kit_tab<double>& knots)
 {
     const int count = static_cast<int>(parameters.size());
     std::optional<Kit_BandMatrix> basis;
-    if (FactorBasis(count, kFitDegree, parameters, knots, basis) != kitNoError) {
+    if (samples.size() != parameters.size() ||
+        FactorBasis(count, kFitDegree, parameters, knots, basis) != kitNoError) {
         return Kit_SmartPtr<Kit_NurbsCurve>();
     }
     // The control points solve the banded system for the samples directly.
     std::vector<double> coordinates;
     coordinates.reserve(static_cast<std::size_t>(count) * 3);
-    for (double t : parameters) {
-        Kit_pnt p;
-        curve.EvaluatePoint(t, p);
-        coordinates.insert(coordinates.end(), {p.x, p.y, p.z});
-    }
+    for (const Kit_pnt& p : samples) coordinates.insert(coordinates.end(), {p.x, p.y, p.z});
     basis->Solve(coordinates, 3);
     Kit_tab<Kit_pnt> points;
     for (std::size_t j = 0; j < coordinates.size(); j += 3) {
         points.push_back(Kit_pnt(coordinates[j], coordinates[j + 1], coordinates[j + 2]));
     }
     return CurveOnFitKnots(kFitDegree, knots, points);
+}
+
+Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsInterpolateCurve(Kit_Curve& curve,
+                                                       const Kit_tab<double>& parameters,
+                                                       const Kit_tab<double>& knots)
+{
+    Kit_tab<Kit_pnt> samples;
+    samples.reserve(parameters.size());
+    for (double t : parameters) {
+        Kit_pnt p;
+        curve.EvaluatePoint(t, p);
+        samples.push_back(p);
+    }
+    return Kit_NurbsInterpolateSamples(parameters, samples, knots);
+}
+
+namespace {
+
+// One fit of `count` spans through f, and whether it stays within the
+// tolerance between its samples; null when a sample fails.
+Kit_SmartPtr<Kit_NurbsCurve> FitSpans(double t0, double t1, const Kit_PointAt& f, int count,
+                                      double tolerance, bool& within)
+{
+    within = false;
+    Kit_tab<double> parameters, knots;
+    Kit_AppendSampleParameters(count, t0, t1, 1.0, parameters);
+    Kit_AppendSegmentKnots(count, t0, t1, 1.0, knots);
+    Kit_tab<Kit_pnt> samples;
+    samples.reserve(parameters.size());
+    for (double t : parameters) {
+        Kit_pnt p;
+        if (!f(t, p)) return Kit_SmartPtr<Kit_NurbsCurve>();
+        samples.push_back(p);
+    }
+    Kit_SmartPtr<Kit_NurbsCurve> nurbs = Kit_NurbsInterpolateSamples(parameters, samples, knots);
+    if (!nurbs) return nurbs;
+    // The ends exactly at f's: pieces fitted apart then meet.
+    nurbs->ControlPoint(0) = samples[0];
+    nurbs->ControlPoint(nurbs->GetNumPoints() - 1) = samples[samples.size() - 1];
+    within = true;
+    for (std::size_t i = 0; within && i + 1 < parameters.size(); ++i) {
+        const double t = (parameters[i] + parameters[i + 1]) / 2;
+        Kit_pnt want, got;
+        within = f(t, want) && nurbs->EvaluatePoint(t, got) == kitNoError &&
+                 (got - want).Norm() <= tolerance;
+    }
+    return nurbs;
+}
+
+// The pieces of a piecewise fit over t0 .. t1, appended in order; false
+// when a sample fails.
+bool FitPieces(double t0, double t1, const Kit_PointAt& f, double tolerance, int first, int most,
+               int depth, Kit_tab<Kit_SmartPtr<Kit_Curve>>& pieces)
+{
+    Kit_SmartPtr<Kit_NurbsCurve> last;
+    for (int count = first; count <= most; count *= 2) {
+        bool within = false;
+        last = FitSpans(t0, t1, f, count, tolerance, within);
+        if (!last) return false;
+        if (within) break;
+        if (depth > 0 && count * 2 > most) {
+            const double middle = t0 + (t1 - t0) / 2;
+            if (!(middle > t0 && middle < t1)) break;
+            return FitPieces(t0, middle, f, tolerance, first, most, depth - 1, pieces) &&
+                   FitPieces(middle, t1, f, tolerance, first, most, depth - 1, pieces);
+        }
+    }
+    pieces.push_back(Kit_SmartPtr<Kit_Curve>(last));
+    return true;
+}
+
+}  // namespace
+
+Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsFitWithin(double t0, double t1, const Kit_PointAt& f,
+                                                double tolerance, int first, int most,
+                                                bool* pointFailed)
+{
+    if (pointFailed != nullptr) *pointFailed = false;
+    for (int count = first; count >= 1 && count <= most; count *= 2) {
+        bool within = false;
+        Kit_SmartPtr<Kit_NurbsCurve> nurbs = FitSpans(t0, t1, f, count, tolerance, within);
+        if (!nurbs) {
+            if (pointFailed != nullptr) *pointFailed = true;
+            break;
+        }
+        if (within) return nurbs;
+    }
+    return Kit_SmartPtr<Kit_NurbsCurve>();
+}
+
+Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsFitPiecewise(double t0, double t1, const Kit_PointAt& f,
+                                                   double tolerance, int first, int most, int depth,
+                                                   int budget)
+{
+    if (first < 1 || most < first) return Kit_SmartPtr<Kit_NurbsCurve>();
+    // Each point asked for counts, so that an f that no quintic follows
+    // anywhere (noise) cannot halve the range to the last depth everywhere.
+    int asked = 0;
+    const Kit_PointAt counted = [&](double t, Kit_pnt& p) { return ++asked <= budget && f(t, p); };
+    Kit_tab<Kit_SmartPtr<Kit_Curve>> pieces;
+    if (!FitPieces(t0, t1, counted, tolerance, first, most, depth, pieces) || pieces.size() == 0) {
+        return Kit_SmartPtr<Kit_NurbsCurve>();
+    }
+    if (pieces.size() == 1) return Kit_SmartPtr<Kit_NurbsCurve>::CheckedCast(pieces[0]);
+    return Kit_NurbsCurve::createJoined(pieces);
 }
 
 bool Kit_PointIsValid(const Kit_pnt& point)

@@ -3,6 +3,8 @@
 // quintic B-splines through 3n + 3 samples (triple inner knots), and NURBS
 // curves decoded from streams are cleaned of end knots that lie too close.
 
+#include <functional>
+
 #include "kit/base/kit_matrix.h"
 #include "kit/base/kit_pnt.h"
 #include "kit/base/kit_smartptr.h"
@@ -41,12 +43,41 @@ Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsFitPoints(const Kit_tab<Kit_pnt>& samples,
                                                 int degree, const Kit_tab<double>& knots,
                                                 Kit_matrix& inverse);
 
-// Samples, basis matrix and quintic fit in one, solving the banded system
-// for the samples without forming the inverse: null when the basis is
-// singular or the data does not make a curve.
+// The quintic through points taken at the parameters (as
+// Kit_AppendSampleParameters lays them) on the knots (as
+// Kit_AppendSegmentKnots lays them), solving the banded system without
+// forming the inverse: null when the counts differ, the basis is singular or
+// the data does not make a curve.
+Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsInterpolateSamples(const Kit_tab<double>& parameters,
+                                                         const Kit_tab<Kit_pnt>& samples,
+                                                         const Kit_tab<double>& knots);
+// The same through the curve's points at the parameters (statuses ignored).
 Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsInterpolateCurve(Kit_Curve& curve,
                                                        const Kit_tab<double>& parameters,
                                                        const Kit_tab<double>& knots);
+
+// A curve given by its points: false where it has none.
+using Kit_PointAt = std::function<bool(double, Kit_pnt&)>;
+
+// The quintic through the points of f over t0 .. t1 (t0 < t1, finite) at
+// f's own parameter, its spans doubled from `first` up to `most` until it
+// stays within the tolerance of f halfway between its samples, where an
+// interpolant strays most (a wave's frequency, not only its amplitude, says
+// how many spans it needs). Null when a sample fails (pointFailed set then)
+// or no fit comes within.
+Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsFitWithin(double t0, double t1, const Kit_PointAt& f,
+                                                double tolerance, int first, int most,
+                                                bool* pointFailed = nullptr);
+
+// The same, piece by piece: where no fit of up to `most` spans comes within
+// the tolerance, the range is halved, at most `depth` times, and the
+// pieces' quintics are joined (where they meet, only their points agree: a
+// kink of f is followed). A piece still off at the last halving is kept as
+// fitted. Null when a sample fails or f is asked for more than `budget`
+// points in all.
+Kit_SmartPtr<Kit_NurbsCurve> Kit_NurbsFitPiecewise(double t0, double t1, const Kit_PointAt& f,
+                                                   double tolerance, int first, int most, int depth,
+                                                   int budget);
 
 // False when a coordinate is beyond 1e50 in magnitude or not finite.
 bool Kit_PointIsValid(const Kit_pnt& point);

@@ -124,6 +124,31 @@ int ShowListedBodies(g5r_FeatureTree* root, g5r_KeySet& shown, g5r_KeySet& hidde
     return changed;
 }
 
+// A body with faces that the show stream's first list names (CATIA shows
+// it) and that no node of the tree holds: the tree lost the feature whose
+// result it is, and the part cannot come as CATIA shows it. Said, whatever
+// the update state.
+void ReportShownBodiesOutsideTheTree(g5r_FeatureTree* root)
+{
+    const g5r_CgmReader* reader = g5r_current_cgm_reader();
+    if (root == nullptr || reader == nullptr || reader->versionNumber < 7) return;
+    g5r_ShowLists lists;
+    if (g5r_cgm_read_show_lists(lists) != 0 || lists.Shown() == nullptr) return;
+    g5r_KeySet held;
+    root->visit([&held](g5r_TreeNode** data) {
+        if (*data != nullptr) held.insert(static_cast<unsigned>(g5r_tree_node_key(**data)));
+    });
+    for (const std::uint32_t body : *lists.Shown()) {
+        if (held.count(body) != 0 ||
+            !g5r_cgm_body_has_faces(*reader, static_cast<std::int32_t>(body))) {
+            continue;
+        }
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Error, "show stream", 0, body,
+            "a body CATIA shows is the result of no feature of the tree: it does not come");
+    }
+}
+
 // Hides the hidden keys, and shows the shown ones when the geometry stream
 // is recent enough and no update is pending.
 void MarkGeometry(const g5r_KeySet& shown, const g5r_KeySet& hidden, bool updatePending)
@@ -176,6 +201,7 @@ int g5r_spec_read_visibility(int language)
     const g5r_FeatureTreeBuildState& state = g5r_feature_tree_build_state();
     const bool updatePending = state.updateError != 0 || state.severalWalls != 0;
     if (!updatePending) ShowListedBodies(root, document.shown, document.hidden);
+    ReportShownBodiesOutsideTheTree(root);
     if (!updatePending) g5r_feature_tree_apply_visibility(root, document.shown, document.hidden);
     int colours = 0;
     g5r_face_colours_read(colours);

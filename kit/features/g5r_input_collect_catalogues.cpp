@@ -260,10 +260,13 @@ int g5r_collect_inputs_CATSmNewCatalogueStartUps(g5r_SpecObject* f)
             if (FirstRefIs(q, f) || inBody) Add(f, q);
         }
     } else if (g5r_is_CATSHM_FeatForTopoStorage(f)) {
-        // In R25 and R28 files the feature that aggregates a storage lists it itself,
-        // and the first entry of its owner list names no feature (a sketch
-        // point, or no object): the storage stays with its feature only.
-        if (!ListsInFeatureList(Owner(f), f)) Add(FirstRef(f), f);
+        // From R25 on the first entry of a storage's owner list names no
+        // feature (a sketch point, or no object); the feature that aggregates
+        // the storage lists it in its "_FtrList". The storage goes back to
+        // that feature, whose own row may have emptied its list (flanges and
+        // cut-outs come before their storages).
+        g5r_SpecObject* owner = Owner(f);
+        Add(ListsInFeatureList(owner, f) ? owner : FirstRef(f), f);
     } else if (g5r_is_CATSHM_UserPattern(f)) {
         Empty(f);
         OwnStep(f, "ListSpec");

@@ -304,7 +304,9 @@ Kit_ErrorStatus Kit_SphericalSurface::EvaluatePoint(const double& u, const doubl
                                                     Kit_pnt& point)
 {
     const Kit_RevolutionSurfaceRecord& r = Core().record;
-    const Kit_vec w = r.axis.Cross(r.xDirection);
+    // Towards the stored Y also in a left-handed (mirrored) frame, as the
+    // normal, the derivatives and the NURBS form turn.
+    const Kit_vec w = Core().TurningAxis().Cross(r.xDirection);
     point = r.origin + (r.xDirection * std::cos(u) + w * std::sin(u)) * (m_radius * std::cos(v)) +
             r.axis * (m_radius * std::sin(v));
     return kitNoError;
@@ -432,11 +434,13 @@ Kit_ToroidalSurface* Kit_ToroidalSurface::Clone() const { return new Kit_Toroida
 Kit_ErrorStatus Kit_ToroidalSurface::EvaluatePoint(const double& u, const double& v, Kit_pnt& point)
 {
     const Kit_RevolutionSurfaceRecord& r = Core().record;
-    const Kit_vec w = r.axis.Cross(r.xDirection);
-    const Kit_vec a = w.IsEqual(r.yDirection, 1e-5) ? r.axis : Kit_vec(-r.axis);
+    // Towards the stored Y, the tube towards the stored axis, whatever the
+    // frame's hand: a mirrored part's tori are left-handed, and their fins
+    // land on their edges only so.
+    const Kit_vec w = Core().TurningAxis().Cross(r.xDirection);
     point = r.origin +
             (r.xDirection * std::cos(u) + w * std::sin(u)) * (m_major + m_minor * std::cos(v)) +
-            a * (m_minor * std::sin(v));
+            r.axis * (m_minor * std::sin(v));
     return kitNoError;
 }
 

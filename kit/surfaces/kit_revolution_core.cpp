@@ -278,7 +278,9 @@ void Kit_RevolutionCore::Transform(const Kit_transfo& placement)
     record.axis = Kit_transfo::applyToDir(placement, record.axis);
     record.xDirection = Kit_transfo::applyToDir(placement, record.xDirection);
     record.yDirection = Kit_transfo::applyToDir(placement, record.yDirection);
-    if (!placement.IsRightHanded()) record.axis = -record.axis;
+    // A mirror leaves the frame left-handed, which every evaluator takes as
+    // it is: reversing the axis would run the closed forms along the
+    // profile's mirror image.
     record.origin = Kit_transfo::applyToPoint(placement, record.origin);
 }
 

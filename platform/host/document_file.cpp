@@ -50,16 +50,46 @@ constexpr int kMaxTempTries = 100;
 // A folder with more entries is not searched for leftovers.
 constexpr int kMaxEntriesScanned = 100000;
 
-std::string TempPrefix(const std::string& target)
+std::uint32_t NameHash(const std::string& target)
 {
     std::uint32_t hash = 2166136261u;
     for (unsigned char c : NameOf(target)) {
         hash ^= c;
         hash *= 16777619u;
     }
+    return hash;
+}
+
+std::string TempPrefix(const std::string& target)
+{
     char text[32];
-    std::snprintf(text, sizeof text, ".rvdsave-%08x-", static_cast<unsigned>(hash));
+    std::snprintf(text, sizeof text, ".rvdsave-%08x-", static_cast<unsigned>(NameHash(target)));
     return text;
+}
+
+// The lock file of a document that does not exist yet: hidden, beside it,
+// of fixed length. Two missing documents whose names share the hash only
+// wait for each other.
+std::string LockFileOf(const std::string& target)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, ".rvdlock-%08x", static_cast<unsigned>(NameHash(target)));
+    return FolderOf(target) + text;
+}
+
+// Why a file that is there cannot be a document.
+std::string NotRegularReason(mode_t mode)
+{
+    if (S_ISDIR(mode)) return std::strerror(EISDIR);
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a regular file";
+    if (S_ISFIFO(mode)) return "it is a pipe, not a regular file";
+    if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
+    return "not a regular file";
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 bool InTempAlphabet(char c)
@@ -153,8 +183,7 @@ bool CheckReplaceable(const std::string& target, ReplacedFile* file, std::string
         if (errno == ENOENT) return true;
         return Refuse(why, std::strerror(errno));
     }
-    if (S_ISDIR(sb.st_mode)) return Refuse(why, std::strerror(EISDIR));
-    if (!S_ISREG(sb.st_mode)) return Refuse(why, "not a regular file");
+    if (!S_ISREG(sb.st_mode)) return Refuse(why, NotRegularReason(sb.st_mode));
     if (sb.st_nlink > 1) {
         return Refuse(why, "it has " + std::to_string(sb.st_nlink - 1) +
                                (sb.st_nlink == 2 ? " other hard link" : " other hard links") +
@@ -213,6 +242,34 @@ int MakeSaveTemp(const std::string& target, const ReplacedFile& file, std::strin
     return -1;
 }
 
+namespace {
+
+// Locks fd, waiting until deadline for another holder. False with the reason.
+bool LockBefore(int fd, std::chrono::steady_clock::time_point deadline,
+                std::chrono::milliseconds wait, std::string* why)
+{
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error != EWOULDBLOCK && error != EINTR) return Refuse(why, std::strerror(error));
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return Refuse(why, "it is in use by another run (still locked after " +
+                                   std::to_string((wait.count() + 999) / 1000) + " s)");
+        }
+        std::this_thread::sleep_for(kPoll);
+    }
+    return true;
+}
+
+// Whether path names the file fd is open on.
+bool NamesFile(const std::string& path, int fd)
+{
+    struct stat held {};
+    struct stat named {};
+    return fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && SameFile(held, named);
+}
+
+}  // namespace
+
 bool DocumentLock::Take(const std::string& path, std::chrono::milliseconds wait, std::string* why)
 {
     Release();
@@ -220,43 +277,53 @@ bool DocumentLock::Take(const std::string& path, std::chrono::milliseconds wait,
     if (!ResolveDocumentPath(path, &target, why)) return false;
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (int attempt = 0; attempt < kMaxReopens; ++attempt) {
-        bool made = false;
         int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT) {
-            fd = open(target.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0 && errno == EEXIST) continue;
-            made = fd >= 0;
-        }
-        if (fd < 0) return Refuse(why, std::strerror(errno));
-        struct stat held {};
-        if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
-            const int error = S_ISDIR(held.st_mode) ? EISDIR : errno;
-            close(fd);
-            return Refuse(why, error != 0 ? std::strerror(error) : "not a regular file");
-        }
-        while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            if ((error != EWOULDBLOCK && error != EINTR) ||
-                std::chrono::steady_clock::now() >= deadline) {
+        if (fd >= 0) {
+            // The reason is read here, not from a stale errno: the open
+            // went through.
+            struct stat held {};
+            const bool known = fstat(fd, &held) == 0;
+            if (!known || !S_ISREG(held.st_mode)) {
+                const std::string reason =
+                    known ? NotRegularReason(held.st_mode) : std::strerror(errno);
                 close(fd);
-                if (error != EWOULDBLOCK && error != EINTR)
-                    return Refuse(why, std::strerror(error));
-                return Refuse(why, "it is in use by another run (still locked after " +
-                                       std::to_string((wait.count() + 999) / 1000) + " s)");
+                return Refuse(why, reason);
             }
-            std::this_thread::sleep_for(kPoll);
+            if (!LockBefore(fd, deadline, wait, why)) {
+                close(fd);
+                return false;
+            }
+            // A save that finished meanwhile put another file under the name:
+            // the lock must be on the file the name holds now.
+            if (!NamesFile(target, fd)) {
+                close(fd);
+                continue;
+            }
+            fd_ = fd;
+            return true;
         }
-        // A save that finished meanwhile put another file under the name:
-        // the lock must be on the file the name holds now.
+        if (errno != ENOENT) return Refuse(why, std::strerror(errno));
+        // No document yet: its lock file stands for it, so that the document
+        // itself is only ever made by a save's rename (a run killed before it
+        // leaves no empty file under the name).
+        const std::string lock_file = LockFileOf(target);
+        // Read-only, and readable by all, so that another user's run into
+        // the same shared folder can lock it too.
+        fd = open(lock_file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) return Refuse(why, std::strerror(errno));
+        if (!LockBefore(fd, deadline, wait, why)) {
+            close(fd);
+            return false;
+        }
+        // The holder before removed the lock file when it let go, or saved
+        // the document meanwhile: start again from the document.
         struct stat named {};
-        if (stat(target.c_str(), &named) != 0 || named.st_ino != held.st_ino ||
-            named.st_dev != held.st_dev) {
+        if (!NamesFile(lock_file, fd) || stat(target.c_str(), &named) == 0) {
             close(fd);
             continue;
         }
         fd_ = fd;
-        target_ = target;
-        made_ = made;
+        lock_file_ = lock_file;
         return true;
     }
     return Refuse(why, "the file kept changing while its lock was taken");
@@ -265,17 +332,12 @@ bool DocumentLock::Take(const std::string& path, std::chrono::milliseconds wait,
 void DocumentLock::Release()
 {
     if (fd_ < 0) return;
-    struct stat held {};
-    struct stat named {};
-    // The empty file made for the lock goes when nothing was saved into it.
-    if (made_ && fstat(fd_, &held) == 0 && held.st_size == 0 &&
-        stat(target_.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
-        named.st_dev == held.st_dev && named.st_size == 0) {
-        unlink(target_.c_str());
-    }
+    // The lock file goes while it is still locked, so that a run waiting for
+    // it sees that the name left it and starts again.
+    if (!lock_file_.empty() && NamesFile(lock_file_, fd_)) unlink(lock_file_.c_str());
     close(fd_);
     fd_ = -1;
-    made_ = false;
+    lock_file_.clear();
 }
 
 }  // namespace rivu::host

@@ -39,9 +39,10 @@ bool CheckReplaceable(const std::string& target, ReplacedFile* file, std::string
 int MakeSaveTemp(const std::string& target, const ReplacedFile& file, std::string* temp,
                  std::string* why);
 
-// An exclusive lock on a document for one run. A missing document is made
-// empty so that it can be locked, and removed again at the release when
-// nothing was saved into it.
+// An exclusive lock on a document for one run: on the document itself, or,
+// while it does not exist, on a hidden lock file beside it (removed at the
+// release), so that no file is ever made under the document's name but by a
+// save.
 class DocumentLock {
 public:
     DocumentLock() = default;
@@ -58,8 +59,7 @@ public:
 
 private:
     int fd_ = -1;
-    std::string target_;
-    bool made_ = false;
+    std::string lock_file_;  // empty when the document itself is locked
 };
 
 }  // namespace rivu::host

@@ -751,10 +751,14 @@ bool load_document(const char* path, std::string* why)
         if (access(path, R_OK) != 0)
             throw DocumentError(std::string("cannot open it: ") + std::strerror(errno));
         struct stat sb {};
-        if (stat(path, &sb) == 0 && !S_ISREG(sb.st_mode)) {
+        const bool stated = stat(path, &sb) == 0;
+        if (stated && !S_ISREG(sb.st_mode)) {
             const char* kind = S_ISDIR(sb.st_mode) ? std::strerror(EISDIR) : "not a regular file";
             throw DocumentError(std::string("cannot open it: ") + kind);
         }
+        // SQLite takes an empty file for an empty database.
+        if (stated && sb.st_size == 0)
+            throw DocumentError("not a host document: the file is empty");
         if (sqlite3_open_v2(path, db.out(), SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
             throw DocumentError(std::string("cannot open it: ") + sqlite3_errmsg(db.get()));
         try {

@@ -11,21 +11,30 @@ namespace rivu::win {
 
 namespace {
 
-// An environment variable that holds an absolute path (relative ones are
-// ignored, as the XDG rules say).
-std::string AbsoluteFromEnv(const char* name)
+// The folder an environment variable names, without a trailing separator.
+// A relative one is ignored (the XDG rules for the home and the desktop), or,
+// for the data and state folders the user names, taken against the working
+// folder: used as named, never replaced by another (when the working folder
+// is gone it stays as it stands, and making it fails with a reason naming it).
+std::string FolderFromEnv(const char* name, bool relative_allowed)
 {
     const char* value = std::getenv(name);
-    if (value == nullptr || value[0] != '/') return {};
+    if (value == nullptr || value[0] == '\0') return {};
     std::string path = value;
+    if (path.front() != '/') {
+        if (!relative_allowed) return {};
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+        if (!error) path = absolute.string();
+    }
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
 }
 
 std::string FirstOf(const char* test_var, const char* xdg_var, const char* fallback)
 {
-    std::string path = AbsoluteFromEnv(test_var);
-    if (path.empty()) path = AbsoluteFromEnv(xdg_var);
+    std::string path = FolderFromEnv(test_var, true);
+    if (path.empty()) path = FolderFromEnv(xdg_var, true);
     if (path.empty()) {
         path = HomeFolder();
         if (path == "/") path.clear();
@@ -38,7 +47,7 @@ std::string FirstOf(const char* test_var, const char* xdg_var, const char* fallb
 
 std::string HomeFolder()
 {
-    std::string home = AbsoluteFromEnv("HOME");
+    std::string home = FolderFromEnv("HOME", false);
     if (!home.empty()) return home;
     if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) {
         home = pw->pw_dir;
@@ -48,7 +57,7 @@ std::string HomeFolder()
 
 std::string DesktopFolder()
 {
-    std::string desktop = AbsoluteFromEnv("XDG_DESKTOP_DIR");
+    std::string desktop = FolderFromEnv("XDG_DESKTOP_DIR", false);
     if (!desktop.empty()) return desktop;
     const std::string home = HomeFolder();
     desktop = (home == "/" ? "" : home) + "/Desktop";
@@ -56,10 +65,7 @@ std::string DesktopFolder()
     return std::filesystem::is_directory(desktop, error) ? desktop : home;
 }
 
-std::string UserDataFolder()
-{
-    return FirstOf("RIVU_DATA_HOME", "XDG_DATA_HOME", "/.local/share");
-}
+std::string UserDataFolder() { return FirstOf("RIVU_DATA_HOME", "XDG_DATA_HOME", "/.local/share"); }
 
 std::string UserStateFolder()
 {

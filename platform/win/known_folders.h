@@ -6,12 +6,14 @@
 
 namespace rivu::win {
 
-// Per-user data folder: $RIVU_DATA_HOME (tests), else $XDG_DATA_HOME, else
-// ~/.local/share. No trailing separator.
+// Per-user data folder: $RIVU_DATA_HOME (tests, and the sample run), else
+// $XDG_DATA_HOME, else ~/.local/share. A relative folder is taken against the
+// working folder. No trailing separator.
 std::string UserDataFolder();
 
 // Per-user local state folder: $RIVU_STATE_HOME (tests), else
-// $XDG_STATE_HOME, else ~/.local/state. No trailing separator.
+// $XDG_STATE_HOME, else ~/.local/state, as the data folder. No trailing
+// separator.
 std::string UserStateFolder();
 
 // The user's home folder: $HOME, else the password database's entry.

@@ -35,6 +35,24 @@ void ShowTree(const std::shared_ptr<CCat5ConsTree>& tree)
     cat_FillCatiaTreePage(std::make_shared<const std::string>(tree->WriteXml()));
 }
 
+// A part that brought nothing while its tree shows bodies did not come as
+// CATIA shows it: named with the bodies and why, never an empty success.
+void NoteShownBodiesNotImported(const Kit_SmartPtr<Kit_Component>& component,
+                                const Kit_SmartPtr<Kit_Node>& root)
+{
+    const Cat5ImportCounters& part = cat5_log_state().part;
+    for (int category = 0; category < kCat5Categories; ++category) {
+        if (part.GetImported(category) > 0) return;
+    }
+    const std::vector<Cat5ShownBody> bodies = cat5_ShownBodies(root);
+    // Bodies the walk left were read just now: what their reading met goes
+    // to the log, though none of it was to come.
+    cat5_LogReaderReports(false);
+    if (bodies.empty()) return;
+    cat5_NoteShownBodiesNotImported(cat5_Text(component->GetName()),
+                                    static_cast<int>(bodies.size()), cat5_ShownBodiesText(bodies));
+}
+
 }  // namespace
 
 std::string cat5_FormatFileTitle(const std::string& path, const char* release)
@@ -245,8 +263,10 @@ bool Cat5ComponentTreeImporter::OnPrototype(const Kit_SmartPtr<Kit_Component>& c
         // The document's own file, whichever component stands for it.
         if (cat5_Text(component->GetFullPathName()) == root_path) root_not_read = reason;
     }
-    // What the readers passed over in this part goes into its log.
+    // What the readers passed over in this part goes into its log, before
+    // what it means for the part.
     cat5_LogReaderReports();
+    if (status == kitNoError && root) NoteShownBodiesNotImported(component, root);
     AddPartTreeItem(component, seen, part_tree);
     Kit_SmartPtr<Kit_Component> ended = component;
     if (api != nullptr) api->EndComponent(ended);

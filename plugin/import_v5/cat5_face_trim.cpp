@@ -23,6 +23,11 @@ namespace {
 
 constexpr double kSameUV = 0.01;
 constexpr int kMaxRefineDepth = 6;
+// An edge's samples are spaced this far inside the chordal tolerance.
+// Spaced at the tolerance itself (as they come on a smooth spline arc), the
+// check on the surface finds most spans a hair over it and halves each one:
+// on an R21 tank of radius 433 mm, 1,463 points a half circle where 732 do.
+constexpr double kEdgeSampleMargin = 0.95;
 constexpr int kMaxEnlargePasses = 8;
 
 bool SameUV(const std::pair<double, double>& a, const std::pair<double, double>& b)
@@ -388,7 +393,7 @@ void CDomain::AddCoedge(const Kit_SmartPtr<Kit_Coedge>& coedge,
     if (coedge->GetEdge(edge) != kitNoError || !edge) Fail(4);
     Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(true);
     if (!curve) Fail(6);
-    std::vector<double> params = cat5_SampleEdgeParams(curve, m_tolerance.mm());
+    std::vector<double> params = cat5_SampleEdgeParams(curve, kEdgeSampleMargin * m_tolerance.mm());
     if (params.empty()) Fail(6);
     double a = curve->GetStartParameter(), b = curve->GetEndParameter();
     const bool forward = coedge->GetOrientation() != 0;

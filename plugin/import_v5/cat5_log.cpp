@@ -49,6 +49,8 @@ void Cat5LogState::ForgetProblems()
     annotation_sets_not_imported = 0;
     annotation_sets_reason.clear();
     reader_reports = 0;
+    parts_without_shown_bodies = 0;
+    first_part_without_shown_bodies.clear();
 }
 
 Cat5LogState& cat5_log_state()
@@ -252,6 +254,15 @@ void cat5_NoteComponentNotRead(const std::string& name, int status, const std::s
     }
 }
 
+void cat5_NoteShownBodiesNotImported(const std::string& part, int count, const std::string& bodies)
+{
+    Cat5LogState& state = cat5_log_state();
+    cat5_LogError("cat5_ImportComponent - part %s brought nothing, though its tree shows %d %s: %s",
+                  part.c_str(), count, count == 1 ? "body" : "bodies", bodies.c_str());
+    if (state.parts_without_shown_bodies++ == 0)
+        state.first_part_without_shown_bodies = part + ": " + bodies;
+}
+
 void cat5_NoteFacesNotImported(int n, const std::string& reason)
 {
     if (n <= 0) return;
@@ -338,6 +349,9 @@ std::string cat5_ShortfallText()
     }
     add(state.instances_not_read, "instance not read", "instances not read",
         state.first_instance_not_read);
+    add(state.parts_without_shown_bodies, "part brought nothing of the bodies its tree shows",
+        "parts brought nothing of the bodies their trees show",
+        state.first_part_without_shown_bodies);
     if (state.linked_not_found > 0) {
         // Named, a few of them: the user looks for these files.
         constexpr std::size_t kNamed = 5;
@@ -354,9 +368,8 @@ std::string cat5_ShortfallText()
     }
     if (state.faces_not_imported > 0) {
         const int n = state.faces_not_imported;
-        text += (text.empty() ? "" : "; ") + std::to_string(n) +
-                (n == 1 ? " face" : " faces") + " not translated: " +
-                ReasonsText(state.faces_not_imported_by_reason);
+        text += (text.empty() ? "" : "; ") + std::to_string(n) + (n == 1 ? " face" : " faces") +
+                " not translated: " + ReasonsText(state.faces_not_imported_by_reason);
     }
     const struct {
         int category;
@@ -438,8 +451,7 @@ void cat5_WritePartReport(const std::string& path, const std::string& release,
     Appendf(f, "File Units: millimeters\n");
     Appendf(f, "Rivuduzod Units: %s\n", IsMetric() ? "millimeters" : "inches");
     if (!IsMetric() && std::abs(cat5_import_state().unit_scale - 1.0) < 0.00001) {
-        Appendf(
-            f, "WARNING: unit conversion disabled (geometry not scaled to Rivuduzod units)\n");
+        Appendf(f, "WARNING: unit conversion disabled (geometry not scaled to Rivuduzod units)\n");
     }
     Appendf(f, "Date: %s\n", TimeText("%A, %B %d, %Y").c_str());
     Appendf(f, "Time: %s\n", TimeText("%X").c_str());
@@ -484,8 +496,8 @@ void cat5_WritePartReport(const std::string& path, const std::string& release,
     for (const auto& line : kinds) {
         // Only a document that has meshes says how they went.
         if (line.category == CAT5_MESHES && c.GetCount(CAT5_MESHES) == 0) continue;
-        Appendf(f, "- %-20s   %4d imported, %4d failed\n", line.text,
-                     c.GetImported(line.category), c.GetFailed(line.category));
+        Appendf(f, "- %-20s   %4d imported, %4d failed\n", line.text, c.GetImported(line.category),
+                c.GetFailed(line.category));
     }
     Appendf(f, "\n");
     if (state.has_entries) {

@@ -65,6 +65,10 @@ struct Cat5LogState {
     std::string annotation_sets_reason;
     // Reports of the readers (errors and warnings) in the whole import.
     int reader_reports = 0;
+    // Parts (instances) that brought nothing though their trees show bodies,
+    // and the first with those bodies and why they did not come.
+    int parts_without_shown_bodies = 0;
+    std::string first_part_without_shown_bodies;
 
     void reset();
     // Forgets the problems counted for the last import (the log stays open).
@@ -89,6 +93,9 @@ std::string cat5_LogReaderReports(bool count_read_errors = true);
 // A component the reader could not read, with its status and the reason:
 // logged and counted as not read.
 void cat5_NoteComponentNotRead(const std::string& name, int status, const std::string& reason);
+// A part that brought nothing though its tree shows bodies ("Wall.1 (why)"):
+// logged as an error and counted as what did not come.
+void cat5_NoteShownBodiesNotImported(const std::string& part, int count, const std::string& bodies);
 // Faces that did not arrive as host surfaces, counted under a short reason.
 void cat5_NoteFacesNotImported(int n, const std::string& reason);
 // An annotation set of a part that the import did not bring in, with the
@@ -108,7 +115,8 @@ std::string cat5_FlaggedErrorReason();
 // (<reason>)", "feature tree not read: <reason>", "<m> faces not
 // translated: <reason> (<k>), ...", the same for curves, points and meshes,
 // "<n> read errors, the first: <report>", "<n> annotation sets not
-// imported: <reason>",
+// imported: <reason>", "<n> part(s) brought nothing of the bodies its tree
+// shows: <part>: <bodies>",
 // joined by "; "; empty when the documents were read whole.
 std::string cat5_ShortfallText();
 // "<n> errors and <m> warnings in the log, the first: <line>" for the

@@ -1,5 +1,6 @@
 #include "plugin/import_v5/cat5_node_walk.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "kit/base/kit_properties.h"
 #include "kit/base/kit_val.h"
 #include "kit/model/kit_axis_system.h"
+#include "kit/model/kit_body.h"
 #include "kit/model/kit_feat.h"
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node.h"
@@ -134,6 +136,80 @@ bool cat5_NodeImported(const Kit_SmartPtr<Kit_Node>& node)
     const Kit_SmartPtr<Kit_Info> info = node->GetInfo();
     const int status = info ? info->GetBlankedStatus() : 0;
     return status == 0 || (status == 1 && cat5_Settings().load_hidden_ents != 0);
+}
+
+namespace {
+
+// Whether the body holds a face, curve or point the settings take.
+bool HoldsWhatTheImportTakes(const Kit_Body& body)
+{
+    const ReadV5Settings& s = cat5_Settings();
+    const auto& entities = body.GetEntities();
+    for (std::uint32_t i = 0; i < entities.size(); ++i) {
+        if (!entities[i]) continue;
+        if ((s.load_solids != 0 && entities[i]->IsKindOf(kitClassFace)) ||
+            (s.load_curves != 0 && entities[i]->IsKindOf(kitClassEdge)) ||
+            (s.load_points != 0 && entities[i]->IsKindOf(kitClassVertex))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<Cat5ShownBody> cat5_ShownBodies(const Kit_SmartPtr<Kit_Node>& root)
+{
+    std::vector<Cat5ShownBody> shown;
+    if (!root) return shown;
+    const bool hiddenToo = cat5_Settings().load_hidden_ents != 0;
+    // Each node once however many parents list it; the stack holds each
+    // node at most once, so a damaged tree ends.
+    std::unordered_set<const Kit_Node*> seen{root.get()};
+    std::vector<std::pair<Kit_SmartPtr<Kit_Node>, int>> open{{root, 0}};
+    while (!open.empty()) {
+        const auto [node, depth] = open.back();
+        open.pop_back();
+        const Kit_SmartPtr<Kit_Info> info = node->GetInfo();
+        const int status = info ? info->GetBlankedStatus() : 0;
+        if (status == 1 && !hiddenToo) continue;
+        if (node->GetNodeType() == kitNodeBody) {
+            const Kit_SmartPtr<Kit_Body> body = node->GetBody();
+            const std::string name = cat5_Text(node->GetName());
+            if (!body) {
+                if (status != 2) shown.push_back({name, "geometry not read"});
+            } else if (!cat5_IsInfinitePlaneBody(body) && HoldsWhatTheImportTakes(*body)) {
+                shown.push_back({name, status == 2 ? "neither shown nor hidden by the feature tree"
+                                                   : "none of its geometry came"});
+            }
+        }
+        if (depth >= kMaxNodeDepth) continue;
+        for (int i = node->GetNumChildren() - 1; i >= 0; --i) {
+            Kit_SmartPtr<Kit_Node> child = Kit_SmartPtr<Kit_Node>::CheckedCast(node->GetChild(i));
+            if (child && seen.insert(child.get()).second) open.emplace_back(child, depth + 1);
+        }
+    }
+    return shown;
+}
+
+std::string cat5_ShownBodiesText(const std::vector<Cat5ShownBody>& bodies)
+{
+    constexpr std::size_t kNamed = 5;
+    std::vector<std::pair<std::string, std::string>> groups;  // reason, names
+    std::size_t named = 0;
+    for (const Cat5ShownBody& body : bodies) {
+        if (named == kNamed) break;
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const auto& g) { return g.first == body.why; });
+        if (group == groups.end()) group = groups.insert(groups.end(), {body.why, ""});
+        group->second += (group->second.empty() ? "" : ", ") + body.name;
+        ++named;
+    }
+    std::string text;
+    for (const auto& [why, names] : groups)
+        text += (text.empty() ? "" : "; ") + names + " (" + why + ")";
+    if (bodies.size() > named) text += " and " + std::to_string(bodies.size() - named) + " more";
+    return text;
 }
 
 Cat5BodyIdentity cat5_BodyIdentity(const Kit_SmartPtr<Kit_Node>& node)

@@ -107,6 +107,22 @@ private:
     std::set<Cat5BodyIdentity> imported_;
 };
 
+// A body node the part's tree shows (neither it nor a node above it hidden,
+// or hidden ones taken as set) that holds what the settings take (faces,
+// curves or points), and why none of it came when the part brought nothing.
+struct Cat5ShownBody {
+    std::string name;
+    std::string why;
+};
+// The shown bodies below root, each node once: read only when the part
+// brought nothing, to say what its tree shows that did not come. Reference
+// planes are left out; a node the features left undecided (blanked status
+// 2) counts, as it is not hidden.
+std::vector<Cat5ShownBody> cat5_ShownBodies(const Kit_SmartPtr<Kit_Node>& root);
+// "Wall.1, Wall.2 (why); Body.1 (why)": the names by reason, a few of them
+// and the rest counted.
+std::string cat5_ShownBodiesText(const std::vector<Cat5ShownBody>& bodies);
+
 void cat5_AddMetaDataToItem(CCat5TreeItem& item, const Kit_SmartPtr<Kit_MetaData>& meta);
 // Whether a node's blanked status lets it be imported.
 bool cat5_NodeImported(const Kit_SmartPtr<Kit_Node>& node);

@@ -105,10 +105,19 @@ TEST(ExportCommand, WhatAV4ModelCannotHoldIsSaidWithWhyAndTheExportFails)
 
 TEST(ExportCommand, WithoutAV4PluginTheExportIsRefusedWithOneWarning)
 {
+    // A real document, made where the V4 plug-in is, then exported where it is not.
+    V4HostDir maker;
+    ASSERT_TRUE(maker.ok());
+    rivu::test::V4ModelBuilder model("PART");
+    model.point(model.set(model.master()), {1, 2, 3});
+    ASSERT_TRUE(model.write(maker.file("in.model")));
+    const Outcome made =
+        RunHost(maker, {"import", maker.file("in.model"), "--doc", maker.file("doc.rvd")});
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
     V4HostDir host(V4HostDir::Plugin::None);
     ASSERT_TRUE(host.ok());
     const std::string doc = host.file("doc.rvd");
-    std::ofstream(doc).close();  // an empty document
+    fs::copy_file(maker.file("doc.rvd"), doc);
     const Outcome run = RunHost(host, {"export", "--doc", doc, host.file("out.model")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,

@@ -331,7 +331,8 @@ std::vector<std::uint8_t> CgmPointOnCurvesData(std::initializer_list<double> par
 }
 
 std::vector<CgmRecord> CgmArcRecords(double radius, bool lineListed, const double lineRange[2],
-                                     const double circleRange[2], double circleScale, bool hermite)
+                                     const double circleRange[2], double circleScale, bool hermite,
+                                     CgmArcSide side)
 {
     using K = CgmArcKeys;
     constexpr double kQuarter = 1.5707963267948966;
@@ -351,12 +352,27 @@ std::vector<CgmRecord> CgmArcRecords(double radius, bool lineListed, const doubl
     records.push_back(
         {511, K::edge, {K::curve, K::vertex, K::vertex + 1, K::ends, K::ends + 1}, sense.Take()});
     const double origin[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
-    records.push_back({201,
-                       K::cylinder,
-                       {},
-                       CgmCylinderData(origin, x, y, radius, 0, radius * kQuarter, 0, 1, 1)});
+    // The torus: the arc at profile angle b, the stream's u along it (the
+    // turn times r), its v the profile angle times the minor radius.
+    const double minor = 2, b = kQuarter * 2 / 3, up = side == CgmArcSide::torus ? 1 : -1;
+    if (side == CgmArcSide::cylinder) {
+        records.push_back({201,
+                           K::cylinder,
+                           {},
+                           CgmCylinderData(origin, x, y, radius, 0, radius * kQuarter, 0, 1, 1)});
+    } else {
+        const double centre = -up * minor * std::sin(b), major = radius - minor * std::cos(b);
+        CgmValues torus;
+        torus.Doubles({0, 0, centre, 1, 0, 0, 0, 1, 0, 0, 0, up});  // origin, first, second, third
+        torus.Doubles({major, minor, 0, 0});                        // radii, two unused
+        torus.Doubles({0, kQuarter, b - 1, b + 1, b - 1, b + 1});   // turn, profile (twice)
+        torus.Doubles({radius, minor, 0});  // u and v per radian, one unused
+        records.push_back({204, K::cylinder, {}, torus.Take()});
+    }
     records.push_back({200, K::plane, {}, CgmPlaneData(origin, x, y)});
-    records.push_back({150, K::line, {}, CgmLine2DData(0, 0, 1, 0, lineRange[0], lineRange[1])});
+    const double lineV = side == CgmArcSide::cylinder ? 0 : b * minor;
+    records.push_back(
+        {150, K::line, {}, CgmLine2DData(0, lineV, 1, 0, lineRange[0], lineRange[1])});
     const double rc = radius * circleScale;
     if (hermite) {
         // t along the arc: u = rc cos(t / radius), v = rc sin(t / radius).

@@ -156,6 +156,15 @@ struct CgmArcKeys {
     static constexpr std::int32_t body = 74;
 };
 
+// What the face beside the disc lies on: the quarter cylinder; a torus
+// holding the arc as the parallel at profile angle pi / 3 (a fillet
+// running along it: axis z, major radius r - 1, minor radius 2, centred
+// below the disc, its u along the arc and its v the profile angle times 2);
+// or that torus mirrored in the disc's plane as a mirrored part stores it
+// (first and second kept, third reversed: a left-handed frame, its centre
+// above the disc).
+enum class CgmArcSide { cylinder, torus, mirroredTorus };
+
 // The edge's ends list its curve and one fin (the line when lineListed,
 // else the circle), as the stream does: the other fin has no parameters
 // from its edge. lineRange / circleRange: the fins' stored ranges (the
@@ -165,7 +174,7 @@ struct CgmArcKeys {
 // not a periodic one) instead of a circle.
 std::vector<CgmRecord> CgmArcRecords(double radius, bool lineListed, const double lineRange[2],
                                      const double circleRange[2], double circleScale = 1,
-                                     bool hermite = false);
+                                     bool hermite = false, CgmArcSide side = CgmArcSide::cylinder);
 
 // Keys of a disc: one plane face whose loop runs around the circle of
 // radius r about (0, 0) (t along the arc, 0 to 2 pi r) in two halves

@@ -10,11 +10,11 @@
 
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_reader.h"
-#include "kit/cgm/g5r_cgm_record_angles.h"
 #include "kit/cgm/g5r_cgm_record_curves.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/curves/kit_curve.h"
+#include "kit/curves/kit_point.h"
 #include "kit/model/kit_body.h"
 #include "kit/records/st_constructors.h"
 #include "kit/surfaces/kit_surface.h"
@@ -184,56 +184,76 @@ TEST_F(CgmDecodedTest, BothRoadsPlaceTheSamePointsOnEveryType)
     }
 }
 
-// Tori whose stored frame is left-handed (second opposite third x first):
-// their profile turns away from the axis, as the record layer's does, so
-// the record road must not turn it over as it does a right-handed one's.
-TEST_F(CgmDecodedTest, BothRoadsPlaceTheSamePointsOnLeftHandedTori)
+// A mirrored part stores each cone, sphere and torus with its frame
+// mirrored: origin and all three directions, so the frame is left-handed
+// (second opposite third x first). Each still turns from its first
+// direction towards its second and its profile towards its third: at every
+// stream parameter it places the mirror image of its original's point (the
+// edges of a real mirrored part meet their vertices only so), on both roads.
+TEST_F(CgmDecodedTest, MirroredFramesPlaceTheMirrorImageOnBothRoads)
 {
-    // origin, first, second, third; turn v0 .. v1; profile b0 .. b1.
-    auto torus = [](std::vector<double> frame, double v0, double v1, double b0, double b1) {
-        frame.insert(frame.end(), {5, 1, 0, 0, v0, v1, b0, b1, b0, b1, 2, 0.5, 0});
-        CgmValues values;
-        for (const double d : frame) values.Double(d);
-        return values.Take();
+    // A tilted right-handed frame and its mirror image in the plane x = 0.
+    const std::vector<double> frame = {1,       2,      3,      2. / 3, 2. / 3,  1. / 3,
+                                       -2. / 3, 1. / 3, 2. / 3, 1. / 3, -2. / 3, 2. / 3};
+    std::vector<double> mirrored = frame;
+    for (std::size_t i = 0; i < mirrored.size(); i += 3) mirrored[i] = -mirrored[i];
+    const auto record = [](std::vector<double> values, std::initializer_list<double> rest) {
+        values.insert(values.end(), rest);
+        CgmValues out;
+        for (const double d : values) out.Double(d);
+        return out.Take();
     };
-    auto stream = rivu_test::ReadCgmObjects({
-        {204, 1, {}, torus({0, 0, 0, 1, 0, 0, 0, -1, 0, 0, 0, 1}, 0, 6.28, 0, 6.28)},
-        // The turn starting off 0, part of a turn and of the profile.
-        {204, 2, {}, torus({0, 0, 0, 1, 0, 0, 0, -1, 0, 0, 0, 1}, 0.5, 4, 0.5, 2.5)},
-        // Moved and tilted: the axis along x.
-        {204, 3, {}, torus({1, 2, 3, 0, 1, 0, 0, 0, -1, 1, 0, 0}, 0.2, 3, 0.5, 5)},
-        // Right-handed, as before.
-        {204, 4, {}, torus({1, 2, 3, 0, 1, 0, 0, 0, 1, 1, 0, 0}, 0.2, 3, 0.5, 5)},
-    });
-    for (const std::int32_t key : {1, 2, 3, 4}) {
-        SCOPED_TRACE(key);
-        rivu_test::CgmRoadComparison c;
-        ASSERT_TRUE(rivu_test::CompareSurfaceRoads(*stream.reader, key, 1e-9, c));
-        EXPECT_EQ(c.agreed, 9) << "worst " << c.worst << " at " << c.where << "; direct only "
-                               << c.directOnly << ", record only " << c.recordOnly;
+    struct Kind {
+        std::int32_t type;
+        std::initializer_list<double> rest;  // the values after the frame
+    };
+    const Kind kinds[] = {
+        // Half-angle 0.3, radius 1, s 0 .. 6, h 2, k 2, t 1.
+        {202, {0.3, 1, 0, 6, 0, 2, 2, 1, 0, 0, 0}},
+        // Radius 3, longitude 0 .. 6, latitude -1 .. 1.2, k 2.
+        {203, {3, 0, 6, -1, 1.2, 2, 0}},
+        // Radii 5 and 1, turn 0.5 .. 4, profile 0.5 .. 2.5, j 2, c 0.5.
+        {204, {5, 1, 0, 0, 0.5, 4, 0.5, 2.5, 0.5, 2.5, 2, 0.5, 0}},
+    };
+    std::vector<rivu_test::CgmRecord> records;
+    std::int32_t key = 1;
+    for (const Kind& kind : kinds) {
+        records.push_back({kind.type, key++, {}, record(frame, kind.rest)});
+        records.push_back({kind.type, key++, {}, record(mirrored, kind.rest)});
     }
-    // The record road keeps the frame's first and third; a left-handed
-    // torus is marked as not to be turned over in its profile.
-    const double axes[4][3] = {{0, 0, 1}, {0, 0, 1}, {1, 0, 0}, {1, 0, 0}};
-    for (const std::int32_t key : {1, 2, 3, 4}) {
-        SCOPED_TRACE(key);
-        St_surface_entity* surface = st_make<St_surface_entity>();
-        double box[4] = {0, 1, 0, 1};
-        std::int32_t type = -1, bases[2] = {0, 0};
-        ASSERT_EQ(g5r_cgm_read_surface(*stream.reader, key, surface, box, type, bases, 7), 0);
-        ASSERT_EQ(surface->kind, 221);
-        const auto* trimmed = static_cast<const St_rectangular_trimmed_surface*>(surface->item);
-        const auto* basis = static_cast<const St_elementary_surface*>(trimmed->basis_surface->item);
-        const St_cartesian_point& z = *basis->position->axis;
-        EXPECT_DOUBLE_EQ(z.x, axes[key - 1][0]);
-        EXPECT_DOUBLE_EQ(z.y, axes[key - 1][1]);
-        EXPECT_DOUBLE_EQ(z.z, axes[key - 1][2]);
-        EXPECT_EQ(trimmed->u_sense, key == 4 ? 1 : 0);
-        // The face trim turns over the profile of a right-handed torus only.
-        double target[4] = {0, 1, 0, 1};
-        EXPECT_EQ(g5r_cgm_mirror_torus_profile(surface, target), key == 4);
-        st_free_surface_entity(surface);
+    auto stream = rivu_test::ReadCgmObjects(records);
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    g5r_CgmGeomDecoder direct(*stream.reader, *body, report);
+    const auto point = [&](std::int32_t surface, double u, double v) {
+        g5r_CgmObject object;
+        object.type = 12;
+        object.children = {surface};
+        g5r_CgmPointOnSurface uv;
+        uv.u = u;
+        uv.v = v;
+        Kit_pnt p(1e300, 1e300, 1e300);
+        if (Kit_SmartPtr<Kit_Point> made = direct.PointOnSurface(object, uv))
+            made->GetCoordinates(p);
+        return p;
+    };
+    for (std::int32_t original = 1; original < key; original += 2) {
+        SCOPED_TRACE(stream.reader->GetObjectType(original));
+        for (const double u : {0.7, 2.1, 3.9}) {
+            for (const double v : {-0.6, 0.4, 1.1}) {
+                const Kit_pnt a = point(original, u, v), b = point(original + 1, u, v);
+                EXPECT_TRUE(b.IsEqual(Kit_pnt(-a.x, a.y, a.z), 1e-9))
+                    << "at (" << u << ", " << v << "): (" << b.x << " " << b.y << " " << b.z
+                    << ") for (" << -a.x << " " << a.y << " " << a.z << ")";
+            }
+        }
+        for (const std::int32_t k : {original, original + 1}) {
+            rivu_test::CgmRoadComparison c;
+            ASSERT_TRUE(rivu_test::CompareSurfaceRoads(*stream.reader, k, 1e-9, c));
+            EXPECT_EQ(c.agreed, 9) << "key " << k << " worst " << c.worst << " at " << c.where;
+        }
     }
+    EXPECT_TRUE(report.diagnostics.empty());
 }
 
 // Extrusion along (0, 0, 1) from 0 to 5 of a profile whose own parameter

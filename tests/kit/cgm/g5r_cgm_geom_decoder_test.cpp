@@ -341,6 +341,7 @@ TEST(CgmGeomDecoderTest, FinImagesLieOnTheirSharedEdge)
         double circleRange[2];
         double circleScale = 1;
         bool hermite = false;
+        rivu_test::CgmArcSide side = rivu_test::CgmArcSide::cylinder;
     };
     const Case cases[] = {
         {"line listed, whole circle stored", true, {0, quarter}, {0, turn}},
@@ -371,12 +372,36 @@ TEST(CgmGeomDecoderTest, FinImagesLieOnTheirSharedEdge)
         // A surface built between curves stands a few ten-thousandths off
         // its edges.
         {"line listed, circle 3e-4 off the edge", true, {0, quarter}, {0, turn}, 1.0003},
+        // A fillet along the arc, and the same fillet in a mirrored part:
+        // its frame is left-handed and still turns from its first
+        // direction towards its second, its profile towards its third.
+        {"circle listed, torus",
+         false,
+         {0, quarter},
+         {0, turn},
+         1,
+         false,
+         rivu_test::CgmArcSide::torus},
+        {"circle listed, mirrored torus",
+         false,
+         {0, quarter},
+         {0, turn},
+         1,
+         false,
+         rivu_test::CgmArcSide::mirroredTorus},
+        {"line listed, mirrored torus",
+         true,
+         {0, quarter},
+         {0, turn},
+         1,
+         false,
+         rivu_test::CgmArcSide::mirroredTorus},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Converted out =
             Convert(rivu_test::CgmArcRecords(r, c.lineListed, c.lineRange, c.circleRange,
-                                             c.circleScale, c.hermite),
+                                             c.circleScale, c.hermite, c.side),
                     K::body);
         ASSERT_EQ(out.status, kitNoError);
         EXPECT_TRUE(out.report.diagnostics.empty()) << out.report.diagnostics[0].reason;
@@ -419,6 +444,37 @@ TEST(CgmGeomDecoderTest, FinImagesLieOnTheirSharedEdge)
             }
             EXPECT_GT((ends[1] - ends[0]).Norm(), r) << "the fin covers the whole arc";
         }
+    }
+}
+
+// An edge's curve is the image of one of its fins on that fin's face: it
+// stays on the arc it stands for between the points sampled of it too,
+// whichever fin makes it (the line on the cylinder, the circle on the
+// plane). Straight between 33 samples, a quarter turn of radius 91.5
+// strays 0.028 mm inside its arc, more than a 0.1 mm fillet beside it
+// allows the host.
+TEST(CgmGeomDecoderTest, EdgeCurvesStayOnTheirArcBetweenSamples)
+{
+    using K = rivu_test::CgmArcKeys;
+    const double r = 91.5, quarter = r * std::numbers::pi / 2;
+    const double lineRange[2] = {0, quarter}, circleRange[2] = {0, 4 * quarter};
+    for (const bool lineListed : {true, false}) {
+        SCOPED_TRACE(lineListed ? "made from the line" : "made from the circle");
+        Converted out =
+            Convert(rivu_test::CgmArcRecords(r, lineListed, lineRange, circleRange), K::body);
+        ASSERT_EQ(out.status, kitNoError);
+        const auto edges = All<Kit_Edge>(*out.body);
+        ASSERT_EQ(edges.size(), 1u);
+        Kit_SmartPtr<Kit_Curve> curve = edges[0]->GetCurve(false);
+        ASSERT_TRUE(curve);
+        const double t0 = curve->GetStartParameter(), t1 = curve->GetEndParameter();
+        double worst = 0;
+        for (int i = 0; i <= 1000; ++i) {
+            Kit_pnt p;
+            ASSERT_EQ(curve->EvaluatePoint(t0 + (t1 - t0) * i / 1000, p), kitNoError);
+            worst = std::max({worst, std::fabs(std::hypot(p.x, p.y) - r), std::fabs(p.z)});
+        }
+        EXPECT_LT(worst, 1e-4);
     }
 }
 
@@ -564,6 +620,72 @@ TEST(CgmGeomDecoderTest, ExtrusionSweepsItsProfile)
     }
 }
 
+// The surface `key` of the records, with its parameter map and the report.
+struct DecodedSurface {
+    Kit_SmartPtr<Kit_Surface> surface;
+    g5r_CgmParameterMap map;
+    g5r_CgmConversionReport report;
+};
+
+DecodedSurface SurfaceOf(const std::vector<CgmRecord>& records, std::int32_t key)
+{
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    DecodedSurface out;
+    g5r_CgmGeomDecoder decoder(*stream.reader, *body, out.report);
+    out.surface = decoder.DecodeSurface(key, &out.map);
+    return out;
+}
+
+// An extrusion stores its profile's limits, counted span by span as points
+// on curves count them. They may reach past the profile curve's own range:
+// a wing's skin extruded from a spline that holds the whole section but is
+// limited to its upper half, with faces on the lower half too. The surface
+// runs over the limits.
+TEST(CgmGeomDecoderTest, ExtrusionRunsOverItsStoredProfileLimits)
+{
+    constexpr std::int32_t plane = 1, spline = 2, wrapper = 3, extrusion = 4;
+    // v = u^2 in the plane z = 0 over nodes 0, 1, 2, its stored range 0 .. 1.
+    std::vector<rivu_test::CgmHermiteNode> nodes;
+    for (double t : {0.0, 1.0, 2.0}) nodes.push_back({t, t, t * t, 1, 2 * t, 0, 2});
+    const double origin[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    // No entries, the range 0 .. 1, a tolerance, and the closing integer.
+    rivu_test::CgmValues onSurface;
+    onSurface.Int(0).Doubles({0, 1, 1e-6}).Int(0);
+    const std::vector<std::uint8_t> onSurfaceData = onSurface.Take();
+    // Along z over 0 .. 5, the profile from 0 in span 1 to p1 in span1.
+    const auto extrusionData = [](double p1, std::int32_t span1) {
+        rivu_test::CgmValues values;
+        values.Doubles({0, 0, 1, 0, 5, 1, 0, 0, p1}).Int(1).Int(span1);
+        return values.Take();
+    };
+    const struct {
+        const char* name;
+        double p1;
+        std::int32_t span1;
+        double at;  // a profile parameter within the limits
+    } cases[] = {
+        {"limits past the profile's range", 1, 2, 1.5},
+        {"limits at the profile's range", 1, 1, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<CgmRecord> records = {
+            {200, plane, {}, rivu_test::CgmPlaneData(origin, u, v)},
+            {160, spline, {plane}, rivu_test::CgmHermite2DData(nodes, 0, 1, 0)},
+            {192, wrapper, {spline}, onSurfaceData},
+            {210, extrusion, {wrapper}, extrusionData(c.p1, c.span1)},
+        };
+        const DecodedSurface d = SurfaceOf(records, extrusion);
+        ASSERT_TRUE(d.surface);
+        EXPECT_TRUE(d.report.diagnostics.empty()) << d.report.diagnostics[0].reason;
+        Kit_pnt p;
+        ASSERT_EQ(d.surface->EvaluatePoint(d.map.uOffset + c.at * d.map.uScale, 2, p), kitNoError);
+        EXPECT_NEAR((p - Kit_pnt(c.at, c.at * c.at, 2)).Norm(), 0, 1e-6)
+            << p.x << " " << p.y << " " << p.z;
+    }
+}
+
 // A surface of revolution (211): the stream keeps the profile's parameter in
 // u and the angle in v, a full turn over v in (0, 2 pi n / m); the kit's
 // surface has the angle in u. A line at distance 3 from the x axis turned
@@ -582,27 +704,20 @@ TEST(CgmGeomDecoderTest, RevolutionTurnsItsProfileAboutItsAxis)
         {100, profile, {}, rivu_test::CgmLineData(origin, along, 0, 10)},
         {211, revolution, {profile}, revolutionData(3, 1)},
     };
-    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
-    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
-    g5r_CgmConversionReport report;
-    g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
-    g5r_CgmParameterMap map;
-    Kit_SmartPtr<Kit_Surface> surface = decoder.DecodeSurface(revolution, &map);
-    ASSERT_TRUE(surface) << (report.diagnostics.empty() ? "" : report.diagnostics[0].reason);
-    EXPECT_TRUE(map.swap);
-    EXPECT_NEAR(map.uScale, 1.0 / 3, 1e-12);
+    const DecodedSurface d = SurfaceOf(records, revolution);
+    ASSERT_TRUE(d.surface) << (d.report.diagnostics.empty() ? "" : d.report.diagnostics[0].reason);
+    EXPECT_TRUE(d.map.swap);
+    EXPECT_NEAR(d.map.uScale, 1.0 / 3, 1e-12);
     // A quarter turn (v = 3 pi / 2 in the stream) at 4 along the profile.
     Kit_pnt p;
-    ASSERT_EQ(surface->EvaluatePoint(std::numbers::pi / 2, 4, p), kitNoError);
+    ASSERT_EQ(d.surface->EvaluatePoint(std::numbers::pi / 2, 4, p), kitNoError);
     EXPECT_NEAR(p.x, 4, 1e-9);
     EXPECT_NEAR(std::hypot(p.y, p.z), 3, 1e-9);
     EXPECT_NEAR(std::fabs(p.z), 3, 1e-9);
 
     const std::vector<CgmRecord> flat = {records[0],
                                          {211, revolution, {profile}, revolutionData(0, 1)}};
-    rivu_test::CgmTestStream bad = rivu_test::ReadCgmObjects(flat);
-    g5r_CgmGeomDecoder refusing(*bad.reader, *body, report);
-    EXPECT_FALSE(refusing.DecodeSurface(revolution));
+    EXPECT_FALSE(SurfaceOf(flat, revolution).surface);
 }
 
 // A ruled surface (243, or the older 240 without second derivatives) joins

@@ -10,7 +10,11 @@
 
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/curves/kit_curve.h"
+#include "kit/curves/kit_ellipse.h"
+#include "kit/curves/kit_nurbscurve.h"
 #include "kit/model/kit_body.h"
+#include "kit/surfaces/kit_elementary_surfaces.h"
+#include "kit/surfaces/kit_plane_surface.h"
 #include "tests/support/cgm_body_writer.h"
 
 namespace {
@@ -286,4 +290,42 @@ TEST(CgmGeomPCurvesTest, CompoundEquationCutShortIsUnreadable)
     EXPECT_FALSE(d.curve);
     ASSERT_EQ(d.report.diagnostics.size(), 1u);
     EXPECT_EQ(d.report.diagnostics[0].kind, g5r_CgmFailure::unreadable);
+}
+
+// A spline p-curve on a plane is carried there whole by the plane's frame,
+// whatever the lengths of its vectors, at its own parameter; a conic fin or
+// a surface other than a plane is left to the fit of its image.
+TEST(CgmGeomPCurvesTest, SplinesOnPlanesAreCarriedWhole)
+{
+    const Kit_pnt origin(1, 2, 3);
+    const Kit_vec u(2, 0, 0), v(0, 0, 3);
+    Kit_SmartPtr<Kit_Surface> plane(Kit_PlaneSurface::Create(origin, Kit_vec(0, -1, 0), u, v));
+    ASSERT_TRUE(plane);
+    Kit_tab<Kit_pnt> poles;
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 2.0}, {3.0, -1.0}, {4.0, 4.0}})
+        poles.push_back(Kit_pnt(x, y, 0));
+    Kit_tab<double> knots, weights;
+    for (double k : {0.0, 0.0, 0.0, 0.0, 5.0, 5.0, 5.0, 5.0}) knots.push_back(k);
+    Kit_SmartPtr<Kit_Curve> spline(Kit_NurbsCurve::createFromData(3, knots, poles, weights));
+    ASSERT_TRUE(spline);
+    spline->SetTrimParameters(1, 4);
+    Kit_SmartPtr<Kit_Curve> carried = g5r_cgm_plane_image(plane, spline);
+    ASSERT_TRUE(carried);
+    EXPECT_DOUBLE_EQ(carried->GetStartParameter(), 1);
+    EXPECT_DOUBLE_EQ(carried->GetEndParameter(), 4);
+    for (int i = 0; i <= 30; ++i) {
+        const double t = 1 + 3.0 * i / 30;
+        Kit_pnt uv, p, q;
+        ASSERT_EQ(spline->EvaluatePoint(t, uv), kitNoError);
+        ASSERT_EQ(carried->EvaluatePoint(t, p), kitNoError);
+        ASSERT_EQ(plane->EvaluatePoint(uv.x, uv.y, q), kitNoError);
+        EXPECT_NEAR((p - q).Norm(), 0, 1e-12) << t;
+    }
+
+    Kit_SmartPtr<Kit_Curve> circle(
+        Kit_Ellipse::createCircle(Kit_pnt(0, 0, 0), Kit_vec(0, 0, 1), Kit_vec(1, 0, 0), 2));
+    EXPECT_FALSE(g5r_cgm_plane_image(plane, circle));
+    Kit_SmartPtr<Kit_Surface> cylinder(Kit_CylindricalSurface::Create(
+        Kit_pnt(0, 0, 0), Kit_vec(0, 0, 1), Kit_vec(1, 0, 0), 5, Kit_vec(0, 1, 0)));
+    EXPECT_FALSE(g5r_cgm_plane_image(cylinder, spline));
 }

@@ -74,6 +74,74 @@ TEST(NurbsFit, CircleOfRadiusFiftyWithinTolerance)
     EXPECT_TRUE(Kit_NurbsCurveControlPointsValid(*nurbs));
 }
 
+// Largest distance between the fit and f at n + 1 even steps over t0 .. t1.
+double WorstGap(Kit_NurbsCurve& fit, const Kit_PointAt& f, double t0, double t1, int n = 2000)
+{
+    double worst = 0;
+    for (int i = 0; i <= n; ++i) {
+        const double t = t0 + (t1 - t0) * i / n;
+        Kit_pnt want, got;
+        EXPECT_TRUE(f(t, want));
+        EXPECT_EQ(fit.EvaluatePoint(t, got), kitNoError);
+        worst = std::max(worst, (got - want).Norm());
+    }
+    return worst;
+}
+
+// A fit through a function follows it within the tolerance at the
+// function's own parameter: one quintic for a smooth one (half a circle of
+// radius 91.5, whose chords between 33 samples stray 0.11 mm), pieces joined
+// where it has a kink; a point that fails, or more points than the budget
+// allows, give none.
+TEST(NurbsFit, FitThroughAFunction)
+{
+    const double r = 91.5;
+    const Kit_PointAt arc = [r](double t, Kit_pnt& p) {
+        p = Kit_pnt(r * std::cos(t), r * std::sin(t), 6.5);
+        return true;
+    };
+    Kit_SmartPtr<Kit_NurbsCurve> smooth = Kit_NurbsFitWithin(0, kPi, arc, 1e-4, 4, 16);
+    ASSERT_TRUE(smooth);
+    EXPECT_EQ(smooth->GetDegree(), 5);
+    EXPECT_LT(WorstGap(*smooth, arc, 0, kPi), 1e-4);
+    EXPECT_TRUE(Near(smooth->GetStartPoint(), {r, 0, 6.5}, 0.0));
+    EXPECT_TRUE(Near(smooth->GetEndPoint(), {-r, r * std::sin(kPi), 6.5}, 0.0));
+
+    // A corner at t = 0.3: no one quintic of up to 16 spans follows it.
+    const Kit_PointAt corner = [](double t, Kit_pnt& p) {
+        p = Kit_pnt(t, std::fabs(t - 0.3), 0);
+        return true;
+    };
+    EXPECT_FALSE(Kit_NurbsFitWithin(-1, 1, corner, 1e-4, 4, 16));
+    Kit_SmartPtr<Kit_NurbsCurve> pieces =
+        Kit_NurbsFitPiecewise(-1, 1, corner, 1e-4, 4, 16, 12, 1 << 14);
+    ASSERT_TRUE(pieces);
+    EXPECT_NEAR(pieces->GetStartParameter(), -1, 1e-15);
+    EXPECT_NEAR(pieces->GetEndParameter(), 1, 1e-15);
+    EXPECT_LT(WorstGap(*pieces, corner, -1, 1), 1e-4);
+    // The piecewise fit of a smooth function is the one quintic.
+    Kit_SmartPtr<Kit_NurbsCurve> whole =
+        Kit_NurbsFitPiecewise(0, kPi, arc, 1e-4, 4, 16, 12, 1 << 14);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->GetNumPoints(), smooth->GetNumPoints());
+
+    const Kit_PointAt partial = [&arc](double t, Kit_pnt& p) { return t < 2 && arc(t, p); };
+    bool failed = false;
+    EXPECT_FALSE(Kit_NurbsFitWithin(0, kPi, partial, 1e-4, 4, 16, &failed));
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(Kit_NurbsFitPiecewise(0, kPi, partial, 1e-4, 4, 16, 12, 1 << 14));
+    // A function no quintic follows anywhere halves its range until the
+    // budget is spent.
+    int asked = 0;
+    const Kit_PointAt noise = [&asked](double t, Kit_pnt& p) {
+        ++asked;
+        p = Kit_pnt(t, std::sin(1e5 * t), 0);
+        return true;
+    };
+    EXPECT_FALSE(Kit_NurbsFitPiecewise(0, 1, noise, 1e-4, 4, 16, 30, 5000));
+    EXPECT_LE(asked, 5000);
+}
+
 TEST(NurbsFit, NegativeScaleIsReparametrisedIncreasing)
 {
     auto line = Kit_Line::create(Kit_pnt(0, 0, 0), Kit_vec(1, 2, 0));

@@ -141,6 +141,31 @@ protected:
         ASSERT_EQ(g5r_feature_tree_visibility_sets(root, shown, hidden), 0);
         ASSERT_EQ(g5r_feature_tree_apply_visibility(root, shown, hidden), 0);
     }
+
+    // The body as a sheet-metal part of R25 to R29 shows it ("CurView" names
+    // the 3D view itself), and the sketch point its storages' owner lists
+    // name first.
+    g5r_SpecObject& SheetMetalBodyIn3DView()
+    {
+        store.SetVersion(27);
+        AddAttribute(*body, "CurView", SpecText("MfDefault3DView"));
+        g5r_SpecObject& point = store.Add("WF2D.feat", 12);
+        SetName(point, "Point", 7);
+        Children(*sketch, {&point});
+        return point;
+    }
+
+    // Storages the feature lists (keys from firstKey on), each naming the
+    // point first in its owner list and the feature last.
+    void AddStorages(g5r_SpecObject& feature, const g5r_SpecObject& point, int count, int firstKey)
+    {
+        for (int k = 0; k < count; ++k) {
+            g5r_SpecObject& storage = store.Add("CATSmNewCatalogueStartUps.feat", 3);
+            storage.geometryId = firstKey + k;
+            rivu_test::SetOwners(storage, {point.objectId, feature.objectId});
+            Children(feature, {&storage});
+        }
+    }
 };
 
 TEST_F(FeatureTreeTest, BodyWithPadPocketAndFilletGivesTreeNamesAndKinds)
@@ -436,19 +461,10 @@ TEST_F(FeatureTreeTest, TopologyStorageChildrenFollowTheViewMode)
 // the point gets none (it would show the part a second time).
 TEST_F(FeatureTreeTest, SheetMetalBodyShowsTheFoldedStorageOfItsFeature)
 {
-    store.SetVersion(27);
-    AddAttribute(*body, "CurView", SpecText("MfDefault3DView"));
-    g5r_SpecObject& point = store.Add("WF2D.feat", 12);
-    SetName(point, "Point", 7);
-    Children(*sketch, {&point});
+    const g5r_SpecObject& point = SheetMetalBodyIn3DView();
     g5r_SpecObject& wall = store.Add("CATSmdCatalogueStartUps.feat", 3);
     SetName(wall, "Wall", 1);
-    for (int k = 0; k < 3; ++k) {
-        g5r_SpecObject& storage = store.Add("CATSmNewCatalogueStartUps.feat", 3);
-        storage.geometryId = 500 + k;
-        rivu_test::SetOwners(storage, {point.objectId, wall.objectId});
-        Children(wall, {&storage});
-    }
+    AddStorages(wall, point, 3, 500);
     Children(*body, {&wall});
     ASSERT_EQ(g5r_feature_tree_collect_inputs(), 0);
     Build();
@@ -460,6 +476,44 @@ TEST_F(FeatureTreeTest, SheetMetalBodyShowsTheFoldedStorageOfItsFeature)
         if (*node != nullptr && g5r_tree_node_key(**node) == 501) ++withKey;
     });
     EXPECT_EQ(withKey, 1);
+}
+
+// A wall, then a flange and two cut-outs on it, as R29 writes them: each
+// feature's collector empties its list (flange, cut-out) before its
+// storages (made after it, so read after it) are collected; each storage
+// names a sketch point first in its owner list and its feature last. Every
+// feature keeps its folded storage (the third of four in the 3D view), and
+// the body shows the last one's: the part as CATIA shows it.
+TEST_F(FeatureTreeTest, SheetMetalFeaturesOfAnEmptyingRowKeepTheirFoldedStorage)
+{
+    const g5r_SpecObject& point = SheetMetalBodyIn3DView();
+    struct Feature {
+        const char* catalogue;
+        int type;
+        const char* name;
+    };
+    const Feature kinds[] = {{"CATSmdCatalogueStartUps.feat", 3, "Wall"},
+                             {"CATSmNewCatalogueStartUps.feat", 50, "PredefinedFlange"},
+                             {"CATSmNewCatalogueStartUps.feat", 8, "CATSmCutOut"},
+                             {"CATSmNewCatalogueStartUps.feat", 8, "CATSmCutOut"}};
+    std::vector<g5r_SpecObject*> features;
+    for (const Feature& kind : kinds) {
+        g5r_SpecObject& feature = store.Add(kind.catalogue, kind.type);
+        SetName(feature, kind.name, static_cast<int>(features.size()) + 1);
+        if (!features.empty()) AddAttribute(feature, "ResultIN", SpecLink(*features.back()));
+        AddStorages(feature, point, 4, 1001 + 4 * static_cast<int>(features.size()));
+        Children(*body, {&feature});
+        features.push_back(&feature);
+    }
+    ASSERT_EQ(g5r_feature_tree_collect_inputs(), 0);
+    Build();
+    Visibility();
+    for (std::size_t i = 0; i < features.size(); ++i) {
+        SCOPED_TRACE(kinds[i].name);
+        EXPECT_EQ(g5r_tree_node_key(NodeOf(features[i])), 1003 + 4 * static_cast<int>(i));
+        EXPECT_EQ(NodeOf(features[i]).visibilityClass, i + 1 == features.size() ? 0 : 2);
+    }
+    EXPECT_TRUE(point.childIds.empty());
 }
 
 // A body as R28 writes it: its later features hold "ResultOUT" and
@@ -688,21 +742,26 @@ TEST_F(FeatureTreeTest, PendingUpdateShowsWhatTheShowStreamLists)
 // The show stream's first list names the bodies CATIA shows: for bodies
 // with faces it decides over the tree's rules; wireframe, and parts whose
 // first list is empty (R14, R18) or does not read, keep the tree's answer.
+// A listed body with faces that no node holds (the tree lost its feature)
+// cannot come, which is reported.
 TEST_F(FeatureTreeTest, TheShowStreamsFirstListDecidesWhichBodiesWithFacesShow)
 {
     store.SetVersion(24);
-    // The three results are bodies with a face each; the planes' keys are
-    // bodies with none.
+    // The three results and body 14, which no feature holds, are bodies
+    // with a face each; the planes' keys are bodies with none.
     rivu_test::CgmTestStream cgm = rivu_test::ReadCgmObjects({
         {500, 11, {21}, {}},
         {500, 12, {22}, {}},
         {500, 13, {23}, {}},
+        {500, 14, {24}, {}},
         {520, 21, {31}, {}},
         {520, 22, {32}, {}},
         {520, 23, {33}, {}},
+        {520, 24, {34}, {}},
         {512, 31, {}, {}},
         {512, 32, {}, {}},
         {512, 33, {}, {}},
+        {512, 34, {}, {}},
         {500, 100, {}, {}},
         {500, 101, {}, {}},
         {500, 102, {}, {}},
@@ -722,21 +781,26 @@ TEST_F(FeatureTreeTest, TheShowStreamsFirstListDecidesWhichBodiesWithFacesShow)
         bool hideEveryFeature;
         std::vector<std::uint8_t> stream;  // empty: none in the document
         g5r_KeySet shown;
+        std::vector<std::int64_t> reported;  // keys of bodies no feature holds
     };
     const g5r_KeySet tree = {13, 100, 101, 102};
     const std::vector<Case> cases = {
-        {"as the tree", false, showStream({{13, 100, 101, 102}}), tree},
+        {"as the tree", false, showStream({{13, 100, 101, 102}}), tree, {}},
         // The body before the last feature (its sketch in work), without
         // the planes: the wireframe keeps the tree's answer.
-        {"an earlier state of the body", false, showStream({{11}}), {11, 100, 101, 102}},
+        {"an earlier state of the body", false, showStream({{11}}), {11, 100, 101, 102}, {}},
         // Every feature hidden, the body's last result listed.
-        {"the tree hides all", true, showStream({{13}}), {13}},
-        {"first list empty", false, showStream({{}, {11}, {12}}), tree},
-        {"unreadable", false, showStream({{11, 5000}}), tree},
-        {"no show stream", false, {}, tree},
+        {"the tree hides all", true, showStream({{13}}), {13}, {}},
+        {"first list empty", false, showStream({{}, {11}, {12}}), tree, {}},
+        {"unreadable", false, showStream({{11, 5000}}), tree, {}},
+        {"no show stream", false, {}, tree, {}},
+        {"a body no feature holds", false, showStream({{13, 14}}), tree, {14}},
+        // Listed in a later list only: not one CATIA shows.
+        {"a body no feature holds, listed later", false, showStream({{13}, {14}}), tree, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        kit_reading_diagnostics().Clear();
         for (g5r_SpecObject* object : {pad, pocket, fillet, planes[0], planes[1], planes[2]}) {
             object->Graphics().blanked = c.hideEveryFeature ? 1 : 0;
         }
@@ -759,7 +823,18 @@ TEST_F(FeatureTreeTest, TheShowStreamsFirstListDecidesWhichBodiesWithFacesShow)
                 EXPECT_EQ(NodeOf(object).visibilityClass, 1);
             }
         }
+        std::vector<std::int64_t> reported;
+        for (const Kit_Diagnostic& report : kit_reading_diagnostics().Kept()) {
+            if (report.stream != "show stream") continue;
+            EXPECT_EQ(report.severity, Kit_Severity::Error);
+            EXPECT_EQ(report.message,
+                      "a body CATIA shows is the result of no feature of the tree: it does "
+                      "not come");
+            reported.push_back(report.record);
+        }
+        EXPECT_EQ(reported, c.reported);
     }
+    kit_reading_diagnostics().Clear();
     g5r_feature_tree_document().reset();
     g5r_container_free_all();
     g5r_cgm_set_current_reader(nullptr);

@@ -352,19 +352,25 @@ TEST_F(InputCollectorsTest, DriverReadsTheViewModeInBothForms)
 }
 
 // A topology storage goes to the object its owner list names first, unless
-// the feature that owns it lists it already: in R25 and R28 files the first
-// entry names no feature (here a sketch point that would take the result).
+// the feature that owns it lists it: from R25 on the first entry names no
+// feature (here a sketch point that would take the result), and the storage
+// goes back to its feature, also after the feature's own row emptied its
+// list (a flange).
 TEST_F(InputCollectorsTest, TopologyStorageStaysWithTheFeatureThatListsIt)
 {
     for (const bool listed : {true, false}) {
         SCOPED_TRACE(listed ? "listed by its feature" : "not listed");
         g5r_SpecObject& point = store.Add("WF2D.feat", 12);
-        g5r_SpecObject& wall = store.Add("CATSmdCatalogueStartUps.feat", 3);
+        g5r_SpecObject& flange = store.Add("CATSmNewCatalogueStartUps.feat", 50);
         g5r_SpecObject& storage = store.Add("CATSmNewCatalogueStartUps.feat", 3);
-        SetOwners(storage, {point.objectId, wall.objectId});
-        if (listed) Links(wall, "_FtrList", {&storage});
+        SetOwners(storage, {point.objectId, flange.objectId});
+        if (listed) Links(flange, "_FtrList", {&storage});
+        g5r_spec_object_add_link(flange, storage.objectId);
+        EXPECT_EQ(g5r_collect_inputs_CATSmNewCatalogueStartUps(&flange), 0);
+        EXPECT_EQ(ListOf(flange), Ids{}) << "a flange's row empties its list";
         EXPECT_EQ(g5r_collect_inputs_CATSmNewCatalogueStartUps(&storage), 0);
         EXPECT_EQ(ListOf(point), listed ? Ids{} : Ids{storage.objectId});
+        EXPECT_EQ(ListOf(flange), listed ? Ids{storage.objectId} : Ids{});
     }
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
+#include "kit/base/kit_transfo.h"
 #include "tests/kit/surfaces/surface_test_util.h"
 
 namespace {
@@ -73,12 +75,62 @@ TEST(ElementarySurfaces, SphereAndTorusDomains)
     ASSERT_EQ(torus->EvaluateExactPartialDerivative(0, 0, 1, 0, d), kitNoError);
     EXPECT_TRUE(Near(d, Kit_vec(0, 4, 0), 1e-14));
     EXPECT_EQ(torus->EvaluateExactPartialDerivative(0, 0, 2, 0, d), kitErrorNotYetImplemented);
+}
 
-    // Y opposite to axis x X: the tube term turns the other way.
-    auto mirrored = Kit_ToroidalSurface::Create({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 3, 1, {0, -1, 0});
-    Kit_pnt p;
-    mirrored->EvaluatePoint(0, kPi / 2, p);
-    EXPECT_TRUE(Near(p, Kit_pnt(3, 0, -1), 1e-14));
+// The mirror image of each elementary surface, made either from the
+// mirrored frame (left-handed: Y opposite to axis x X, as a mirrored part
+// stores it) or by a mirroring Transform: its points are the mirror images
+// of the original's at the same (u, v), and its NURBS form agrees.
+TEST(ElementarySurfaces, MirrorImagesKeepTheirParameters)
+{
+    // The mirror in the plane through (1, 0, 2) normal to (1, 2, 2) / 3.
+    const Kit_vec mx(7. / 9, -4. / 9, -4. / 9), my(-4. / 9, 1. / 9, -8. / 9),
+        mz(-4. / 9, -8. / 9, 1. / 9);
+    const Kit_pnt mo(2. / 9 * 5, 4. / 9 * 5, 4. / 9 * 5);
+    const Kit_transfo mirror(mx, my, mz, mo, 1.0);
+    const Kit_pnt o(1, 2, 3);
+    const Kit_vec axis(0, 0.6, 0.8), x(1, 0, 0), y = axis.Cross(x);
+    const auto image = [&](const Kit_pnt& p) { return Kit_transfo::applyToPoint(mirror, p); };
+    const auto turn = [&](const Kit_vec& v) { return Kit_transfo::applyToDir(mirror, v); };
+    using Maker = std::function<Kit_SmartPtr<Kit_Surface>(const Kit_pnt&, const Kit_vec&,
+                                                          const Kit_vec&, const Kit_vec&)>;
+    const std::pair<const char*, Maker> makers[] = {
+        {"cylinder",
+         [](const Kit_pnt& p, const Kit_vec& a, const Kit_vec& u, const Kit_vec& v) {
+             return Kit_CylindricalSurface::Create(p, a, u, 2, v);
+         }},
+        {"cone", [](const Kit_pnt& p, const Kit_vec& a, const Kit_vec& u,
+                    const Kit_vec& v) { return Kit_ConicalSurface::Create(p, a, u, 2, 0.4, v); }},
+        {"sphere", [](const Kit_pnt& p, const Kit_vec& a, const Kit_vec& u,
+                      const Kit_vec& v) { return Kit_SphericalSurface::Create(p, a, u, 2, v); }},
+        {"torus", [](const Kit_pnt& p, const Kit_vec& a, const Kit_vec& u,
+                     const Kit_vec& v) { return Kit_ToroidalSurface::Create(p, a, u, 3, 1, v); }},
+    };
+    const double box[4] = {0, 6, -1, 1};
+    for (const auto& [name, make] : makers) {
+        SCOPED_TRACE(name);
+        Kit_SmartPtr<Kit_Surface> original = make(o, axis, x, y);
+        Kit_SmartPtr<Kit_Surface> transformed = make(o, axis, x, y);
+        ASSERT_TRUE(original && transformed);
+        ASSERT_EQ(transformed->Transform(mirror), kitNoError);
+        Kit_SmartPtr<Kit_Surface> stored = make(image(o), turn(axis), turn(x), turn(y));
+        ASSERT_TRUE(stored);
+        for (const Kit_SmartPtr<Kit_Surface>& mirrored : {transformed, stored}) {
+            Kit_SmartPtr<Kit_NurbsSurface> nurbs = mirrored->ToNurbs(box);
+            ASSERT_TRUE(nurbs);
+            for (const double u : {0.5, 2.0, 5.0}) {
+                for (const double v : {-0.8, 0.1, 0.9}) {
+                    Kit_pnt p, q, n;
+                    original->EvaluatePoint(u, v, p);
+                    mirrored->EvaluatePoint(u, v, q);
+                    nurbs->EvaluatePoint(u, v, n);
+                    EXPECT_TRUE(Near(q, image(p), 1e-12)) << "at (" << u << ", " << v << ")";
+                    // The NURBS form is fitted: within a few millionths.
+                    EXPECT_TRUE(Near(n, q, 1e-4)) << "NURBS form at (" << u << ", " << v << ")";
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <future>
@@ -87,7 +89,7 @@ TEST(DocumentFile, OnlyARegularFileOfOneNameIsReplaced)
         {"doc.rvd", nullptr},
         {"new.rvd", nullptr},
         {"folder.rvd", "Is a directory"},
-        {"pipe.rvd", "not a regular file"},
+        {"pipe.rvd", "it is a pipe, not a regular file"},
         {"linked.rvd", "it has 1 other hard link, which a save would detach from it"},
     };
     for (const Case& c : cases) {
@@ -218,58 +220,107 @@ TEST(DocumentFile, ALockedDocumentWaitsThenRefuses)
     EXPECT_EQ(dir.Read("doc.rvd"), "x");
 }
 
-// A save that replaces the document while another run waits: the waiting
-// run locks the new file, not the one that left the name.
-TEST(DocumentFile, TheLockFollowsAReplacedDocument)
+// A save that replaces the document, or makes it, while another run waits:
+// the waiting run locks the file the name holds now, not the one that left
+// it (nor the lock file of a document not made yet, which goes).
+TEST(DocumentFile, TheLockFollowsASavedDocument)
 {
-    ScratchFolder dir;
-    const std::string doc = dir.Write("doc.rvd", "old");
-    DocumentLock first;
-    std::string why;
-    ASSERT_TRUE(first.Take(doc, milliseconds(0), &why)) << why;
-    DocumentLock second;
-    std::future<bool> taken =
-        std::async(std::launch::async, [&] { return second.Take(doc, milliseconds(5000), &why); });
-    std::this_thread::sleep_for(milliseconds(200));
-    const std::string saved = dir.Write("saved", "new");
-    ASSERT_EQ(std::rename(saved.c_str(), doc.c_str()), 0);
-    first.Release();
-    ASSERT_TRUE(taken.get()) << why;
-    EXPECT_FALSE(LockableElsewhere(doc)) << "the lock is on the file the name holds now";
+    for (const bool existed : {true, false}) {
+        ScratchFolder dir;
+        const std::string doc = dir.File("doc.rvd");
+        if (existed) dir.Write("doc.rvd", "old");
+        DocumentLock first;
+        std::string why;
+        ASSERT_TRUE(first.Take(doc, milliseconds(0), &why)) << why;
+        DocumentLock second;
+        std::string second_why;
+        std::future<bool> taken = std::async(
+            std::launch::async, [&] { return second.Take(doc, milliseconds(5000), &second_why); });
+        std::this_thread::sleep_for(milliseconds(200));
+        const std::string saved = dir.Write("saved", "new");
+        ASSERT_EQ(std::rename(saved.c_str(), doc.c_str()), 0);
+        first.Release();
+        ASSERT_TRUE(taken.get()) << second_why;
+        EXPECT_FALSE(LockableElsewhere(doc)) << "the lock is on the file the name holds now";
+        second.Release();
+        EXPECT_EQ(dir.Listing(), std::set<std::string>{"doc.rvd"}) << existed;
+        EXPECT_EQ(dir.Read("doc.rvd"), "new");
+    }
 }
 
-// A missing document is made empty for its lock and goes again when nothing
-// was saved; a document saved meanwhile, or one that was there, stays.
-TEST(DocumentFile, TheEmptyFileMadeForALockGoesWithIt)
+// A missing document is locked through a hidden file beside it: nothing is
+// made under the document's name but by a save, and the lock file goes with
+// the lock. A run killed while it holds the lock leaves no empty document.
+TEST(DocumentFile, AMissingDocumentIsLockedWithoutMakingIt)
 {
     ScratchFolder dir;
+    const std::string doc = dir.File("new.rvd");
     std::string why;
     {
         DocumentLock lock;
-        ASSERT_TRUE(lock.Take(dir.File("new.rvd"), milliseconds(0), &why)) << why;
-        EXPECT_EQ(fs::file_size(dir.File("new.rvd")), 0u);
+        ASSERT_TRUE(lock.Take(doc, milliseconds(0), &why)) << why;
+        EXPECT_FALSE(fs::exists(doc));
+        DocumentLock second;
+        EXPECT_FALSE(second.Take(doc, milliseconds(100), &why));
+        EXPECT_EQ(why, "it is in use by another run (still locked after 1 s)");
     }
-    EXPECT_FALSE(fs::exists(dir.File("new.rvd")));
+    EXPECT_EQ(dir.Listing(), std::set<std::string>{});
+
+    // Killed while holding it: the name stays free; the next run locks it.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        DocumentLock held;
+        const char taken = held.Take(doc, milliseconds(0), nullptr) ? 'y' : 'n';
+        if (write(ready[1], &taken, 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    char taken = 0;
+    ASSERT_EQ(read(ready[0], &taken, 1), 1);
+    EXPECT_EQ(taken, 'y');
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_FALSE(fs::exists(doc));
     {
         DocumentLock lock;
-        ASSERT_TRUE(lock.Take(dir.File("new.rvd"), milliseconds(0), &why)) << why;
-        const std::string saved = dir.Write("saved", "content");
-        ASSERT_EQ(std::rename(saved.c_str(), dir.File("new.rvd").c_str()), 0);
+        EXPECT_TRUE(lock.Take(doc, milliseconds(0), &why)) << why;
     }
-    EXPECT_EQ(dir.Read("new.rvd"), "content");
-    dir.Write("empty.rvd", "");
-    {
-        DocumentLock lock;
-        ASSERT_TRUE(lock.Take(dir.File("empty.rvd"), milliseconds(0), &why)) << why;
-    }
-    EXPECT_TRUE(fs::exists(dir.File("empty.rvd")));
-    // What cannot be locked says why.
+    EXPECT_EQ(dir.Listing(), std::set<std::string>{});
+}
+
+// What cannot be locked says why in its own words, whatever errno held
+// before (a terminal check leaves ENOTTY behind).
+TEST(DocumentFile, WhatCannotBeLockedSaysWhy)
+{
+    ScratchFolder dir;
     fs::create_directory(dir.File("folder.rvd"));
-    DocumentLock lock;
-    EXPECT_FALSE(lock.Take(dir.File("folder.rvd"), milliseconds(0), &why));
-    EXPECT_EQ(why, std::strerror(EISDIR));
-    EXPECT_FALSE(lock.Take(dir.File("none/x.rvd"), milliseconds(0), &why));
-    EXPECT_EQ(why, std::strerror(ENOENT));
+    fs::create_symlink("/dev/null", dir.File("null.rvd"));
+    ASSERT_EQ(mkfifo(dir.File("pipe.rvd").c_str(), 0600), 0);
+    dir.Write("empty.rvd", "");
+    struct Case {
+        const char* name;
+        std::string why;  // empty: locked
+    };
+    const Case cases[] = {
+        {"folder.rvd", std::strerror(EISDIR)},
+        {"null.rvd", "it is a device, not a regular file"},
+        {"pipe.rvd", "it is a pipe, not a regular file"},
+        {"none/x.rvd", std::strerror(ENOENT)},
+        {"empty.rvd", ""},
+    };
+    for (const Case& c : cases) {
+        DocumentLock lock;
+        std::string why;
+        errno = ENOTTY;
+        EXPECT_EQ(lock.Take(dir.File(c.name), milliseconds(0), &why), c.why.empty()) << c.name;
+        EXPECT_EQ(why, c.why) << c.name;
+    }
+    EXPECT_TRUE(fs::exists(dir.File("empty.rvd"))) << "a document that was there stays";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,18 +39,23 @@ private:
     std::vector<Saved> saved_;
 };
 
+// A folder the user names is the one used: a relative one against the
+// working folder, never the default in its place.
 TEST(KnownFolders, DataFolderOrder)
 {
+    const std::string here = std::filesystem::current_path().string();
     struct Case {
         const char* rivu;
         const char* xdg;
         const char* home;
-        const char* want;
+        std::string want;
     };
     const Case cases[] = {
         {"/t/data/", "/x/share", "/home/u", "/t/data"},
         {nullptr, "/x/share", "/home/u", "/x/share"},
-        {nullptr, "relative/share", "/home/u", "/home/u/.local/share"},  // relative XDG ignored
+        {"", "/x/share", "/home/u", "/x/share"},  // empty: as unset
+        {"build/sample-data", "/x/share", "/home/u", here + "/build/sample-data"},
+        {nullptr, "relative/share/", "/home/u", here + "/relative/share"},
         {nullptr, nullptr, "/home/u", "/home/u/.local/share"},
     };
     for (const Case& c : cases) {
@@ -57,7 +63,8 @@ TEST(KnownFolders, DataFolderOrder)
         env.Set("RIVU_DATA_HOME", c.rivu);
         env.Set("XDG_DATA_HOME", c.xdg);
         env.Set("HOME", c.home);
-        EXPECT_EQ(rivu::win::UserDataFolder(), c.want);
+        EXPECT_EQ(rivu::win::UserDataFolder(), c.want)
+            << (c.rivu ? c.rivu : "-") << " " << (c.xdg ? c.xdg : "-");
     }
 }
 
@@ -70,6 +77,9 @@ TEST(KnownFolders, StateFolder)
     EXPECT_EQ(rivu::win::UserStateFolder(), "/home/u/.local/state");
     env.Set("RIVU_STATE_HOME", "/t/state");
     EXPECT_EQ(rivu::win::UserStateFolder(), "/t/state");
+    env.Set("RIVU_STATE_HOME", nullptr);
+    env.Set("XDG_STATE_HOME", "state");
+    EXPECT_EQ(rivu::win::UserStateFolder(), std::filesystem::current_path().string() + "/state");
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ protected:
         ImportTest::SetUp();
         log_ = InstallFakeV5Reader();
         // V5 containers of release 19 (the fake reader reads none of them).
-        for (const char* name : {"part.CATPart", "asm.CATProduct", "broken.CATPart",
-                                 "refused.CATPart", "twice.CATPart"}) {
+        for (const char* name :
+             {"part.CATPart", "asm.CATProduct", "broken.CATPart", "refused.CATPart",
+              "twice.CATPart", "undecided.CATPart", "undecided.CATProduct"}) {
             rivu_test::V5DocumentSpec spec = rivu_test::TypicalPart();
             spec.summary.release = 19;
             const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Document(spec);
@@ -172,6 +173,38 @@ TEST_F(ImportWalk, PartWhoseGeometryDoesNotReadIsNotImported)
     EXPECT_TRUE(mc_IsDataBaseEmpty());
     const std::string log = ReadFile(UserLogPath());
     EXPECT_NE(log.find("its object table does not read"), std::string::npos) << log;
+}
+
+// A part that brings nothing while its tree shows a body (one its features
+// left neither shown nor hidden, as a sheet-metal feature whose result the
+// tree lost) is no empty success: the import fails and says which body and
+// why, in the log and to its caller; the hidden body is no part of it. In a
+// product each part that brings nothing is what did not come of it.
+TEST_F(ImportWalk, NothingCameWhileTheTreeShowsABodyIsSaid)
+{
+    const std::string said =
+        "part Part1 brought nothing, though its tree shows 1 body: Body (neither shown nor "
+        "hidden by the feature tree)";
+    cat_ReadV5File(folder.File("undecided.CATPart"), false, false);
+    EXPECT_EQ(read_driver_state().result, -1);
+    EXPECT_TRUE(HostEntities(ENT_SURFACE).empty());
+    const std::string& reason = read_driver_state().reason;
+    EXPECT_EQ(reason.rfind("no geometry came (", 0), 0u) << reason;
+    EXPECT_NE(reason.find(said), std::string::npos) << reason;
+    EXPECT_EQ(reason.find("Hidden"), std::string::npos) << reason;
+    EXPECT_NE(ReadFile(UserLogPath()).find("Error: cat5_ImportComponent - " + said),
+              std::string::npos);
+
+    cat_ReadV5File(folder.File("undecided.CATProduct"), false, false);
+    EXPECT_EQ(read_driver_state().result, 1);
+    EXPECT_EQ(read_driver_state().shortfall,
+              "2 parts brought nothing of the bodies their trees show, the first: Part1: Body "
+              "(neither shown nor hidden by the feature tree)");
+
+    // A part that brought its shown body says nothing of the kind.
+    cat_ReadV5File(folder.File("part.CATPart"), false, false);
+    EXPECT_EQ(read_driver_state().result, 1);
+    EXPECT_EQ(read_driver_state().shortfall, "");
 }
 
 TEST_F(ImportWalk, ReadDriverNamesTheDocumentOnlyAfterAnImport)

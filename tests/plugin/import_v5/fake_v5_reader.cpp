@@ -27,6 +27,7 @@ public:
         log_->calls.push_back("OpenDocument " + std::string(path.FileName().c_str()));
         if (text.find("broken") != std::string::npos) return kitErrorFileNotExist;
         kernelRefuses_ = text.find("kernel") != std::string::npos;
+        undecided_ = text.find("undecided") != std::string::npos;
         document = Kit_MainDoc::Create();
         Kit_SmartPtr<Kit_Component> root;
         ReadDocument(path, document, root);
@@ -71,7 +72,12 @@ public:
         }
         root = component->CreateGroupNode(Kit_string("PartBody set"));
         if (std::string(component->GetName().c_str()) != "Part1") return kitNoError;
-        root->AddChild(component->CreateBodyNode(Kit_string("Body"), 1));
+        Kit_SmartPtr<Kit_Node> body = component->CreateBodyNode(Kit_string("Body"), 1);
+        if (undecided_) {
+            body->SetInfoAttachment(Kit_SmartPtr<Kit_Object>());
+            body->GetInfo()->SetBlankedStatus(2);
+        }
+        root->AddChild(body);
         // A second node for the same body, as a feature and an element
         // holding one result give.
         if (std::string(component->GetFullPathName().c_str()).find("twice") != std::string::npos)
@@ -117,6 +123,7 @@ private:
     std::shared_ptr<FakeReaderLog> log_;
     int slot_;
     bool kernelRefuses_ = false;
+    bool undecided_ = false;
 };
 
 struct FactoryState {

@@ -5,8 +5,10 @@
 // and a blanked body node "Hidden". A path containing "broken" cannot be
 // opened; in one containing "kernel", the body "Body" does not read: the
 // kernel bridge refuses its curve; in one containing "twice", a second
-// visible node "Same body" names the body of "Body". The log outlives the reader (the session
-// deletes its readers).
+// visible node "Same body" names the body of "Body"; in a document whose path
+// contains "undecided", "Body" is neither shown nor hidden (blanked status
+// 2, as the feature tree leaves a feature it did not decide on). The log
+// outlives the reader (the session deletes its readers).
 #pragma once
 
 #include <memory>

@@ -56,12 +56,6 @@ const std::vector<rivu_test::KnownCorpusFailure> kKnownFailures = {
     {"Atharv9601__EV-CAR-FLOOR-AND-SUBFRAME-CONCEPT-/Part1.CATPart",
      "R28: the host refuses 1 shell(s): 1 Error attaching curves to edges, 2 vertex not on curve (two curves about 2 mm off "
      "their vertices)"},
-    {"glorymanu__macroprocessor/CAD/controller UNI.CATPart",
-     "R24: the host refuses 1 shell(s): 1 Failed to create overall topology, 2 self-intersecting topology, 1 shell geometry and topology inconsistent, 5 vertex not on curve "
-     "(lines 0.038 mm and a curve 0.051 mm off their vertices)"},
-    {"glorymanu__macroprocessor/CAD/controller.CATPart",
-     "R24: valid solids, but the host reports 1 vertex not on curve: an edge's curve ends 0.045 mm off its vertex, beyond "
-     "what the description puts right"},
 };
 
 // How far a vertex of CATIA's triangles may lie from the exact face it was
