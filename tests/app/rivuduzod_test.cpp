@@ -811,7 +811,8 @@ TEST_F(Rivuduzod, SamplePartImportsAsOneSolid)
         std::string::npos)
         << run.out;
     run = Start({"contents", "--doc", doc.string()});
-    EXPECT_NE(run.out.find("solid 1: 3 faces, volume 6286.7"), std::string::npos) << run.out;
+    // Radius 10, height 20: 2000 pi.
+    EXPECT_NE(run.out.find("solid 1: 3 faces, volume 6283.18"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(", closed, valid\n"), std::string::npos) << run.out;
 }
 
