@@ -6,15 +6,12 @@
 #include "app/help_command.h"
 #include "app/import_command.h"
 #include "app/log_command.h"
-#include "app/probe_command.h"
+#include "app/plugin_probe.h"
 #include "app/settings_command.h"
 #include "app/tree_command.h"
 #include "app/version_command.h"
 
 namespace {
-
-// Reads the files with the kit alone: no plug-in, no host document.
-int RunProbe(int argc, char** argv) { return RunProbeCommand(argc - 1, argv + 1, stdout, stderr); }
 
 const Command kCommands[] = {
     {"version", RunVersionCommand, "print the program's and the plug-in's versions", true},
@@ -23,11 +20,11 @@ const Command kCommands[] = {
      "                    --dialog runs the settings command (--ctrl, --shift hold those keys)",
      true},
     {"log", RunLogCommand, "print the log of the last imports", true},
-    {"probe", RunProbe,
+    {"probe", RunPluginProbe,
      "[--streams | --tree] <files or folders>: print the kind, release and\n"
      "                    last-save version of V5 files (with --streams, their streams;\n"
      "                    with --tree, the document tree the kit reads)",
-     false},
+     true},
     {"import", RunImportCommand,
      "FILE... --doc OUT: import CATIA files into the host document, one line\n"
      "                    per file; exit status 1 when any file was not imported",

@@ -3,8 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <memory>
 
 #include "app/command_table.h"
@@ -21,13 +19,17 @@ constexpr std::chrono::seconds kDocumentLockWait{5};
 // The host's text editor: the file goes to standard output.
 void PrintFile(const char* path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::FILE* in = std::fopen(path, "rb");
+    if (in == nullptr) {
         std::fprintf(stderr, "rivuduzod: %s does not exist yet\n", path);
         return;
     }
-    std::cout << in.rdbuf();
-    std::cout.flush();
+    char buffer[8192];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+        std::fwrite(buffer, 1, got, stdout);
+    }
+    std::fclose(in);
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -54,7 +56,7 @@ void InstallHostServices(const AppOptions& options)
     };
 }
 
-HostSession::HostSession(const AppOptions& options) : options_(options) {}
+HostSession::HostSession(const AppOptions& options, PluginUse use) : options_(options), use_(use) {}
 
 HostSession::~HostSession() { plugin_.Close(); }
 
@@ -89,6 +91,7 @@ int HostSession::Start()
             return kExitFailed;
         }
     }
+    if (use_ == PluginUse::None) return kExitOk;
     if (!plugin_.Load(options_.plugin, &why)) {
         std::fprintf(stderr, "rivuduzod: %s\n", why.c_str());
         return kExitNoPlugin;
@@ -135,10 +138,10 @@ int RunWithPlugin(int argc, char** argv, const CommandSyntax& syntax, const Plug
     return RunWithPlugin(options, command);
 }
 
-int RunWithPlugin(const AppOptions& options, const PluginCommand& command)
+int RunWithPlugin(const AppOptions& options, const PluginCommand& command, PluginUse use)
 {
     InstallHostServices(options);
-    HostSession session(options);
+    HostSession session(options, use);
     const int started = session.Start();
     if (started != kExitOk) return started;
     const CommandResult result = command(options, session.Plugin());

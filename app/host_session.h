@@ -16,16 +16,21 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNoPlugin = 3;
 
+// Whether a command loads and opens the plug-in (m_open), or leaves it
+// unloaded (it reads what it needs of the plug-in from the library's file).
+enum class PluginUse { Open, None };
+
 class HostSession {
 public:
-    explicit HostSession(const AppOptions& options);
+    explicit HostSession(const AppOptions& options, PluginUse use = PluginUse::Open);
     ~HostSession();
     HostSession(const HostSession&) = delete;
     HostSession& operator=(const HostSession&) = delete;
 
     // Locks the host document for the run (a second run into it waits a
     // while, then fails), loads it when it holds anything, loads the plug-in
-    // and opens it. kExitOk, or the exit code of the failure (reported).
+    // and opens it (unless the command uses none). kExitOk, or the exit code
+    // of the failure (reported).
     int Start();
     // Saves the host document when the command changed it, then closes the
     // plug-in. The exit code: the command's, or kExitFailed when the
@@ -36,6 +41,7 @@ public:
 
 private:
     const AppOptions& options_;
+    PluginUse use_;
     rivu::host::DocumentLock lock_;
     PluginLibrary plugin_;
 };
@@ -57,6 +63,7 @@ bool ParseCommandOptions(int argc, char** argv, const CommandSyntax& syntax, App
 
 // The frame of every command that needs the plug-in: host services, start,
 // the command, finish.
-int RunWithPlugin(const AppOptions& options, const PluginCommand& command);
+int RunWithPlugin(const AppOptions& options, const PluginCommand& command,
+                  PluginUse use = PluginUse::Open);
 // The same after parsing the command's options; kExitUsage on a refusal.
 int RunWithPlugin(int argc, char** argv, const CommandSyntax& syntax, const PluginCommand& command);

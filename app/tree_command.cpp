@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,18 @@ bool StoresTree(const std::string& line)
 {
     const std::string verb = line.substr(0, line.find(' '));
     return verb == "hide" || verb == "show-hidden" || verb == "group";
+}
+
+// One line of the standard input without its end; false at the end of the
+// input with nothing read.
+bool ReadLine(std::string& line)
+{
+    line.clear();
+    for (int c; (c = std::getc(stdin)) != EOF;) {
+        if (c == '\n') return true;
+        line += static_cast<char>(c);
+    }
+    return !line.empty();
 }
 
 }  // namespace
@@ -53,7 +64,7 @@ int RunTreeCommand(int argc, char** argv)
         for (int i = 0; opts.interactive && i < 1000; ++i) {
             std::fputs("tree> ", stderr);
             std::string line;
-            if (!std::getline(std::cin, line) || line == "quit") break;
+            if (!ReadLine(line) || line == "quit") break;
             run(line);
         }
         return result;

@@ -1,6 +1,33 @@
 # Helpers that turn a folder of sources into a target, so adding a file
 # never needs an edit of the build files.
 
+# The standard headers that most of the project's files include.
+set(RIVU_COMMON_HEADERS <algorithm> <array> <cmath> <cstdint> <cstdio> <cstring> <functional>
+    <map> <memory> <optional> <set> <span> <string> <string_view> <unordered_map> <utility>
+    <vector>)
+
+# rivu_precompile_common(<target>)
+# With RIVU_PCH, the common headers are parsed once for the target, not once
+# per file: under the sanitizers that is a quarter to a third of a kit
+# file's compile time. Where RIVU_PCH_SHARED_FROM names a target made with
+# the same options (the kit's lowest library, for every kit library), its
+# header is used rather than one more made. Without a timestamp in the
+# header, ccache can keep the files that use it.
+function(rivu_precompile_common target)
+  if(NOT RIVU_PCH)
+    return()
+  endif()
+  if(RIVU_PCH_SHARED_FROM AND TARGET "${RIVU_PCH_SHARED_FROM}"
+     AND NOT target STREQUAL RIVU_PCH_SHARED_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${RIVU_PCH_SHARED_FROM})
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${RIVU_COMMON_HEADERS})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Xclang -fno-pch-timestamp>)
+  endif()
+endfunction()
+
 # rivu_folder_library(<target> <folder> [SHARED] [DEPS <libs>...])
 # A static (or shared) library of every .cpp below <folder>; an interface
 # library when the folder holds headers only (or does not exist yet).
@@ -15,6 +42,7 @@ function(rivu_folder_library target folder)
     add_library(${target} ${kind} ${srcs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE rivu_warnings)
+    rivu_precompile_common(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -54,6 +82,37 @@ function(rivu_folder_tests folder)
     # One CTest entry per program: starting a sanitized process per test
     # case costs more than the cases themselves. A long program is split
     # into RIVU_TEST_SHARDS_<name> shards that CTest runs side by side.
+    set(env "RIVU_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    # Cases too long for a shard are entries of their own: the list
+    # RIVU_TEST_SPLITS_<name> holds triples of a label, a test filter and a
+    # number of slices (tests/support/test_slice.h), each slice an entry
+    # <name>_<label>[_<slice>]; the shards leave those cases out.
+    if(DEFINED RIVU_TEST_SPLITS_${name})
+      set(splits ${RIVU_TEST_SPLITS_${name}})
+      set(taken "")
+      list(LENGTH splits count)
+      math(EXPR last "${count} - 1")
+      foreach(i RANGE 0 ${last} 3)
+        math(EXPR at_filter "${i} + 1")
+        math(EXPR at_slices "${i} + 2")
+        list(GET splits ${i} label)
+        list(GET splits ${at_filter} filter)
+        list(GET splits ${at_slices} slices)
+        list(APPEND taken ${filter})
+        math(EXPR last_slice "${slices} - 1")
+        foreach(slice RANGE ${last_slice})
+          set(entry ${name}_${label})
+          if(slices GREATER 1)
+            set(entry ${entry}_${slice})
+          endif()
+          add_test(NAME ${entry} COMMAND ${name} --gtest_brief=1 --gtest_filter=${filter})
+          set_tests_properties(${entry} PROPERTIES ENVIRONMENT
+            "${env};RIVU_TEST_SLICE=${slice}/${slices}")
+        endforeach()
+      endforeach()
+      list(JOIN taken ":" taken)
+      string(APPEND env ";GTEST_FILTER=-${taken}")
+    endif()
     set(shards 1)
     if(DEFINED RIVU_TEST_SHARDS_${name})
       set(shards ${RIVU_TEST_SHARDS_${name}})
@@ -63,12 +122,11 @@ function(rivu_folder_tests folder)
       foreach(shard RANGE ${last})
         add_test(NAME ${name}_${shard} COMMAND ${name} --gtest_brief=1)
         set_tests_properties(${name}_${shard} PROPERTIES ENVIRONMENT
-          "RIVU_SOURCE_DIR=${PROJECT_SOURCE_DIR};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+          "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
       endforeach()
     else()
       add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-      set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "RIVU_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
     endif()
   endforeach()
 endfunction()

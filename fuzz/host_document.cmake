@@ -2,7 +2,7 @@
 # entity record through its decoder (which mutations of the file seldom
 # reach intact).
 find_package(SQLite3 REQUIRED)
-target_compile_options(rivu_platform_host PRIVATE ${RIVU_FUZZ_COVERAGE})
+target_compile_options(rivu_platform PRIVATE ${RIVU_FUZZ_COVERAGE})
 
 foreach(name host_document host_record)
   rivu_fuzz_target(${name})

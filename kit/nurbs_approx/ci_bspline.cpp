@@ -2,7 +2,7 @@
 // that the offset approximation fits its patches with.
 
 #include <cmath>
-#include <iostream>
+#include <cstdio>
 
 #include "kit/nurbs_approx/ci_courbe.h"
 
@@ -56,7 +56,8 @@ std::unique_ptr<Kit_Ci_MAT_DOUBLE> Kit_Ci_C_BSPLINE::matN_inv_p(const Kit_Ci_MAT
 {
     const int p = m_degre, m = nb_noeuds(), n = nb_points();
     if (n + p != m + 1 || param.nl() != n || p < 1) {
-        std::cout << "C_BSPLINE::matN_inv_p : param et vecteur_nodal incompatibles" << std::endl;
+        std::puts("C_BSPLINE::matN_inv_p : param et vecteur_nodal incompatibles");
+        std::fflush(stdout);
         return nullptr;
     }
     etend_vecteur_nodal();

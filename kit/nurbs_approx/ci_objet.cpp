@@ -1,8 +1,8 @@
 #include "kit/nurbs_approx/ci_objet.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 
 #include "kit/nurbs_approx/ci_attribut.h"
 #include "kit/nurbs_approx/ci_tolerance.h"
@@ -55,7 +55,7 @@ bool Kit_Ci_OBJET::IsA(const char* code) const
 
 std::unique_ptr<Kit_Ci_OBJET> Kit_Ci_OBJET::duplique_objet() const
 {
-    std::cerr << "Fonction non implementee " << class_name() << "::duplique_objet\n";
+    std::fprintf(stderr, "Fonction non implementee %s::duplique_objet\n", class_name());
     return nullptr;
 }
 

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iostream>
+#include <cstdio>
+#include <istream>
+#include <ostream>
+#include <streambuf>
 #include <string_view>
 
 #include "platform/ui/dialog.h"
@@ -16,6 +19,58 @@ namespace {
 
 constexpr int kMaxDialogCommands = 1000;
 constexpr int kBarWidth = 40;
+
+// A stream buffer over a C library stream, unbuffered on our side so that
+// it keeps the C library's order. <iostream> would build the standard
+// streams and their locales in every process at load time, a dozen page
+// faults on each start of the host whether or not the console is used.
+class StdioBuffer : public std::streambuf {
+public:
+    explicit StdioBuffer(std::FILE* file) : file_(file) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        return std::fputc(c, file_) == EOF ? traits_type::eof() : c;
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        return static_cast<std::streamsize>(
+            std::fwrite(text, 1, static_cast<std::size_t>(count), file_));
+    }
+    int sync() override { return std::fflush(file_) == 0 ? 0 : -1; }
+    int_type underflow() override
+    {
+        const int c = std::getc(file_);
+        if (c == EOF) return traits_type::eof();
+        std::ungetc(c, file_);
+        return c;
+    }
+    int_type uflow() override
+    {
+        const int c = std::getc(file_);
+        return c == EOF ? traits_type::eof() : c;
+    }
+
+private:
+    std::FILE* file_;
+};
+
+// The standard error and input streams, made on first use.
+std::ostream& StandardError()
+{
+    static StdioBuffer buffer(stderr);
+    static std::ostream stream(&buffer);
+    return stream;
+}
+
+std::istream& StandardInput()
+{
+    static StdioBuffer buffer(stdin);
+    static std::istream stream(&buffer);
+    return stream;
+}
 
 std::optional<int> ParseInt(std::string_view text)
 {
@@ -64,11 +119,14 @@ ConsoleService::ConsoleService(ConsoleOptions options) : options_(std::move(opti
     terminal_ = options_.terminal.value_or(options_.out == nullptr && ::isatty(STDERR_FILENO) == 1);
 }
 
-std::ostream& ConsoleService::Out() { return options_.out != nullptr ? *options_.out : std::cerr; }
+std::ostream& ConsoleService::Out()
+{
+    return options_.out != nullptr ? *options_.out : StandardError();
+}
 
 std::optional<std::string> ConsoleService::ReadLine()
 {
-    std::istream& in = options_.in != nullptr ? *options_.in : std::cin;
+    std::istream& in = options_.in != nullptr ? *options_.in : StandardInput();
     std::string line;
     if (!std::getline(in, line)) return std::nullopt;
     if (!line.empty() && line.back() == '\r') line.pop_back();

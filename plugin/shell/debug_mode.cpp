@@ -1,6 +1,7 @@
 #include "plugin/shell/debug_mode.h"
 
 #include "plugin/shell/message_format.h"
+#include "plugin/shell/module_record.h"
 #include "plugin/shell/settings.h"
 
 namespace {
@@ -17,8 +18,6 @@ DebugModeState& State()
     return state;
 }
 
-constexpr int kVersion[4] = {3, 3, 1, 2};
-
 }  // namespace
 
 bool SetDebugMode(int value)
@@ -34,5 +33,6 @@ void ResetDebugMode() { State().reset(); }
 
 std::string GetVersionString()
 {
-    return FormatMessageText("%d.%d.%d.%d", {kVersion[0], kVersion[1], kVersion[2], kVersion[3]});
+    const std::int32_t* version = kPluginModuleRecord.version;
+    return FormatMessageText("%d.%d.%d.%d", {version[0], version[1], version[2], version[3]});
 }

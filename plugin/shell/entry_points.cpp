@@ -9,6 +9,7 @@
 #include "plugin/shell/debug_mode.h"
 #include "plugin/shell/entry_guard.h"
 #include "plugin/shell/help_file.h"
+#include "plugin/shell/module_record.h"
 #include "plugin/shell/plugin_startup.h"
 #include "plugin/shell/settings.h"
 #include "plugin/shell/settings_dialog.h"
@@ -76,7 +77,7 @@ int m_notify(int code)
     });
 }
 
-int m_version() { return kPluginProtocolVersion; }
+int m_version() { return kPluginModuleRecord.protocol; }
 
 int mcxintf_Settings()
 {

@@ -448,12 +448,15 @@ TEST_F(Rivuduzod, CommonOptionsGoBeforeOrAfterTheCommand)
     const Case cases[] = {
         {{"--plugin", missing, "settings"}, 3, "could not be loaded"},
         {{"settings", "--plugin", missing}, 3, "could not be loaded"},
-        {{"--plugin=" + missing, "version"}, 3, "could not be loaded"},
+        // `version` reads the plug-in's file, without loading it.
+        {{"--plugin=" + missing, "version"}, 3, "could not be read"},
         {{"--interactive", "log", "--doc", doc}, 0, "does not exist yet"},
-        // The probe reads without the plug-in; it takes the common options all
-        // the same and is given only its own arguments.
+        // The probe reads through the plug-in, without a host document: it
+        // takes the common options all the same, uses only --plugin and gives
+        // the plug-in only its own arguments.
         {{"probe", "--doc", doc, text.string()}, 1, "error: not a V5 container"},
         {{"--doc", doc, "probe", text.string(), "--interactive"}, 1, "error: not a V5 container"},
+        {{"probe", text.string(), "--plugin", missing}, 3, "could not be loaded"},
     };
     for (const Case& c : cases) {
         const Outcome run = Start(c.args);
@@ -902,7 +905,8 @@ TEST_F(Rivuduzod, SamplePartImportsAsOneSolid)
         std::string::npos)
         << run.out;
     run = Start({"contents", "--doc", doc.string()});
-    EXPECT_NE(run.out.find("solid 1: 3 faces, volume 6286.7"), std::string::npos) << run.out;
+    // Radius 10, height 20: 2000 pi.
+    EXPECT_NE(run.out.find("solid 1: 3 faces, volume 6283.18"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(", closed, valid\n"), std::string::npos) << run.out;
 }
 

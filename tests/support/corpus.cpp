@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/test_paths.h"
+#include "tests/support/test_slice.h"
 
 namespace rivu_test {
 
@@ -70,6 +71,15 @@ std::vector<std::filesystem::path> CorpusFiles(const std::filesystem::path& dire
             files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
+    // One slice of them when CTest runs the test in slices.
+    const TestSlice slice = CurrentTestSlice();
+    if (slice.count > 1) {
+        std::vector<fs::path> taken;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (slice.Takes(i)) taken.push_back(files[i]);
+        }
+        files.swap(taken);
+    }
     return files;
 }
 

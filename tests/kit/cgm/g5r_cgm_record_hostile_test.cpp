@@ -20,6 +20,7 @@
 #include "tests/kit/cgm/record_test_samples.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_stream_writer.h"
+#include "tests/support/test_slice.h"
 
 namespace {
 
@@ -178,10 +179,13 @@ TEST(CgmRecordHostileTest, EveryChangedDataByteIsReadSafely)
         RunReaders(*reader);
         EXPECT_TRUE(reader->report.problems.empty()) << reader->report.problems.front();
     }
+    // Every byte, or a slice of them when CTest runs the test in slices.
+    const rivu_test::TestSlice slice = rivu_test::CurrentTestSlice();
     int runs = 0;
     for (std::size_t r = 0; r < records.size(); ++r) {
         const std::size_t begin = writer.DataOffsets()[r];
         for (std::size_t i = begin; i < begin + records[r].data.size(); ++i) {
+            if (!slice.Takes(i)) continue;
             for (const std::uint8_t value :
                  {std::uint8_t{0}, std::uint8_t{0xff}, std::uint8_t(bytes[i] ^ 0x80)}) {
                 std::vector<std::uint8_t> changed = bytes;
@@ -193,7 +197,7 @@ TEST(CgmRecordHostileTest, EveryChangedDataByteIsReadSafely)
             }
         }
     }
-    EXPECT_GT(runs, 500);
+    EXPECT_GT(runs, static_cast<int>(500 / slice.count));
     g5r_cgm_state().reset();
 }
 

@@ -57,7 +57,7 @@ protected:
 TEST_F(MissingKernelModuleTest, EachFailureIsSaid)
 {
     const std::string folder = KernelModulePath().substr(0, KernelModulePath().rfind('/') + 1);
-    const std::string other = folder + "librivu_platform_host.so";
+    const std::string other = folder + "librivu_platform.so";
     struct Case {
         std::string path;
         std::string said;  // the start of the reason

@@ -13,7 +13,7 @@ namespace {
 
 // A library that loads but is no V4 plug-in: one of the program's own.
 const std::string kOtherLibrary =
-    rivu_binary_dir() + "/platform/librivu_platform_win.so";
+    rivu_binary_dir() + "/platform/librivu_platform.so";
 
 using V4PluginLoader = ShellTest;
 

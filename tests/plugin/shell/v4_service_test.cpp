@@ -12,7 +12,7 @@
 namespace {
 
 const std::string kOtherLibrary =
-    rivu_binary_dir() + "/platform/librivu_platform_win.so";
+    rivu_binary_dir() + "/platform/librivu_platform.so";
 
 class V4Service : public ShellTest {
 protected:

@@ -1,4 +1,4 @@
-#include "app/probe_scenes.h"
+#include "plugin/probe/probe_scenes.h"
 
 #include <cmath>
 #include <string>

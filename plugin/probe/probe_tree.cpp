@@ -1,4 +1,4 @@
-#include "app/probe_tree.h"
+#include "plugin/probe/probe_tree.h"
 
 #include <cctype>
 #include <filesystem>
@@ -6,11 +6,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/probe_drawing.h"
-#include "app/probe_kinematics.h"
-#include "app/probe_properties.h"
-#include "app/probe_routing.h"
-#include "app/probe_scenes.h"
+#include "plugin/probe/probe_drawing.h"
+#include "plugin/probe/probe_kinematics.h"
+#include "plugin/probe/probe_properties.h"
+#include "plugin/probe/probe_routing.h"
+#include "plugin/probe/probe_scenes.h"
 #include "kit/annotations/kit_fdt.h"
 #include "kit/annotations/kit_fdt_annotation_set.h"
 #include "kit/annotations/kit_symbol.h"

@@ -1,4 +1,4 @@
-#include "app/probe_command.h"
+#include "plugin/probe/probe_command.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/probe_tree.h"
+#include "plugin/probe/probe_tree.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"

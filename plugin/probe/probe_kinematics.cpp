@@ -1,4 +1,4 @@
-#include "app/probe_kinematics.h"
+#include "plugin/probe/probe_kinematics.h"
 
 #include <string>
 

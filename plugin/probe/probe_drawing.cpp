@@ -1,4 +1,4 @@
-#include "app/probe_drawing.h"
+#include "plugin/probe/probe_drawing.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/probe_properties.h"
+#include "plugin/probe/probe_properties.h"
 
 #include <string>
 

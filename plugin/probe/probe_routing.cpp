@@ -1,4 +1,4 @@
-#include "app/probe_routing.h"
+#include "plugin/probe/probe_routing.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The side-data lines of `probe --tree`: a component's piping or tubing
 // design data on one line, as its electrical attributes, and the metadata
 // those lines show left out of the plain list.
-#include "app/probe_properties.h"
+#include "plugin/probe/probe_properties.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The run listing of `probe --tree`, over runs read from spec objects: its
 // segments and, for each end of an open run, the part it routes or why
 // none is known.
-#include "app/probe_routing.h"
+#include "plugin/probe/probe_routing.h"
 
 #include <gtest/gtest.h>
 
