@@ -87,7 +87,9 @@ std::optional<ImportLine> LastImportLine(const PluginLibrary& plugin, const std:
         handed = std::string("; ") + given;
     const std::string problems = why[0] != '\0' ? std::string(" (") + why + ")" : "";
     if (made.total == 0 && said.empty() && problems.empty() && handed.empty()) {
+        // Nothing came, though nothing was lost: still no success.
         line.text = file + ": nothing imported: the document holds no geometry the import takes";
+        line.failed = true;
     } else if (made.total == 0 && handed.empty()) {
         // Nothing came and the readers said why: the document held
         // something, so the import failed.

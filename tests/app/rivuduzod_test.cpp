@@ -950,7 +950,7 @@ TEST_F(Rivuduzod, ImportLineSaysWhatDidNotCome)
          "translated: left out by the reader (",
          1},
         {"Bodiless", rivu_test::CubePart(),
-         "nothing imported: the document holds no geometry the import takes\n", 0},
+         "nothing imported: the document holds no geometry the import takes\n", 1},
     };
     for (rivu_test::CgmRecord& record : cases[0].part.objects) {
         if (record.key == rivu_test::CgmCubeKeys::fin) record.data = {1, 2, 3};
@@ -1013,7 +1013,7 @@ TEST_F(Rivuduzod, ImportIntoADocumentSaysItReplacedItsEntities)
     EXPECT_NE(Start({"contents", "--doc", doc.string()}).out.find("6 surfaces"), std::string::npos);
     // Nothing came in their place: the document is saved without them.
     run = Start({"import", nothing.string(), "--doc", doc.string()});
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out, nothing.string() +
                            ": nothing imported: the document holds no geometry the import "
                            "takes; the document's 6 entities deleted\n");

@@ -112,7 +112,7 @@ TEST_F(RivuduzodV4, ImportOfAnEmptyModelSaysNothingCame)
     const fs::path model = home() / "empty.model";
     ASSERT_TRUE(V4ModelBuilder("EMPTY").write(model.string()));
     const Outcome run = Start({"import", model.string(), "--doc", (home() / "out.rvd").string()});
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out, model.string() +
                            ": nothing imported: the document holds no geometry the import takes\n");
 }
