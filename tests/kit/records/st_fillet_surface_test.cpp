@@ -292,9 +292,9 @@ TEST_F(FilletSurfaceTest, DamagedFilletRecordsGiveNoSurface)
          [](St_fillet_surface* r) {
              static_cast<St_polynomial_curve*>(r->curves[0]->item)->count = 0;
          }},
-        {"a segment count beyond the segments",
+        {"a segment of no coefficients",
          [](St_fillet_surface* r) {
-             static_cast<St_polynomial_curve*>(r->curves[0]->item)->count = 1 << 30;
+             static_cast<St_polynomial_curve*>(r->curves[0]->item)->segments[1]->n = 0;
          }},
         {"a curve without its record",
          [](St_fillet_surface* r) {
@@ -328,6 +328,7 @@ TEST_F(FilletSurfaceTest, DamagedFilletRecordsGiveNoSurface)
         EXPECT_EQ(st_surface_to_bspline_nobox(e), nullptr);
         // Put back what the release reads.
         first->count = count;
+        first->segments[1]->n = 4;
         fillet->curves[2]->kind = kind;
         st_free_surface_entity(e);
     }
