@@ -336,6 +336,38 @@ void st_nurbs_surface_remove_joint_knots(St_bspline_surface* out, const St_bspli
     for (St_bspline_curve*& c : columns) c = st_free_bspline_curve(c);
 }
 
+St_bspline_surface* st_fillet_record_to_bspline(const St_fillet_surface* fillet)
+{
+    if (!fillet) return nullptr;
+    const St_polynomial_curve* curves[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const St_curve_entity* c = fillet->curves[i];
+        if (!c || c->kind != 151 ||
+            !st_polynomial_curve_is_valid(static_cast<const St_polynomial_curve*>(c->item)))
+            return nullptr;
+        curves[i] = static_cast<const St_polynomial_curve*>(c->item);
+    }
+    const double radius = fillet->values[0];
+    St_fillet_options options;
+    // The whole arc between the rails; v is mapped onto [0, radius] below.
+    St_bspline_surface* out = st_new_nurbs_surface();
+    if (!out) return nullptr;
+    if (!st_fillet_surface_to_bspline(curves[0], curves[1], curves[2], out, options, nullptr) ||
+        !complete(out) || out->v_knot_count < 2 || !out->v_knots) {
+        st_free_bspline_surface(out);
+        return nullptr;
+    }
+    const double v0 = out->v_knots[0], v1 = out->v_knots[out->v_knot_count - 1];
+    if (std::isfinite(radius) && radius > 1e-8 && v1 - v0 > 0.0) {
+        const double k = radius / (v1 - v0);
+        for (int32_t i = 0; i < out->v_knot_count; ++i)
+            out->v_knots[i] = (out->v_knots[i] - v0) * k;
+        out->v_knots[out->v_knot_count - 1] = radius;
+    }
+    st_copy_header(&out->header, &fillet->header);
+    return out;
+}
+
 int st_polynomial_curves_to_compatible_bsplines(const St_polynomial_curve* a,
                                                 const St_polynomial_curve* b, double t0, double t1,
                                                 St_bspline_curve** out_a, St_bspline_curve** out_b)

@@ -77,6 +77,14 @@ int st_fillet_surface_to_bspline_chunked(const St_polynomial_curve* a, const St_
                                          const St_polynomial_curve* e, St_bspline_surface* out,
                                          const St_fillet_options& options, St_fillet_ends* ends);
 
+// A fillet record (kind 244) as its rolling-ball NURBS surface: rails and
+// centre are its three curves, which must be polynomial (kind 151); u is the
+// rails' parameter over all their segments, v runs across the ball from 0 to
+// the record's first value (its radius), as the face's parameter curves
+// expect. Null when a curve is missing or not polynomial, or nothing could
+// be built.
+St_bspline_surface* st_fillet_record_to_bspline(const St_fillet_surface* fillet);
+
 // Surfaces following each other in u with one v structure, joined into an
 // empty record (the listed surfaces are released and the list cleared).
 // False, nothing released, when they do not share degrees and v counts.

@@ -3,6 +3,7 @@
 
 #include "kit/records/st_bspline_nurbs.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_fillet_surface.h"
 #include "kit/records/st_nurbs_cleanup.h"
 #include "kit/records/st_offset_approximation.h"
 #include "kit/records/st_polynomial_patch.h"
@@ -124,6 +125,8 @@ St_bspline_surface* exact_inner(const St_surface_entity* surface, int32_t* statu
             // The approximation carries the offset's header over itself.
             return st_offset_surface_to_bspline(static_cast<const St_offset_surface*>(item),
                                                 nullptr);
+        case 244:
+            return st_fillet_record_to_bspline(static_cast<const St_fillet_surface*>(item));
         case 245:
             return patch_grid(static_cast<const St_kind245*>(item), true);
         case 250: {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "curve_builders.h"
+#include "kit/records/st_constructors.h"
 #include "kit/records/st_nurbs_eval.h"
 #include "kit/records/st_polynomial.h"
 #include "kit/records/st_surface_bspline.h"
@@ -223,6 +224,114 @@ TEST_F(FilletSurfaceTest, LongRailsAreBuiltInChunks)
     }
     st_free_bspline_surface(s);
     f.release();
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+// A fillet record reached through the surface conversion: u along the
+// rails, v across the ball from 0 to the record's radius, the first v row
+// on rail A and the last on rail B.
+TEST_F(FilletSurfaceTest, FilletRecordsConvertThroughTheSurfaceDispatcher)
+{
+    const double radius = 2.5;
+    St_surface_entity* e = st_new_surface_entity();
+    e->kind = 244;
+    St_fillet_surface* fillet = st_new_fillet_surface();
+    fillet->values[0] = radius;
+    e->header.source_id = 77;
+    e->item = fillet;
+    Fillet f;
+    MakeFillet(f, 3, 4, GrowingRadius);
+    for (int i = 0; i < 3; ++i) {
+        fillet->curves[i] = st_make<St_curve_entity>();
+        fillet->curves[i]->kind = 151;
+        fillet->curves[i]->item = f.curves[i];
+        f.curves[i] = nullptr;
+    }
+    int32_t status = -1;
+    St_bspline_surface* s = st_surface_to_bspline(e, &status);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(s->header.source_id, 77);
+    EXPECT_EQ(s->u_knots[0], 0.0);
+    EXPECT_EQ(s->u_knots[s->u_knot_count - 1], 3.0);
+    EXPECT_EQ(s->v_knots[0], 0.0);
+    EXPECT_EQ(s->v_knots[s->v_knot_count - 1], radius);
+    ExpectOnRollingBall(s, Radius, 1e-4);
+    for (double u : {0.0, 0.7, 1.5, 3.0}) {
+        double a[3], b[3];
+        ASSERT_TRUE(st_nurbs_surface_eval_point(s, u, 0.0, a));
+        ASSERT_TRUE(st_nurbs_surface_eval_point(s, u, radius, b));
+        const double ra = Radius(a[0]), rb = Radius(b[0]);
+        EXPECT_NEAR(a[0], u, 1e-4);
+        EXPECT_NEAR(a[1], ra, 1e-4);
+        EXPECT_NEAR(a[2], 0.0, 1e-4);
+        EXPECT_NEAR(b[0], u, 1e-4);
+        EXPECT_NEAR(b[1], 0.0, 1e-4);
+        EXPECT_NEAR(b[2], rb, 1e-4);
+    }
+    st_free_bspline_surface(s);
+    st_free_surface_entity(e);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+// Fillet records that cannot give a surface answer null with status -1.
+TEST_F(FilletSurfaceTest, DamagedFilletRecordsGiveNoSurface)
+{
+    struct Case {
+        const char* what;
+        std::function<void(St_fillet_surface*)> damage;
+    };
+    const Case cases[] = {
+        {"a missing curve",
+         [](St_fillet_surface* r) {
+             st_free_curve_entity(r->curves[1]);
+             r->curves[1] = nullptr;
+         }},
+        {"a curve that is not polynomial", [](St_fillet_surface* r) { r->curves[2]->kind = 126; }},
+        {"a curve without segments",
+         [](St_fillet_surface* r) {
+             static_cast<St_polynomial_curve*>(r->curves[0]->item)->count = 0;
+         }},
+        {"a segment of no coefficients",
+         [](St_fillet_surface* r) {
+             static_cast<St_polynomial_curve*>(r->curves[0]->item)->segments[1]->n = 0;
+         }},
+        {"a curve without its record",
+         [](St_fillet_surface* r) {
+             St_curve_entity* c = r->curves[1];
+             st_free_polynomial_curve(static_cast<St_polynomial_curve*>(c->item));
+             c->item = nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        St_surface_entity* e = st_new_surface_entity();
+        e->kind = 244;
+        auto* fillet = st_new_fillet_surface();
+        fillet->values[0] = 1.0;
+        e->item = fillet;
+        Fillet f;
+        MakeFillet(f, 2, 4, GrowingRadius);
+        for (int i = 0; i < 3; ++i) {
+            fillet->curves[i] = st_make<St_curve_entity>();
+            fillet->curves[i]->kind = 151;
+            fillet->curves[i]->item = f.curves[i];
+            f.curves[i] = nullptr;
+        }
+        St_polynomial_curve* first = static_cast<St_polynomial_curve*>(fillet->curves[0]->item);
+        const int32_t count = first->count;
+        const int32_t kind = fillet->curves[2]->kind;
+        c.damage(fillet);
+        int32_t status = 0;
+        EXPECT_EQ(st_surface_to_bspline(e, &status), nullptr);
+        EXPECT_EQ(status, -1);
+        EXPECT_EQ(st_surface_to_bspline_nobox(e), nullptr);
+        // Put back what the release reads.
+        first->count = count;
+        first->segments[1]->n = 4;
+        fillet->curves[2]->kind = kind;
+        st_free_surface_entity(e);
+    }
     EXPECT_EQ(Outstanding(), 0);
 }
 

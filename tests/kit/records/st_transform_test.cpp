@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "curve_builders.h"
+#include "kit/records/st_bicubic.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_surface_bspline.h"
 #include "records_fixture.h"
@@ -466,6 +468,126 @@ TEST_F(TransformTest, PatchGridsMoveWithTheirDerivativesScaled)
         st_free_kind245(before);
         st_free_transformation(t);
     }
+}
+
+// The patch holding (u, v) evaluated there; outside the breaks the border
+// patches continue.
+void EvalGrid(const St_kind245* g, double u, double v, double out[3])
+{
+    int32_t r = 0, c = 0;
+    while (r + 1 < g->u_count && u > g->patches[r][0]->values[1]) ++r;
+    while (c + 1 < g->v_count && v > g->patches[0][c]->values[3]) ++c;
+    const St_kind245_patch* p = g->patches[r][c];
+    EvalPatch(p, u - p->values[0], v - p->values[2], out);
+}
+
+// A 2 x 3 bicubic grid through (u, v, sin u cos v) with its exact
+// derivatives at every node.
+St_kind245* SmoothGrid()
+{
+    const double u[3] = {0.0, 0.8, 2.0}, v[4] = {0.0, 0.5, 1.5, 2.0};
+    std::vector<double> p, pu, pv, puv;
+    for (double x : u)
+        for (double y : v) {
+            p.insert(p.end(), {x, y, std::sin(x) * std::cos(y)});
+            pu.insert(pu.end(), {1.0, 0.0, std::cos(x) * std::cos(y)});
+            pv.insert(pv.end(), {0.0, 1.0, -std::sin(x) * std::sin(y)});
+            puv.insert(puv.end(), {0.0, 0.0, -std::cos(x) * std::sin(y)});
+        }
+    St_kind245* grid = st_new_kind245();
+    st_patch_surface_from_grid(p.data(), 3, 4, u, v, pu.data(), 36, pv.data(), 36, puv.data(), 36,
+                               nullptr, 0, 0, grid);
+    return grid;
+}
+
+// Moved through its surface reference: the grid keeps its patches, every
+// point is the moved point of the old grid, and the rebuild widens the grid
+// to the record's own box. A grid whose patches disagree where they meet
+// cannot be rebuilt from its nodes: it is moved coefficient by coefficient,
+// its shape kept the same way.
+TEST_F(TransformTest, BicubicPatchGridsAreRebuiltFromTheirMovedNodes)
+{
+    for (bool kinked : {false, true}) {
+        SCOPED_TRACE(kinked);
+        St_transformation* t = MakeTransform(2.0, 1, 2, 3);
+        St_kind245* before = SmoothGrid();
+        St_kind245* after = SmoothGrid();
+        ASSERT_NE(after->patches, nullptr);
+        for (St_kind245* g : {before, after}) {
+            if (kinked) g->patches[1][2]->z[1][0] += 0.5;
+            g->values[0] = -0.5;
+        }
+        St_surface_entity* e = st_new_surface_entity();
+        e->kind = 245;
+        e->item = after;
+        ASSERT_EQ(st_transform_entity(t, 237, e, 0), 0);
+        ASSERT_EQ(e->kind, 245);
+        ASSERT_EQ(after->u_count, 2);
+        ASSERT_EQ(after->v_count, 3);
+        EXPECT_EQ(after->u_doubles[0], kinked ? 0.0 : -0.5);
+        EXPECT_EQ(after->patches[0][1]->values[0], kinked ? 0.0 : -0.5);
+        EXPECT_EQ(after->u_doubles[1], 0.8);
+        EXPECT_EQ(after->v_doubles[2], 1.5);
+        for (double u : {-0.3, 0.0, 0.5, 0.8, 1.7, 2.0})
+            for (double v : {0.0, 0.3, 1.0, 1.5, 2.0}) {
+                double p[3], q[3];
+                EvalGrid(before, u, v, p);
+                st_transform_point(t, &p[0], &p[1], &p[2], 0);
+                EvalGrid(after, u, v, q);
+                for (int k = 0; k < 3; ++k) EXPECT_NEAR(q[k], p[k], 1e-9) << u << " " << v;
+            }
+        st_free_surface_entity(e);
+        st_free_kind245(before);
+        st_free_transformation(t);
+    }
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+// Grids with damaged breaks or patches are still moved where they can be,
+// and nothing reads past them.
+TEST_F(TransformTest, DamagedPatchGridsAreMovedWithoutARebuild)
+{
+    struct Case {
+        const char* what;
+        void (*damage)(St_kind245*);
+    };
+    const Case cases[] = {
+        {"breaks not increasing", [](St_kind245* g) { g->u_doubles[1] = 5.0; }},
+        {"a break not a number", [](St_kind245* g) { g->v_doubles[2] = std::nan(""); }},
+        {"a patch off its breaks", [](St_kind245* g) { g->patches[0][0]->values[1] = 0.7; }},
+        {"a patch of another degree", [](St_kind245* g) { g->patches[1][1]->n = 3; }},
+        {"a missing coefficient row",
+         [](St_kind245* g) {
+             st_free(g->patches[0][2]->y[3]);
+             g->patches[0][2]->y[3] = nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        St_transformation* t = MakeTransform(2.0, 1, 2, 3);
+        St_kind245* grid = SmoothGrid();
+        c.damage(grid);
+        grid->values[0] = -0.5;
+        EXPECT_EQ(st_transform_patch_surface(t, grid, 0), 0);
+        EXPECT_EQ(grid->u_count, 2);
+        EXPECT_NE(grid->u_doubles[0], -0.5);
+        st_free_kind245(grid);
+        st_free_transformation(t);
+    }
+    {
+        // A hole in the grid: the other patches move.
+        St_transformation* t = MakeTransform(2.0, 1, 2, 3);
+        St_kind245* grid = SmoothGrid();
+        St_kind245_patch* aside = grid->patches[1][0];
+        grid->patches[1][0] = nullptr;
+        const double x = grid->patches[0][0]->x[0][0];
+        EXPECT_EQ(st_transform_patch_surface(t, grid, 0), 0);
+        EXPECT_NE(grid->patches[0][0]->x[0][0], x);
+        grid->patches[1][0] = aside;
+        st_free_kind245(grid);
+        st_free_transformation(t);
+    }
+    EXPECT_EQ(Outstanding(), 0);
 }
 
 // A patch grid that is a member of a geometric set becomes the B-spline
