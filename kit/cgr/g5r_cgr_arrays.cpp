@@ -51,8 +51,11 @@ std::int64_t g5r_cgr_decode_index_arrays(g5r_CgrReader& reader, Kit_mesh_face* f
     }
     std::int64_t indices = 0;
     g5r_cgr_require_values(reader, 3 * static_cast<std::int64_t>(t), "triangle indices");
+    // One buffer for every triangle and run: the face copies what it keeps.
+    Kit_MeshIndices triangle;
+    triangle.reserve(3);
     for (std::int32_t i = 0; i < t; ++i) {
-        Kit_MeshIndices triangle;
+        triangle.clear(true);
         for (int k = 0; k < 3; ++k) triangle.push_back(ReadIndex(reader, n));
         g5r_cgr_check_indices(reader, face, triangle);
         if (face) face->AddTriangles(triangle);
@@ -63,7 +66,9 @@ std::int64_t g5r_cgr_decode_index_arrays(g5r_CgrReader& reader, Kit_mesh_face* f
         for (const std::int32_t length : *table) {
             if (length <= 0) continue;
             g5r_cgr_require_values(reader, length, strips ? "strip indices" : "fan indices");
-            Kit_MeshIndices run;
+            Kit_MeshIndices& run = triangle;
+            run.clear(true);
+            run.reserve(static_cast<std::uint32_t>(length));
             for (std::int32_t i = 0; i < length; ++i) run.push_back(ReadIndex(reader, n));
             indices += length;
             g5r_cgr_check_indices(reader, face, run);
