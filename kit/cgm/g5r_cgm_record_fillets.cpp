@@ -6,7 +6,9 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_params.h"
 #include "kit/cgm/g5r_cgm_types.h"
+#include "kit/model/kit_read_options.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_fillet_surface.h"
 #include "kit/records/st_kind_table.h"
 
 namespace {
@@ -74,6 +76,18 @@ int g5r_cgm_read_fillet_surface(g5r_CgmReader& reader, std::int32_t key, St_surf
     fillet->values[1] = f.stored.a;
     surface->kind = 244;
     surface->item = fillet;
+    // Unless the options keep fillets as records, the surface is the
+    // rolling ball's NURBS form, v across the ball from 0 to the radius; a
+    // ball that cannot be built stays a record, which the surface
+    // conversion reports.
+    if (Kit_ReadOptions::Get(&Kit_ReadOptions::surfaceExtraRecords, std::uint8_t{0}) == 0) {
+        if (St_bspline_surface* nurbs = st_fillet_record_to_bspline(fillet)) {
+            st_free_fillet_surface(fillet);
+            nurbs->header.source_id = key;
+            surface->kind = 236;
+            surface->item = nurbs;
+        }
+    }
 
     if (boxFlags & 1) {
         box[0] = -kOpen;

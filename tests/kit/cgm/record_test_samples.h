@@ -2,6 +2,7 @@
 // the end of a test, and closed polygons of 2D lines as face loops.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -70,7 +71,11 @@ inline std::vector<std::uint8_t> CgmNurbsSurfaceData()
 
 // A 216 fillet surface over the breakpoints; curve c runs along x at y = c
 // with unit speed; fillet values 5 and 7.
-inline std::vector<std::uint8_t> CgmFilletData(const std::vector<double>& breaks = {0, 2})
+// Three straight curves along x over the breaks: the rails and the centre,
+// each at its own (y, z) (by default y = 0, 1, 2, which is no rolling ball).
+inline std::vector<std::uint8_t> CgmFilletData(const std::vector<double>& breaks = {0, 2},
+                                               const std::array<std::array<double, 2>, 3>& at = {
+                                                   {{0, 0}, {1, 0}, {2, 0}}})
 {
     CgmValues v;
     const auto n = static_cast<std::int32_t>(breaks.size());
@@ -81,7 +86,10 @@ inline std::vector<std::uint8_t> CgmFilletData(const std::vector<double>& breaks
     for (int block = 0; block < 3; ++block) {
         for (std::int32_t k = 0; k < n; ++k) {
             for (int c = 0; c < 3; ++c) {
-                if (block == 0) v.Doubles({breaks[static_cast<std::size_t>(k)], 1.0 * c, 0});
+                if (block == 0) {
+                    const auto& yz = at[static_cast<std::size_t>(c)];
+                    v.Doubles({breaks[static_cast<std::size_t>(k)], yz[0], yz[1]});
+                }
                 if (block == 1) v.Doubles({1, 0, 0});
                 if (block == 2) v.Doubles({0, 0, 0});
             }
