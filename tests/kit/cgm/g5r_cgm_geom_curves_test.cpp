@@ -6,7 +6,6 @@
 #include <cmath>
 #include <numbers>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "kit/base/kit_failure_report.h"
@@ -16,6 +15,7 @@
 #include "kit/model/kit_body.h"
 #include "kit/surfaces/kit_offset_curve.h"
 #include "kit/surfaces/kit_surface_kernel.h"
+#include "tests/kit/surfaces/surface_test_util.h"
 #include "tests/support/cgm_body_writer.h"
 
 namespace {
@@ -54,25 +54,6 @@ Kit_pnt OnCircle(double radius, double t)
 {
     return Kit_pnt(1 + radius * std::cos(t), 2 + radius * std::sin(t), 0);
 }
-
-// Failure lines said while alive.
-class SaidFailures {
-public:
-    SaidFailures() : previous_(kit_set_failure_sink(&Keep)) { Lines().clear(); }
-    ~SaidFailures() { kit_set_failure_sink(previous_); }
-    static std::vector<std::string>& Lines()
-    {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-
-private:
-    static void Keep(std::string_view source, std::string message)
-    {
-        Lines().push_back(std::string(source) + ": " + message);
-    }
-    Kit_FailureSink previous_;
-};
 
 // A kernel that gives no offset, in place of the registered one while alive.
 class RefusingKernel {
@@ -153,7 +134,7 @@ TEST(CgmGeomCurvesTest, OffsetTheKernelRefusesIsFittedAndSaid)
 {
     {
         RefusingKernel refusing;
-        SaidFailures said;
+        surface_test::FailureReports said;
         g5r_CgmConversionReport report;
         Kit_SmartPtr<Kit_Curve> curve = Decode(ByVector(2, 1), report);
         ASSERT_TRUE(curve) << (report.diagnostics.empty() ? "" : report.diagnostics[0].reason);
@@ -166,10 +147,11 @@ TEST(CgmGeomCurvesTest, OffsetTheKernelRefusesIsFittedAndSaid)
             ASSERT_EQ(curve->EvaluatePoint(t, p), kitNoError);
             EXPECT_NEAR((p - OnCircle(7, t)).Norm(), 0, 1e-3) << t;
         }
-        ASSERT_EQ(SaidFailures::Lines().size(), 2u);
-        EXPECT_EQ(SaidFailures::Lines()[0], "kernel: no offset");
-        EXPECT_NE(SaidFailures::Lines()[1].find("fitted instead"), std::string::npos)
-            << SaidFailures::Lines()[1];
+        ASSERT_EQ(surface_test::FailureReports::Lines().size(), 2u);
+        EXPECT_EQ(surface_test::FailureReports::Lines()[0], "kernel: no offset");
+        EXPECT_NE(surface_test::FailureReports::Lines()[1].find("fitted instead"),
+                  std::string::npos)
+            << surface_test::FailureReports::Lines()[1];
     }
     constexpr std::int32_t line = 3, offsetLine = 4;
     const double origin[3] = {0, 0, 0}, along[3] = {1, 0, 0};
