@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string>
 
 #include "kit/base/kit_failure_report.h"
 #include "kit/base/kit_transfo.h"
@@ -18,6 +19,7 @@
 #include "kit/curves/kit_ellipse.h"
 #include "kit/curves/kit_line.h"
 #include "kit/curves/kit_nurbscurve.h"
+#include "kit/surfaces/kit_offset_curve.h"
 #include "kit/surfaces/kit_pcurve_ops.h"
 #include "kit/surfaces/kit_plane_surface.h"
 #include "kit/surfaces/kit_surface.h"
@@ -25,7 +27,8 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-// Offset profiles fitted within this much of the basis's size (at least 1).
+// Offsets the kernel refuses are fitted within this much of the basis's
+// size (at least 1).
 constexpr double kOffsetTolerance = 1e-4;
 
 bool Finite(double v) { return std::isfinite(v); }
@@ -134,6 +137,27 @@ Kit_SmartPtr<Kit_Curve> CurveFromValues(const g5r_CgmCurveValues& values, const 
     return {};
 }
 
+// The offset curve of the basis, its NURBS form (the kernel's offset)
+// made at once: where the kernel refuses the basis (a polygon through
+// samples, pieces that meet at a corner), which it has said, the offset is
+// fitted here instead. A side that was computed rather than read gives the
+// NURBS form itself: that side may be turned over when the face is read
+// again.
+Kit_SmartPtr<Kit_Curve> OffsetCurve(const Kit_SmartPtr<Kit_Curve>& basis, double distance,
+                                    const Kit_vec& side, bool formOnly, std::string& why)
+{
+    Kit_SmartPtr<Kit_OffsetCurve> offset =
+        Kit_OffsetCurve::create(basis, distance, Kit_pnt(side.x, side.y, side.z));
+    if (offset) {
+        if (Kit_SmartPtr<Kit_NurbsCurve> form = offset->ToNurbs()) {
+            return formOnly ? Kit_SmartPtr<Kit_Curve>(form) : Kit_SmartPtr<Kit_Curve>(offset);
+        }
+        kit_report_failure("offset curve", "the kernel gave no offset of its basis by " +
+                                               std::to_string(distance) + ": fitted instead");
+    }
+    return g5r_cgm_offset_nurbs(*basis, distance, side, kOffsetTolerance, why);
+}
+
 }  // namespace
 
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodePCurve(std::int32_t key, const double* range)
@@ -240,8 +264,7 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DerivedCurve(const g5r_CgmObject& ob
         }
         return moved;
     }
-    // Modes 1 and 2: the basis offset in its plane towards the side, as a
-    // B-spline the host can sweep.
+    // Modes 1 and 2: the basis offset in its plane towards the side.
     if (!values.offset || (d.mode == 1 && !values.sideGiven)) return basis;
     Kit_vec side = vec(values.side);
     if (!values.sideGiven) {
@@ -253,7 +276,7 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DerivedCurve(const g5r_CgmObject& ob
         if (faceContext.flipOffsets) side = side * -1.0;
         faceContext.offsetComputed = true;
     }
-    return g5r_cgm_offset_nurbs(*basis, d.distance, side, kOffsetTolerance, why);
+    return OffsetCurve(basis, d.distance, side, !values.sideGiven, why);
 }
 
 Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::DecodeSpaceCurve(std::int32_t key, const double* range)

@@ -25,7 +25,8 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_kit_nurbs_curve(const g5r_CgmNurbsForm& form, st
 // values that are not finite.
 Kit_SmartPtr<Kit_Curve> g5r_cgm_hermite_curve(const g5r_CgmHermite& in, std::string& why);
 
-// The planar offset of basis, P(t) + distance * unit(T x reference), as a
+// The planar offset of basis, P(t) + distance * unit(T x reference), for a
+// basis the kernel does not offset, as a
 // quintic B-spline over the basis's own parameter range, within tolerance
 // times the basis's size (its box diagonal, at least 1) of the offset
 // (g5r_cgm_geom_offset.cpp). A degree-1 basis is offset as the smooth

@@ -1,7 +1,7 @@
 // The planar offset of a derived curve (110, modes 1 and 2) as a quintic
-// B-spline: the host makes no swept surface over a procedural offset
-// profile, and the kernel's offset needs a basis smoother than the
-// degree-1 images of p-curves the decoder falls back to. The spline interpolates
+// B-spline, where the kernel gives none: its offset needs a basis smoother
+// than the degree-1 images of p-curves the decoder falls back to, or than
+// fitted pieces that meet at a corner. The spline interpolates
 // offset points at the basis's own parameters (the swept surfaces' fins
 // count on that parameter) and is refined until it stays within the
 // tolerance of the offset between its samples.

@@ -226,7 +226,24 @@ Kit_IwObject* OffsetCurve(Kit_IwObject* curve, double distance, const double d[3
     try {
         Handle(Geom_OffsetCurve) offset =
             new Geom_OffsetCurve(basis, distance, gp_Dir(d[0], d[1], d[2]));
-        GeomConvert_ApproxCurve approx(offset, 1e-6, GeomAbs_C2, 64, 14);
+        // No smoother than the offset itself (one order below its basis):
+        // asking more only adds spans where the basis's knots are. Quintic
+        // spans keep the curve as light to evaluate as the profiles it sits
+        // among.
+        GeomAbs_Shape smooth = GeomAbs_C0;
+        switch (offset->Continuity()) {
+            case GeomAbs_C1:
+                smooth = GeomAbs_C1;
+                break;
+            case GeomAbs_C2:
+            case GeomAbs_C3:
+            case GeomAbs_CN:
+                smooth = GeomAbs_C2;
+                break;
+            default:
+                break;
+        }
+        GeomConvert_ApproxCurve approx(offset, 1e-6, smooth, 256, 5);
         if (approx.HasResult()) return Out(approx.Curve());
         Report(what + ": the kernel's approximation gave no curve", Say::sayOnly);
     } catch (const Standard_Failure& failure) {

@@ -63,6 +63,11 @@ Kit_ErrorStatus Kit_OffsetCurve::Transform(const Kit_transfo& placement)
 {
     if (m_basis) m_basis->Transform(placement);
     m_distance *= placement.GetScale();
+    // The side is tangent x direction: the direction turns with the basis,
+    // and over as well where the placement mirrors, since the cross product
+    // of two mirrored vectors is the mirror of theirs turned over.
+    const Kit_pnt turned = Kit_transfo::applyToDir(placement, m_direction);
+    m_direction = placement.IsRightHanded() ? turned : turned * -1.0;
     DropNurbs();
     return kitNoError;
 }
@@ -134,18 +139,26 @@ Kit_ErrorStatus Kit_OffsetCurve::EvaluatePoint(double t, Kit_pnt& point)
     return nurbs->EvaluatePoint(t, point);
 }
 
-Kit_pnt Kit_OffsetCurve::GetStartPoint()
+Kit_pnt Kit_OffsetCurve::EndOfTrim(bool start)
 {
-    if (IsTrimmed()) return StartPoint();
-    Kit_SmartPtr<Kit_NurbsCurve> nurbs = ToNurbs();
-    return nurbs ? nurbs->GetStartPoint() : Kit_pnt();
+    // The trim stores no points of its own (they are the offset's, which
+    // only the kernel gives): they are evaluated at the trim's parameters.
+    Kit_pnt point;
+    if (IsTrimmed()) {
+        EvaluatePoint(start ? GetStartParameter() : GetEndParameter(), point);
+    } else if (Kit_SmartPtr<Kit_NurbsCurve> nurbs = ToNurbs()) {
+        point = start ? nurbs->GetStartPoint() : nurbs->GetEndPoint();
+    }
+    return point;
 }
 
-Kit_pnt Kit_OffsetCurve::GetEndPoint()
+Kit_pnt Kit_OffsetCurve::GetStartPoint() { return EndOfTrim(true); }
+
+Kit_pnt Kit_OffsetCurve::GetEndPoint() { return EndOfTrim(false); }
+
+bool Kit_OffsetCurve::IsClosed(double tolerance)
 {
-    if (IsTrimmed()) return EndPoint();
-    Kit_SmartPtr<Kit_NurbsCurve> nurbs = ToNurbs();
-    return nurbs ? nurbs->GetEndPoint() : Kit_pnt();
+    return ToNurbs() && (GetEndPoint() - GetStartPoint()).Norm() < tolerance;
 }
 
 Kit_ErrorStatus Kit_OffsetCurve::Reverse()

@@ -22,7 +22,7 @@ public:
     bool IsKindOf(const int& classId) const override;
     int GetSize() const override;
     int GetType() const override { return kClassId; }
-    // The basis moves, the distance scales, the direction stays.
+    // The basis and the direction move, the distance scales.
     Kit_ErrorStatus Transform(const Kit_transfo& placement) override;
     Kit_ErrorStatus Serialize(Kit_Stream& stream) override;
     Kit_OffsetCurve* Clone() const override;
@@ -30,6 +30,8 @@ public:
     Kit_ErrorStatus SetTrimParameters(double t0, double t1) override;
     Kit_ErrorStatus ReverseTrim() override;
     bool IsPeriodic() override;
+    // False when the offset cannot be computed.
+    bool IsClosed(double tolerance) override;
     Kit_ErrorStatus GetDomain(double& t0, double& t1) override;
     Kit_SmartPtr<Kit_Polyline> GetPolyline(std::uint8_t count, double tolerance) override;
     // The kernel's offset of the basis; empty when it cannot be computed.
@@ -37,6 +39,8 @@ public:
     Kit_ErrorStatus InvertPoint(const Kit_pnt& point, double& t) override;
     // -1002 when the offset cannot be computed (the point is unchanged).
     Kit_ErrorStatus EvaluatePoint(double t, Kit_pnt& point) override;
+    // The offset's points at the trim's ends; the origin when the offset
+    // cannot be computed.
     Kit_pnt GetStartPoint() override;
     Kit_pnt GetEndPoint() override;
     // The basis is reversed and the distance changes sign.
@@ -49,8 +53,7 @@ public:
 private:
     Kit_OffsetCurve(const Kit_SmartPtr<Kit_Curve>& basis, double distance,
                     const Kit_pnt& direction);
-    // The offset of the basis's NURBS form, built anew.
-    Kit_SmartPtr<Kit_NurbsCurve> OffsetOfBasisNurbs();
+    Kit_pnt EndOfTrim(bool start);
 
     double m_distance = 0.0;
     Kit_SmartPtr<Kit_Curve> m_basis;

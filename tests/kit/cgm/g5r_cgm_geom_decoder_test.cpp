@@ -1033,62 +1033,6 @@ TEST(CgmGeomDecoderTest, SpaceCircleRangeRunsAlongTheArc)
     }
 }
 
-// A derived curve of mode 1 offsets its basis in its plane, to the side of
-// T x direction; it comes out as a B-spline (the host sweeps no procedural
-// offset) over the basis's own parameter, within the tolerance: offsetting
-// a half circle of radius 5 outwards by 2 gives radius 7 along the same
-// rays, inwards radius 3. A direction along the basis's tangent is refused.
-TEST(CgmGeomDecoderTest, OffsetDerivedCurveIsASplineOverTheBasisParameter)
-{
-    constexpr std::int32_t basis = 1, derived = 2, line = 3, offsetLine = 4;
-    const auto derivedData = [](double distance, double dx, double dy, double dz) {
-        rivu_test::CgmValues v;
-        v.Doubles({0, 0}).Int(1).Doubles({distance, dx, dy, dz});
-        return v.Take();
-    };
-    rivu_test::CgmValues circle;
-    // Radius 5, half a turn: its range runs along the arc.
-    circle.Doubles({1, 2, 0, 1, 0, 0, 0, 1, 0, 5, 0, 5 * std::numbers::pi, 1, 0});
-    const double origin[3] = {0, 0, 0}, along[3] = {1, 0, 0};
-    const struct {
-        double dz, radius;
-    } cases[] = {{1, 7}, {-1, 3}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.dz);
-        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects({
-            {101, basis, {}, circle.Data()},
-            {110, derived, {basis}, derivedData(2, 0, 0, c.dz)},
-        });
-        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
-        g5r_CgmConversionReport report;
-        g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
-        Kit_SmartPtr<Kit_Curve> curve = decoder.DecodeSpaceCurve(derived);
-        ASSERT_TRUE(curve) << (report.diagnostics.empty() ? "" : report.diagnostics[0].reason);
-        EXPECT_TRUE(curve->IsKindOf(Kit_NurbsCurve::kClassId));
-        EXPECT_NEAR(curve->GetStartParameter(), 0, 1e-12);
-        EXPECT_NEAR(curve->GetEndParameter(), std::numbers::pi, 1e-12);
-        for (int i = 0; i <= 40; ++i) {
-            const double t = std::numbers::pi * i / 40;
-            Kit_pnt p;
-            ASSERT_EQ(curve->EvaluatePoint(t, p), kitNoError);
-            EXPECT_NEAR(
-                (p - Kit_pnt(1 + c.radius * std::cos(t), 2 + c.radius * std::sin(t), 0)).Norm(), 0,
-                1e-4)
-                << t;
-        }
-    }
-    rivu_test::CgmTestStream refused = rivu_test::ReadCgmObjects({
-        {100, line, {}, rivu_test::CgmLineData(origin, along, 0, 10)},
-        {110, offsetLine, {line}, derivedData(2, 1, 0, 0)},
-    });
-    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
-    g5r_CgmConversionReport report;
-    g5r_CgmGeomDecoder decoder(*refused.reader, *body, report);
-    EXPECT_FALSE(decoder.DecodeSpaceCurve(offsetLine));
-    ASSERT_FALSE(report.diagnostics.empty());
-    EXPECT_EQ(report.diagnostics.back().kind, g5r_CgmFailure::refusedGeometry);
-}
-
 // A point body: the free vertex (524) becomes a vertex of the wire shell at
 // its point, given by coordinates (10) or on a surface (12, evaluated on
 // the decoded surface); a vertex without a point is reported, not placed at

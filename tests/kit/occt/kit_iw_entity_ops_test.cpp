@@ -154,6 +154,44 @@ TEST_F(Bridge, PlanarOffsetOfASegment)
     }
 }
 
+// A curved basis: the offset keeps the basis's parameter, comes within the
+// kernel's tolerance of P + d unit(T x direction), and is a quintic (no
+// heavier to evaluate than the profiles it sits among); a polygon, whose
+// corners have no offset, is refused with the kernel's reason.
+TEST_F(Bridge, PlanarOffsetOfACurveFollowsItWithinTheTolerance)
+{
+    // A cubic S in the xy plane over [0, 2], C2 at its inner knot.
+    auto basis = Kit_SmartPtr<Kit_Curve>(curve_test::Nurbs(
+        3, {0, 1, 2}, {4, 1, 4}, {{0, 0, 0}, {2, 3, 0}, {4, -1, 0}, {6, 2, 0}, {8, 0, 0}}));
+    for (double d : {0.5, -0.25}) {
+        SCOPED_TRACE(d);
+        auto offset = kit_iwapi_offset_nurbs_curve_planar(basis, d, Kit_pnt(0, 0, 1));
+        ASSERT_TRUE(offset);
+        EXPECT_LE(offset->GetDegree(), 5);
+        double t0 = 0, t1 = 0;
+        offset->GetDomain(t0, t1);
+        EXPECT_NEAR(t0, 0, 1e-12);
+        EXPECT_NEAR(t1, 2, 1e-12);
+        for (int i = 0; i <= 100; ++i) {
+            const double t = 2.0 * i / 100;
+            Kit_pnt p, q;
+            Kit_vec tangent;
+            ASSERT_EQ(basis->EvaluatePoint(t, p), kitNoError);
+            ASSERT_EQ(basis->EvaluateDerivative(t, tangent), kitNoError);
+            Kit_vec side = tangent.Cross(Kit_vec(0, 0, 1));
+            side.Normalize();
+            ASSERT_EQ(offset->EvaluatePoint(t, q), kitNoError);
+            EXPECT_NEAR((q - (p + side * d)).Norm(), 0, 1e-5) << t;
+        }
+    }
+    auto polygon = Kit_SmartPtr<Kit_Curve>(
+        curve_test::Nurbs(1, {0, 1, 2}, {2, 1, 2}, {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}}));
+    FailureReports reports;
+    EXPECT_FALSE(kit_iwapi_offset_nurbs_curve_planar(polygon, 0.5, Kit_pnt(0, 0, 1)));
+    EXPECT_FALSE(FailureReports::Lines().empty());
+    EXPECT_TRUE(kit_iw_state().heldCurve.IsNull());
+}
+
 }  // namespace
 
 namespace {

@@ -8,9 +8,11 @@
 #include "kit/base/kit_transfo.h"
 #include "kit/curves/kit_line.h"
 #include "kit/curves/kit_nurbscurve.h"
+#include "kit/curves/kit_polyline.h"
 #include "kit/surfaces/kit_equation_curve.h"
 #include "kit/surfaces/kit_helix.h"
 #include "kit/surfaces/kit_offset_curve.h"
+#include "kit/surfaces/kit_surface_kernel.h"
 #include "tests/kit/curves/curve_test_util.h"
 
 using curve_test::Near;
@@ -221,4 +223,67 @@ TEST(KitOffsetCurve, KeepsItsBasisAndSide)
     copy->GetDomain(r0, r1);
     ASSERT_EQ(copy->EvaluatePoint(0.5 * (r0 + r1), p), kitNoError);
     EXPECT_NEAR(p.y, side, 1e-6);
+}
+
+// The ends of the trim are the offset's own points, and a placement moves
+// the offset as it moves its points: turned with the basis, and mirrored
+// where the placement mirrors (the side is tangent x direction, which a
+// mirror turns over).
+TEST(KitOffsetCurve, EndsAndPlacementsFollowTheOffset)
+{
+    const struct {
+        const char* name;
+        Kit_transfo placement;
+    } cases[] = {
+        {"unmoved", Kit_transfo()},
+        {"turned about x",
+         Kit_transfo(Kit_vec(1, 0, 0), Kit_vec(0, 0, 1), Kit_vec(0, -1, 0), Kit_pnt(1, 2, 3), 1.0)},
+        {"mirrored in y",
+         Kit_transfo(Kit_vec(1, 0, 0), Kit_vec(0, -1, 0), Kit_vec(0, 0, 1), Kit_pnt(0, 0, 0), 1.0)},
+        {"turned about z and scaled",
+         Kit_transfo(Kit_vec(0, 1, 0), Kit_vec(-1, 0, 0), Kit_vec(0, 0, 1), Kit_pnt(0, 0, 0), 2.0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kit_SmartPtr<Kit_Curve> line = Kit_Line::create(Kit_pnt(0, 0, 0), Kit_pnt(10, 0, 0));
+        Kit_SmartPtr<Kit_OffsetCurve> offset = Kit_OffsetCurve::create(line, 2.0, Kit_pnt(0, 0, 1));
+        ASSERT_TRUE(offset);
+        // x cross z is -y: the offset runs along y = -2.
+        const double t0 = offset->GetStartParameter(), t1 = offset->GetEndParameter();
+        Kit_pnt before[3];
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(offset->EvaluatePoint(t0 + (t1 - t0) * i / 2, before[i]), kitNoError);
+            EXPECT_NEAR(before[i].y, -2, 1e-6);
+        }
+        EXPECT_TRUE(Near(offset->GetStartPoint(), Kit_pnt(0, -2, 0), 1e-6));
+        EXPECT_TRUE(Near(offset->GetEndPoint(), Kit_pnt(10, -2, 0), 1e-6));
+        EXPECT_FALSE(offset->IsClosed(1e-3));
+        ASSERT_EQ(offset->Transform(c.placement), kitNoError);
+        for (int i = 0; i < 3; ++i) {
+            Kit_pnt after;
+            ASSERT_EQ(offset->EvaluatePoint(t0 + (t1 - t0) * i / 2, after), kitNoError);
+            EXPECT_TRUE(Near(after, Kit_transfo::applyToPoint(c.placement, before[i]), 1e-6)) << i;
+        }
+    }
+}
+
+// Without an offset from the kernel nothing is evaluated and nothing breaks.
+TEST(KitOffsetCurve, OffsetTheKernelRefusesGivesNoPoints)
+{
+    const Kit_SurfaceKernelState saved = Kit_SurfaceKernel();
+    Kit_SurfaceKernel().services.offsetCurvePlanar = [](const Kit_SmartPtr<Kit_Curve>&, double,
+                                                        const Kit_pnt&) {
+        return Kit_SmartPtr<Kit_NurbsCurve>();
+    };
+    Kit_SmartPtr<Kit_Curve> line = Kit_Line::create(Kit_pnt(0, 0, 0), Kit_pnt(10, 0, 0));
+    Kit_SmartPtr<Kit_OffsetCurve> offset = Kit_OffsetCurve::create(line, 2.0, Kit_pnt(0, 0, 1));
+    ASSERT_TRUE(offset);
+    EXPECT_FALSE(offset->ToNurbs());
+    Kit_pnt p(7, 7, 7);
+    EXPECT_NE(offset->EvaluatePoint(5, p), kitNoError);
+    EXPECT_EQ(p, Kit_pnt(7, 7, 7));
+    EXPECT_EQ(offset->GetStartPoint(), Kit_pnt());
+    EXPECT_FALSE(offset->IsClosed(1e-3));
+    EXPECT_FALSE(offset->GetPolyline(10, 0.1).get());
+    Kit_SurfaceKernel() = saved;
 }
