@@ -72,10 +72,18 @@ function(rivu_folder_tests folder)
     # compiles about three times faster under the sanitizers, while the code
     # it tests keeps the build's optimisation.
     target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
-    # The test framework's headers, parsed once per program rather than once
-    # per file (most of a test file's compile time otherwise). Without a
-    # timestamp in the header, ccache can keep the files that use it.
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    # The test framework's headers, parsed once rather than once per file
+    # (most of a test file's compile time otherwise): the first program
+    # precompiles them, with the options every test program shares, and the
+    # others use its header. Without a timestamp in the header, ccache can
+    # keep the files that use it.
+    get_property(pch_from GLOBAL PROPERTY RIVU_TEST_PCH_FROM)
+    if(pch_from)
+      target_precompile_headers(${name} REUSE_FROM ${pch_from})
+    else()
+      target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+      set_property(GLOBAL PROPERTY RIVU_TEST_PCH_FROM ${name})
+    endif()
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
       target_compile_options(${name} PRIVATE -Xclang -fno-pch-timestamp)
     endif()
