@@ -12,7 +12,7 @@ BUILD=${BUILD_DIR:-build/test}
 
 rivu_configure_test_build() {
   CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DRIVU_SANITIZE=ON -DRIVU_WERROR=ON -DRIVU_FUZZ=ON -DRIVU_TESTS=ON -DRIVU_PCH=ON \
+    -DRIVU_SANITIZE=ON -DRIVU_WERROR=ON -DRIVU_FUZZ=ON -DRIVU_TESTS=ON -DRIVU_PCH=ON -DRIVU_UNITY=ON \
     -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
     -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld \
     -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1" -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only -O1" \

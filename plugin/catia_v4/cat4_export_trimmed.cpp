@@ -98,12 +98,12 @@ void TrimBox(const Cat4TrimData& t, double* umin, double* umax, double* vmin, do
 void UpdateBox(Cat4TrimData* t) { TrimBox(*t, &t->umin, &t->umax, &t->vmin, &t->vmax); }
 
 // Twice the signed area of a closed polygon.
-double Area2(const std::vector<Cat4UV>& loop)
+double Area2(const std::vector<Cat4UVPair>& loop)
 {
     double a = 0;
     for (size_t i = 0; i < loop.size(); ++i) {
-        const Cat4UV& p = loop[i];
-        const Cat4UV& q = loop[(i + 1) % loop.size()];
+        const Cat4UVPair& p = loop[i];
+        const Cat4UVPair& q = loop[(i + 1) % loop.size()];
         a += p.first * q.second - q.first * p.second;
     }
     return a;
@@ -167,7 +167,7 @@ int WriteTrimEdge(const Cat4TrimData& t, int b, int id, const WorkPatches& base,
     const auto& loop = t.boundaries[static_cast<size_t>(b)];
     const int c = static_cast<int>(loop.size());
     const int U = base.U(), V = base.V();
-    std::vector<Cat4UV> work(loop.begin(), loop.end());
+    std::vector<Cat4UVPair> work(loop.begin(), loop.end());
     if (!reparam) {
         for (auto& [u, v] : work) {
             u = std::clamp(u, 0.0, static_cast<double>(U));
@@ -175,13 +175,13 @@ int WriteTrimEdge(const Cat4TrimData& t, int b, int id, const WorkPatches& base,
         }
     }
     work.push_back(work.front());
-    std::vector<Cat4UV> list;
+    std::vector<Cat4UVPair> list;
     cat4_SplitAtPatchBorders(work.data(), c, &list);
     if (list.size() < 2 || list.size() - 1 > static_cast<size_t>(kMaxSegments)) return -1;
     std::vector<EdgeSegment> segments;
     for (size_t k = 0; k + 1 < list.size(); ++k) {
-        const Cat4UV& s = list[k];
-        const Cat4UV& e = list[k + 1];
+        const Cat4UVPair& s = list[k];
+        const Cat4UVPair& e = list[k + 1];
         EdgeSegment seg;
         seg.pu = PatchNumber(std::min(s.first, e.first), U);
         seg.pv = PatchNumber(std::min(s.second, e.second), V);
@@ -196,14 +196,14 @@ int WriteTrimEdge(const Cat4TrimData& t, int b, int id, const WorkPatches& base,
     return fn.wredge != nullptr ? fn.wredge(record.data(), id) : -1;
 }
 
-int WritePlanarEdge(const std::vector<Cat4UV>& loop, int id)
+int WritePlanarEdge(const std::vector<Cat4UVPair>& loop, int id)
 {
     const size_t c = loop.size();
     if (c < 1 || c > static_cast<size_t>(kMaxSegments)) return -1;
     std::vector<EdgeSegment> segments;
     for (size_t k = 0; k < c; ++k) {
-        const Cat4UV& s = loop[k];
-        const Cat4UV& e = loop[(k + 1) % c];
+        const Cat4UVPair& s = loop[k];
+        const Cat4UVPair& e = loop[(k + 1) % c];
         EdgeSegment seg;
         seg.us = s.first;
         seg.du = e.first - s.first;
@@ -430,7 +430,7 @@ bool cat4_ReadTrimData(const surf_type& s, Cat4TrimData* out)
     return true;
 }
 
-void cat4_SplitAtPatchBorders(const Cat4UV* points, int count, std::vector<Cat4UV>* out)
+void cat4_SplitAtPatchBorders(const Cat4UVPair* points, int count, std::vector<Cat4UVPair>* out)
 {
     out->clear();
     if (count < 1) return;
@@ -447,8 +447,8 @@ void cat4_SplitAtPatchBorders(const Cat4UV* points, int count, std::vector<Cat4U
         }
     };
     for (int i = 1; i <= count; ++i) {
-        const Cat4UV& a = points[i - 1];
-        const Cat4UV& b = points[i];
+        const Cat4UVPair& a = points[i - 1];
+        const Cat4UVPair& b = points[i];
         out->push_back(a);
         if (std::floor(a.first) == std::floor(b.first) &&
             std::floor(a.second) == std::floor(b.second))
@@ -459,7 +459,7 @@ void cat4_SplitAtPatchBorders(const Cat4UV* points, int count, std::vector<Cat4U
         // Merge by parameter; a u and a v border met at one point give it once.
         size_t iu = 0, iv = 0;
         while (iu < cu.size() || iv < cv.size()) {
-            Cat4UV p;
+            Cat4UVPair p;
             if (iv == cv.size() || (iu < cu.size() && cu[iu].first < cv[iv].first)) {
                 const double s = cu[iu].first;
                 p = {cu[iu].second, a.second + s * (b.second - a.second)};

@@ -18,11 +18,12 @@ int cat4_WriteTrimmedEntity(const ent& e);
 // The same with the base given (a surface entity record).
 int cat4_WriteTrimmedSurface(const ent& trimmed, const ent& base);
 
-using Cat4UV = std::pair<double, double>;
+// A point of a trimming polygon (u, v); not the Cat4UV of cat4_surfaces.h.
+using Cat4UVPair = std::pair<double, double>;
 
 // A closed polygon of count + 1 points (the last equal to the first) cut at
 // every whole u and v it crosses, so that every segment lies in one patch.
-void cat4_SplitAtPatchBorders(const Cat4UV* points, int count, std::vector<Cat4UV>* out);
+void cat4_SplitAtPatchBorders(const Cat4UVPair* points, int count, std::vector<Cat4UVPair>* out);
 
 // Replaces the k coefficient vectors (x, y, z each) of p(t) by those of
 // p(b + a s). k is at most 16.
@@ -34,7 +35,7 @@ bool cat4_IsNearlyEqual(double a, double b);
 // in the form the writer works on (each boundary without its closing
 // repeat).
 struct Cat4TrimData {
-    std::vector<std::vector<Cat4UV>> boundaries;
+    std::vector<std::vector<Cat4UVPair>> boundaries;
     double umin = 0, umax = 0, vmin = 0, vmax = 0;
     int outer = 0;
 };

@@ -76,7 +76,11 @@ namespace rivu_test {
 
 namespace {
 
-constexpr std::uint8_t kList = 0x20, kLink = 24, kInteger = 28, kReal = 7, kString = 18;
+using spec_value::kInteger;
+using spec_value::kLink;
+using spec_value::kList;
+using spec_value::kReal;
+constexpr std::uint8_t kString = spec_value::kText;
 
 // A small rich-text string in the ROM1 font, 3.5 high.
 std::string Rich(const std::string& text)

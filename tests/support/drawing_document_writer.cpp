@@ -13,7 +13,11 @@ namespace rivu_test {
 
 namespace {
 
-constexpr std::uint8_t kList = 0x20, kText = 18, kLink = 24, kInteger = 28, kReal = 7;
+using spec_value::kInteger;
+using spec_value::kLink;
+using spec_value::kList;
+using spec_value::kReal;
+using spec_value::kText;
 
 struct Writer {
     explicit Writer(bool littleEndian) : w(SpecKind::OSMX, 25, littleEndian) {}

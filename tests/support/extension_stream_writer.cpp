@@ -6,7 +6,10 @@ namespace rivu_test {
 
 namespace {
 
-constexpr std::uint8_t kList = 0x20, kLink = 24, kReal = 7, kText = 18;
+using spec_value::kLink;
+using spec_value::kList;
+using spec_value::kReal;
+using spec_value::kText;
 
 struct Writer {
     SpecStreamWriter w;

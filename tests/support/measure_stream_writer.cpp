@@ -8,7 +8,10 @@ namespace rivu_test {
 
 namespace {
 
-constexpr std::uint8_t kList = 0x20, kLink = 24, kInteger = 28, kReal = 7;
+using spec_value::kInteger;
+using spec_value::kLink;
+using spec_value::kList;
+using spec_value::kReal;
 
 struct Writer {
     SpecStreamWriter w;

@@ -79,6 +79,12 @@ private:
 
 enum class SpecKind { SPEC, OSMN, OSMB, OSMX };
 
+// The value kinds an attribute of the writers' records takes
+// (SpecStreamWriter::Attribute): a list of, a text, a link, an integer, a real.
+namespace spec_value {
+inline constexpr std::uint8_t kReal = 7, kText = 18, kLink = 24, kInteger = 28, kList = 0x20;
+}
+
 // One stream under construction. Blocks, records and strings are written in
 // stream order through its helpers.
 class SpecStreamWriter {

@@ -196,7 +196,7 @@ std::vector<std::uint8_t> ProductSpecStream(const std::vector<V5ProductInstance>
     none.Int(0);
     SpecBytes emptyList = w.NewBytes();
     emptyList.Int(0);
-    constexpr std::uint8_t kList = 0x20, kText = 18, kLink = 24, kInteger = 28, kReal = 7;
+    using namespace spec_value;
 
     SpecStreamWriter::Block root;
     root.earlyType = "ASMPRODUCT";

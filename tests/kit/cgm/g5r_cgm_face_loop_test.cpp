@@ -20,7 +20,7 @@
 
 namespace {
 
-using K = rivu_test::CgmCubeKeys;
+using CubeKeys = rivu_test::CgmCubeKeys;
 
 TEST(CgmFaceLoopTest, AnEdgeGivesThePolylineOfItsEnds)
 {
@@ -30,8 +30,8 @@ TEST(CgmFaceLoopTest, AnEdgeGivesThePolylineOfItsEnds)
     // Items of the fins of the cube's first three edges, found by their fin.
     std::vector<g5r_CgmCoedgeItem> items(3);
     for (int i = 0; i < 3; ++i) {
-        items[static_cast<std::size_t>(i)].pcurve = K::fin + i;
-        items[static_cast<std::size_t>(i)].edge = K::edge + i;
+        items[static_cast<std::size_t>(i)].pcurve = CubeKeys::fin + i;
+        items[static_cast<std::size_t>(i)].edge = CubeKeys::edge + i;
     }
     struct Case {
         const char* what;
@@ -40,11 +40,11 @@ TEST(CgmFaceLoopTest, AnEdgeGivesThePolylineOfItsEnds)
         int points;
     };
     const Case cases[] = {
-        {"at its hint", true, K::fin + 1, 1, 2},
-        {"before its hint", true, K::fin, 2, 2},
-        {"hint out of range", true, K::fin + 2, 7, 2},
-        {"fin without an item", true, K::fin + 5, 0, 0},
-        {"not shown", false, K::fin + 1, 1, 0},
+        {"at its hint", true, CubeKeys::fin + 1, 1, 2},
+        {"before its hint", true, CubeKeys::fin, 2, 2},
+        {"hint out of range", true, CubeKeys::fin + 2, 7, 2},
+        {"fin without an item", true, CubeKeys::fin + 5, 0, 0},
+        {"not shown", false, CubeKeys::fin + 1, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -52,15 +52,15 @@ TEST(CgmFaceLoopTest, AnEdgeGivesThePolylineOfItsEnds)
         ASSERT_EQ(g5r_doc_context_create(), 0);
         g5r_doc_set_show_state(c.shown);
         const auto list = g5r_cgm_new_object_list();
-        EXPECT_EQ(
-            g5r_cgm_build_face_loop(*stream.reader, c.fin, K::plane, c.hint, items, list.get()),
-            c.points);
+        EXPECT_EQ(g5r_cgm_build_face_loop(*stream.reader, c.fin, CubeKeys::plane, c.hint, items,
+                                          list.get()),
+                  c.points);
         ASSERT_EQ(list->curves.size(), c.points > 0 ? 1u : 0u);
         if (c.points == 0) {
             EXPECT_EQ(list->owner, 0);
             continue;
         }
-        EXPECT_EQ(list->owner, K::plane);
+        EXPECT_EQ(list->owner, CubeKeys::plane);
         const St_curve_entity* curve = list->curves.front();
         ASSERT_EQ(curve->kind, 101);
         const auto* polyline = static_cast<const St_polyline*>(curve->item);
@@ -96,12 +96,13 @@ TEST(CgmFaceLoopTest, AFaceOverABentPlaneReadsWithItsEdges)
     const double raised[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 3};
     std::vector<rivu_test::CgmRecord> records = rivu_test::CgmCubeRecords(2.0);
     for (rivu_test::CgmRecord& r : records) {
-        if (r.key == K::face) r.children.front() = kBent;
+        if (r.key == CubeKeys::face) r.children.front() = kBent;
     }
-    records.push_back({245, kBent, {K::plane}, rivu_test::CgmBentSurfaceData(0, frame, raised)});
+    records.push_back(
+        {245, kBent, {CubeKeys::plane}, rivu_test::CgmBentSurfaceData(0, frame, raised)});
     rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
     St_curve_bounded_surface* face = st_new_curve_bounded_surface();
-    ASSERT_EQ(g5r_cgm_read_face(*stream.reader, K::face, 0, K::shell, face), 0);
+    ASSERT_EQ(g5r_cgm_read_face(*stream.reader, CubeKeys::face, 0, CubeKeys::shell, face), 0);
     ASSERT_NE(face->basis_surface, nullptr);
     EXPECT_EQ(face->basis_surface->kind, 236);
     ASSERT_EQ(face->count, 1);

@@ -16,7 +16,7 @@ using rivu_test::CgmRecord;
 using rivu_test::CgmValues;
 
 constexpr std::int32_t kPoint = 1, kOuter = 2, kOther = 3, kInner = 4, kFirst = 5, kSecond = 6,
-                       kLoose = 7, kPlane = 8;
+                       kLoose = 7, kPlaneRecord = 8;
 
 // A V5R19 curve on surfaces with one entry: kind 2 maps (0, 10) onto
 // (100, 110); kind 3 maps t to (t - 1) / 2.
@@ -216,8 +216,8 @@ TEST(CgmParameterMapTest, SpansCountFromTheNodeAtZero)
         const std::vector<CgmRecord> records = {
             {14, kPoint, {kOuter, kFirst}, point.Take()},
             {192, kOuter, {kFirst}, {0x0f, 0x87}},
-            {160, kFirst, {kPlane}, rivu_test::CgmHermite2DDataZeroNode(nodes, 0, 0.5, 2)},
-            {200, kPlane, {}, rivu_test::CgmCompressedPlaneData(kOrigin, kX, kY, nullptr)},
+            {160, kFirst, {kPlaneRecord}, rivu_test::CgmHermite2DDataZeroNode(nodes, 0, 0.5, 2)},
+            {200, kPlaneRecord, {}, rivu_test::CgmCompressedPlaneData(kOrigin, kX, kY, nullptr)},
         };
         rivu_test::CgmTestStream stream = rivu_test::ReadCompressedObjects(records);
         const g5r_CgmObject* object = stream.reader->FindObject(kPoint);

@@ -46,7 +46,7 @@ void Place(Tree* tree)
     g5r_dim_place_text_tree(Kit_pnt(), Kit_vec(1, 0, 0), Kit_vec(), tree, 1.0);
 }
 
-bool Near(const Kit_pnt& a, const Kit_pnt& b) { return (a - b).Norm() < 1e-9; }
+bool SamePoint(const Kit_pnt& a, const Kit_pnt& b) { return (a - b).Norm() < 1e-9; }
 
 class DimTreeTexts : public testing::Test {
 protected:
@@ -121,33 +121,33 @@ TEST_F(DimTreeTexts, FrameOutlines)
         F::FramePolyline(c.code, o, w, h, points, kind);
         EXPECT_EQ(points.size(), c.count) << c.code;
         EXPECT_EQ(kind, c.kind) << c.code;
-        if (c.count > 0) EXPECT_TRUE(Near(points[0], points[c.count - (c.code == 6 ? 2 : 1)]));
+        if (c.count > 0) EXPECT_TRUE(SamePoint(points[0], points[c.count - (c.code == 6 ? 2 : 1)]));
     }
     Kit_tab<Kit_pnt> p;
     int kind = 0;
     F::FramePolyline(1, o, w, h, p, kind);
-    EXPECT_TRUE(Near(p[1], Kit_pnt(30, 20, 0)));
-    EXPECT_TRUE(Near(p[2], Kit_pnt(30, 25, 0)));
+    EXPECT_TRUE(SamePoint(p[1], Kit_pnt(30, 20, 0)));
+    EXPECT_TRUE(SamePoint(p[2], Kit_pnt(30, 25, 0)));
     // Rounded ends: 2.5 (half the height) beyond each end, at mid height.
     F::FramePolyline(4, o, w, h, p, kind);
-    EXPECT_TRUE(Near(p[10], Kit_pnt(32.5, 22.5, 0)));
-    EXPECT_TRUE(Near(p[31], Kit_pnt(7.5, 22.5, 0)));
+    EXPECT_TRUE(SamePoint(p[10], Kit_pnt(32.5, 22.5, 0)));
+    EXPECT_TRUE(SamePoint(p[31], Kit_pnt(7.5, 22.5, 0)));
     // The pointed end lies 2.5 beyond the right edge.
     F::FramePolyline(3, o, w, h, p, kind);
-    EXPECT_TRUE(Near(p[2], Kit_pnt(32.5, 22.5, 0)));
+    EXPECT_TRUE(SamePoint(p[2], Kit_pnt(32.5, 22.5, 0)));
     // Fixed sizes at the centre whatever the box: a diamond of diagonals 10,
     // a circle of diameter 5, a triangle pointing up.
     F::FramePolyline(7, o, w, h, p, kind);
-    EXPECT_TRUE(Near(p[0], m - Kit_vec(5, 0, 0)));
-    EXPECT_TRUE(Near(p[3], m + Kit_vec(0, 5, 0)));
+    EXPECT_TRUE(SamePoint(p[0], m - Kit_vec(5, 0, 0)));
+    EXPECT_TRUE(SamePoint(p[3], m + Kit_vec(0, 5, 0)));
     F::FramePolyline(6, o, w, h, p, kind);
-    EXPECT_TRUE(Near(p[5], m + Kit_vec(0, 2.5, 0)));
-    EXPECT_TRUE(Near(p[21], m - Kit_vec(2.5, 0, 0)));
+    EXPECT_TRUE(SamePoint(p[5], m + Kit_vec(0, 2.5, 0)));
+    EXPECT_TRUE(SamePoint(p[21], m - Kit_vec(2.5, 0, 0)));
     F::FramePolyline(8, o, w, h, p, kind);
-    EXPECT_TRUE(Near(p[0], m + Kit_vec(0, 6.666666666666667, 0)));
+    EXPECT_TRUE(SamePoint(p[0], m + Kit_vec(0, 6.666666666666667, 0)));
     // The circle of code 2 has the box's width as diameter.
     F::FramePolyline(2, o, w, h, p, kind);
-    EXPECT_TRUE(Near(p[5], m + Kit_vec(0, 10, 0)));
+    EXPECT_TRUE(SamePoint(p[5], m + Kit_vec(0, 10, 0)));
 }
 
 TEST_F(DimTreeTexts, BarsAndInnerBox)
@@ -161,8 +161,8 @@ TEST_F(DimTreeTexts, BarsAndInnerBox)
     Kit_tab<Kit_pnt> bar;
     F::BarPoints(none, fraction, bar);
     ASSERT_EQ(bar.size(), 2u);
-    EXPECT_TRUE(Near(bar[0], Kit_pnt(0, 2.5, 0)));
-    EXPECT_TRUE(Near(bar[1], Kit_pnt(2, 2.5, 0)));
+    EXPECT_TRUE(SamePoint(bar[0], Kit_pnt(0, 2.5, 0)));
+    EXPECT_TRUE(SamePoint(bar[1], Kit_pnt(2, 2.5, 0)));
 
     // A side-by-side pair of widths 3 and 4 in a group of width 10.
     Tree* pair =
@@ -172,8 +172,8 @@ TEST_F(DimTreeTexts, BarsAndInnerBox)
     Kit_tab<Kit_pnt> slash;
     F::SlashPoints(none, pair, slash);
     ASSERT_EQ(slash.size(), 2u);
-    EXPECT_TRUE(Near(slash[0], Kit_pnt(4, 0, 0)));
-    EXPECT_TRUE(Near(slash[1], Kit_pnt(5, 2, 0)));
+    EXPECT_TRUE(SamePoint(slash[0], Kit_pnt(4, 0, 0)));
+    EXPECT_TRUE(SamePoint(slash[1], Kit_pnt(5, 2, 0)));
 
     Kit_GrDimText framed;
     framed.box.Set(Kit_pnt(1, 1, 0), 16, 9, Kit_vec(1, 0, 0), Kit_vec(0, 0, 1));
@@ -181,7 +181,7 @@ TEST_F(DimTreeTexts, BarsAndInnerBox)
     framed.marginY = 2.0;
     Kit_OrientedBox inner;
     F::InnerBox(inner, framed, true);
-    EXPECT_TRUE(Near(inner.GetOrigin(), Kit_pnt(4, 3, 0)));
+    EXPECT_TRUE(SamePoint(inner.GetOrigin(), Kit_pnt(4, 3, 0)));
     EXPECT_NEAR(inner.GetWidth(), 10.0, kTol);
     EXPECT_NEAR(inner.GetHeight(), 5.0, kTol);
     F::InnerBox(inner, framed, false);
@@ -228,7 +228,7 @@ TEST_F(DimTreeTexts, LeavesBecomeTexts)
     ASSERT_EQ(list.GetNumTexts(), 3);
     ASSERT_EQ(bars.size(), 1u);
     EXPECT_EQ(bars[0].size(), 2u);
-    EXPECT_TRUE(Near(bars[0][0], Kit_pnt(2, 2.5, 0)));
+    EXPECT_TRUE(SamePoint(bars[0][0], Kit_pnt(2, 2.5, 0)));
     // Shown 0: every text blanked, also the ones whose piece had no map.
     for (int i = 0; i < 3; ++i) EXPECT_EQ(list.GetText(i).GetInfo()->GetBlankedStatus(), 1) << i;
     EXPECT_EQ(list.GetText(1).GetEntityListKind(), 0);
@@ -247,7 +247,7 @@ TEST_F(DimTreeTexts, LeavesBecomeTexts)
     f.TreeToTexts(two, top, slash, 1, 0);
     EXPECT_EQ(two.GetNumTexts(), 2);
     ASSERT_EQ(slash.size(), 1u);
-    EXPECT_TRUE(Near(slash[0][1], Kit_pnt(5, 2, 0)));
+    EXPECT_TRUE(SamePoint(slash[0][1], Kit_pnt(5, 2, 0)));
     EXPECT_EQ(two.GetText(0).GetInfo()->GetBlankedStatus(), 0);
     delete top;
 }
@@ -275,8 +275,8 @@ TEST_F(DimTreeTexts, FramedGroupsAndTheirEntityLists)
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0].size(), 5u);
     // The outline around the group's box with its margins.
-    EXPECT_TRUE(Near(lines[0][0], Kit_pnt(-3, -2, 0)));
-    EXPECT_TRUE(Near(lines[0][2], Kit_pnt(13, 4.5, 0)));
+    EXPECT_TRUE(SamePoint(lines[0][0], Kit_pnt(-3, -2, 0)));
+    EXPECT_TRUE(SamePoint(lines[0][2], Kit_pnt(13, 4.5, 0)));
     // Only the first text carries the frame curve; both carry its kind.
     EXPECT_EQ(texts.GetText(0).GetEntityListKind(), 1);
     EXPECT_EQ(texts.GetText(1).GetEntityListKind(), 1);

@@ -12,6 +12,7 @@
 #include "kit/model/kit_feat_element_records.h"
 #include "kit/model/kit_node.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
+#include "tests/kit/v5_reader/feature_reader_fixture.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -20,8 +21,8 @@ using rivu_test::AddAttribute;
 using rivu_test::SpecInt;
 using rivu_test::SpecLink;
 using rivu_test::SpecObjectStore;
+using v5_reader_test::kPartDesign;
 
-constexpr const char* kPartDesign = "PartDesign.feat";
 constexpr const char* kMechMod = "MechMod.feat";
 
 class FeatureBuilderTest : public ::testing::Test {

@@ -17,7 +17,7 @@
 namespace {
 
 using TrimRoundTrip = Cat4FreeFormRoundTrip;
-using Loop = std::vector<Cat4UV>;
+using Loop = std::vector<Cat4UVPair>;
 
 constexpr double kTolerance = 0.001;
 
@@ -116,8 +116,8 @@ std::vector<std::vector<Cat4FreeFormRoundTrip::Xyz>> BoundaryPaths(const ent& t)
     for (const auto& loop : trim.boundaries) {
         std::vector<Cat4FreeFormRoundTrip::Xyz> path;
         for (size_t i = 0; i < loop.size(); ++i) {
-            const Cat4UV& a = loop[i];
-            const Cat4UV& b = loop[(i + 1) % loop.size()];
+            const Cat4UVPair& a = loop[i];
+            const Cat4UVPair& b = loop[(i + 1) % loop.size()];
             for (int k = 0; k < 400; ++k) {
                 const double f = k / 400.0;
                 Cat4FreeFormRoundTrip::Xyz p{};

@@ -16,7 +16,7 @@
 namespace {
 
 using TrimWriters = Cat4ExportWriters;
-using UV = Cat4UV;
+using UV = Cat4UVPair;
 
 // One segment of an edge record.
 struct EdgeSeg {
