@@ -152,7 +152,7 @@ TEST(CgmRecordSplitEdgeTest, HalvesOfAClosedEdgeTakeTheirOwnHalves)
 {
     using K = rivu_test::CgmSplitDiscKeys;
     using rivu_test::CgmSplitListing;
-    constexpr double kPi = 3.141592653589793, r = 2.0;
+    constexpr double halfTurn = 3.141592653589793, r = 2.0;
     for (const CgmSplitListing listing :
          {CgmSplitListing::own, CgmSplitListing::seamAsStart, CgmSplitListing::oneEndEach}) {
         SCOPED_TRACE(static_cast<int>(listing));
@@ -165,9 +165,9 @@ TEST(CgmRecordSplitEdgeTest, HalvesOfAClosedEdgeTakeTheirOwnHalves)
         g5r_cgm_add_coedge_item(*stream.reader, K::loop, 1, K::second, counter, K::circle, items);
         ASSERT_EQ(items.size(), 2u);
         EXPECT_DOUBLE_EQ(items[0].start, 0);
-        EXPECT_DOUBLE_EQ(items[0].end, kPi * r);
-        EXPECT_DOUBLE_EQ(items[1].start, kPi * r);
-        EXPECT_DOUBLE_EQ(items[1].end, 2 * kPi * r);
+        EXPECT_DOUBLE_EQ(items[0].end, halfTurn * r);
+        EXPECT_DOUBLE_EQ(items[1].start, halfTurn * r);
+        EXPECT_DOUBLE_EQ(items[1].end, 2 * halfTurn * r);
         EXPECT_TRUE(items[0].startFound && items[0].endFound && items[1].startFound &&
                     items[1].endFound);
     }
