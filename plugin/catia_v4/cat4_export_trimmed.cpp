@@ -11,6 +11,7 @@
 #include "plugin/catia_v4/cat4_export_curves.h"
 #include "plugin/catia_v4/cat4_plugin_write.h"
 #include "plugin/catia_v4/cat4_plugin_write_surf.h"
+#include "plugin/import_v5/cat5_loop_walk.h"
 #include "plugin/import_v5/cat5_v4_approx.h"
 #include "plugin/shell/settings.h"
 
@@ -97,18 +98,6 @@ void TrimBox(const Cat4TrimData& t, double* umin, double* umax, double* vmin, do
 
 void UpdateBox(Cat4TrimData* t) { TrimBox(*t, &t->umin, &t->umax, &t->vmin, &t->vmax); }
 
-// Twice the signed area of a closed polygon.
-double Area2(const std::vector<Cat4UVPair>& loop)
-{
-    double a = 0;
-    for (size_t i = 0; i < loop.size(); ++i) {
-        const Cat4UVPair& p = loop[i];
-        const Cat4UVPair& q = loop[(i + 1) % loop.size()];
-        a += p.first * q.second - q.first * p.second;
-    }
-    return a;
-}
-
 // The outer boundary: the one enclosing the largest area (it holds the
 // others).
 int OuterBoundary(const Cat4TrimData& t)
@@ -116,7 +105,7 @@ int OuterBoundary(const Cat4TrimData& t)
     int outer = 0;
     double best = -1;
     for (size_t b = 0; b < t.boundaries.size(); ++b) {
-        const double a = std::fabs(Area2(t.boundaries[b]));
+        const double a = std::fabs(cat5_TwiceSignedArea(t.boundaries[b]));
         if (a > best) {
             best = a;
             outer = static_cast<int>(b);
