@@ -13,6 +13,7 @@
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_metadata.h"
+#include "tests/support/printed_text.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -26,16 +27,10 @@ struct Entry {
 
 std::string Printed(const Kit_DocElement& element)
 {
-    std::FILE* file = std::tmpfile();
-    if (file == nullptr) return "(no temporary file)";
-    PrintElectricalAttributes(element, 1, file);
-    PrintDesignData(element, 1, file);
-    std::string text(static_cast<std::size_t>(std::ftell(file)), '\0');
-    std::rewind(file);
-    const std::size_t read = std::fread(text.data(), 1, text.size(), file);
-    std::fclose(file);
-    text.resize(read);
-    return text;
+    return rivu_test::PrintedText([&](std::FILE* file) {
+        PrintElectricalAttributes(element, 1, file);
+        PrintDesignData(element, 1, file);
+    });
 }
 
 // Components are made in a running session.

@@ -13,6 +13,7 @@
 #include "kit/assembly/g5r_routable_model.h"
 #include "kit/assembly/g5r_routable_reader.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "tests/support/printed_text.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -28,15 +29,7 @@ constexpr char kProduct[] = "ProductModel.feat";
 
 std::string Printed(int depth)
 {
-    std::FILE* file = std::tmpfile();
-    if (file == nullptr) return "(no temporary file)";
-    PrintRoutingRuns(depth, file);
-    std::string text(static_cast<std::size_t>(std::ftell(file)), '\0');
-    std::rewind(file);
-    const std::size_t read = std::fread(text.data(), 1, text.size(), file);
-    std::fclose(file);
-    text.resize(read);
-    return text;
+    return rivu_test::PrintedText([&](std::FILE* file) { PrintRoutingRuns(depth, file); });
 }
 
 class ProbeRouting : public ::testing::Test {
