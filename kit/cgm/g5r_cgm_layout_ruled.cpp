@@ -242,7 +242,8 @@ void g5r_cgm_layout_fillet_surface(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface
 //      | L B (0 or 1); when L is 1 a law over the breakpoints: n values,
 //      |   n first, n second derivatives R (blocked),
 //      | 4 bytes (0 in every record seen), first and last breakpoint 2R,
-//      | from 2018Fall on a R (the fillet value again)
+//      | from 2018Fall on a R (the fillet value again),
+//      | from 2023Fall on 2 bytes (0 in each of 40 records of an R34 part)
 //  e.g. 29 15 29 0c: ten breakpoints; a = b = 2.0, the distance from either
 //  rail to the ball's centre at every breakpoint. The law (8 of 28 records
 //  of 2018Fall, 15 breakpoints) runs down the breakpoints with a first
@@ -264,4 +265,5 @@ void g5r_cgm_layout_fillet_surface_compressed(g5r_CgmRecordCursor& in, g5r_CgmFi
     in.Skip(4);
     in.SkipDoubles(2);
     if (in.Context().season >= g5r_cgm_season(2018, true)) in.SkipDoubles();
+    if (in.Context().season >= g5r_cgm_season(2023, true)) in.Skip(2);
 }

@@ -1173,10 +1173,17 @@ g5r_CgmLayoutContext R29()
     return {g5r_kCgmKind2010Fall, 210, g5r_cgm_season(2018, true), 0xb50a, 1};
 }
 
+// A compressed stream of R34 (2023Fall).
+g5r_CgmLayoutContext R34()
+{
+    return {g5r_kCgmKind2010Fall, 210, g5r_cgm_season(2023, true), 0xb50a, 1};
+}
+
 // A compressed fillet of three breakpoints (0, 1, secondBreak): the spline
 // head of 120/160, the same blocks, and the longer tail; with a law, its
 // three blocks over the breakpoints (the word before it 0, not 1, as
-// written); 2018Fall closes with the fillet value once more.
+// written); 2018Fall closes with the fillet value once more, 2023Fall with
+// two zero bytes after it.
 std::vector<std::uint8_t> CompressedFilletData(double secondBreak, std::int32_t count = 3,
                                                const g5r_CgmLayoutContext& context = R28(),
                                                bool law = false)
@@ -1197,6 +1204,7 @@ std::vector<std::uint8_t> CompressedFilletData(double secondBreak, std::int32_t 
     for (int i = 0; i < 4; ++i) v.Byte(0);
     v.Doubles({0, secondBreak});
     if (context.season >= g5r_cgm_season(2018, true)) v.Double(2);
+    if (context.season >= g5r_cgm_season(2023, true)) v.Byte(0).Byte(0);
     return v.Take();
 }
 
@@ -1211,6 +1219,8 @@ TEST(CgmLayoutSurfacesTest, CompressedFillets)
         {"2017Fall", R28(), false},
         {"2018Fall, closing value", R29(), false},
         {"2018Fall, law over the breakpoints", R29(), true},
+        {"2023Fall, two closing bytes", R34(), false},
+        {"2023Fall, law over the breakpoints", R34(), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
