@@ -305,13 +305,19 @@ void g5r_cgm_layout_hermite_head(g5r_CgmRecordCursor& in, g5r_CgmHermite& out)
 //      | the surfaces of that release), then as above from the control
 //      | points, and an end short (-2). 2 of 2 records of a 2011Spring part
 //      | read so (quintics of two knots).
+//  130 from 2011Spring takes that form too, its rational short after the
+//      | knots as above, its trailer as 170's (`00 fe ff`): the one 3D NURBS
+//      | of the real files (a sextic half circle of 5 knots, 19 points, the
+//      | profile of a revolution) reads so to its last byte; read the older
+//      | way it declares -7 points. Compressed streams keep the older form
+//      | (no record seen).
 void g5r_cgm_layout_nurbs_curve(g5r_CgmRecordCursor& in, int dimension, g5r_CgmNurbsCurve& out)
 {
     if (dimension == 2 && in.Context().IsCompressed()) {
         g5r_cgm_layout_nurbs_curve_2d_compressed(in, out);
         return;
     }
-    const bool r21 = dimension == 2 && in.Context().IsR21OrLater();
+    const bool r21 = in.Context().IsR21OrLater() && !in.Context().IsCompressed();
     out.dimension = dimension;
     if (dimension == 2) out.rational = in.ReadShort() == 1;
     out.degree = in.ReadInt();
@@ -367,7 +373,7 @@ void g5r_cgm_layout_nurbs_curve(g5r_CgmRecordCursor& in, int dimension, g5r_CgmN
     out.d1 = in.ReadDouble();
     out.d2 = in.ReadDouble();
     in.SkipDoubles(2);
-    if (dimension == 2) {
+    if (dimension == 2 || r21) {
         const std::uint8_t b0 = in.ReadByte();
         if (b0 != 0) {
             out.trailer[0] = b0;

@@ -313,6 +313,9 @@ void G5r_SpecReader::ReadLayout(const g5r_DataLayout& layout, g5r_SpecAttribute&
                 break;
             }
             case g5r_LayoutOp::T:
+                // Each item ends with an integer, not a byte: the one
+                // drawing that holds such a list (R20, "MainSpecs") ends
+                // its two items with `80 dd 7b 12 7f` and `81`.
                 list("tagged list count", [&](std::vector<g5r_SpecValue>& values) {
                     values.push_back(g5r_SpecValue::Integer(g5r_spec_read_int(r)));
                     const std::uint8_t u = r.ReadByte();
@@ -321,7 +324,7 @@ void G5r_SpecReader::ReadLayout(const g5r_DataLayout& layout, g5r_SpecAttribute&
                     } else if (u > 230) {
                         r.Skip(u - 230);
                     }
-                    SkipBytes(1);
+                    SkipCompressedInts(1);
                 });
                 break;
             case g5r_LayoutOp::O:

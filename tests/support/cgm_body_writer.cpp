@@ -180,6 +180,26 @@ std::vector<std::uint8_t> CgmHermite2DData2011(const std::vector<CgmHermiteNode>
     return out.Take();
 }
 
+std::vector<std::uint8_t> CgmNurbsCurveData2011(const CgmNurbsCurve2011& curve)
+{
+    CgmValues out;
+    const std::uint16_t rational = curve.weights.empty() ? 0 : 1;
+    if (curve.dimension == 2) out.Short(rational);
+    out.Int32(curve.degree).Int32(static_cast<std::int32_t>(curve.knots.size())).Byte(0x04);
+    for (const double knot : curve.knots) out.Double(knot);
+    out.Byte(1);
+    if (curve.dimension == 3) out.Short(rational);
+    for (const std::array<double, 3>& p : curve.points) {
+        out.Double(p[0]).Double(p[1]);
+        if (curve.dimension == 3) out.Double(p[2]);
+    }
+    for (const double w : curve.weights) out.Double(w);
+    out.Short(static_cast<std::uint16_t>(curve.k1)).Short(static_cast<std::uint16_t>(curve.k2));
+    out.Doubles({curve.d1, curve.d2, 0, 0});
+    out.Byte(0).Short(0xfffe);  // no trailer, the end short
+    return out.Take();
+}
+
 std::vector<std::uint8_t> CgmHermite2DDataZeroNode(const std::vector<CgmHermiteNode>& nodes,
                                                    double t0, double t1, std::int32_t zeroNode)
 {

@@ -4,6 +4,7 @@
 // objects involved.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
@@ -79,6 +80,21 @@ std::vector<std::uint8_t> CgmHermite2DData2011(const std::vector<CgmHermiteNode>
 // the index of its node at 0 (H 08, compact integers).
 std::vector<std::uint8_t> CgmHermite2DDataZeroNode(const std::vector<CgmHermiteNode>& nodes,
                                                    double t0, double t1, std::int32_t zeroNode);
+// A NURBS curve (130 in space, 170 in a parameter plane) as 2011Spring
+// writes it: degree and distinct knots only (H 04), the multiplicities
+// left to the reader (degree + 1 at the ends, max(1, degree - 2) inside),
+// so points must hold as many as those give; weights empty when not
+// rational. The range runs from knot k1 + d1 to knot k2 + d2 (1-based).
+struct CgmNurbsCurve2011 {
+    int dimension = 3;
+    std::int32_t degree = 3;
+    std::vector<double> knots;
+    std::vector<std::array<double, 3>> points;  // z unused in a plane
+    std::vector<double> weights;
+    std::int16_t k1 = 1, k2 = 1;
+    double d1 = 0, d2 = 0;
+};
+std::vector<std::uint8_t> CgmNurbsCurveData2011(const CgmNurbsCurve2011& curve);
 // A ruled surface (243) between two quintic Hermite curves over common
 // nodes: per node its parameter, each curve's point and first derivative
 // (second derivatives 0); the stream's v is w on the first curve and z on

@@ -426,7 +426,7 @@ std::vector<std::uint8_t> SpecStreamWriter::DataAttribute(const std::string& nam
                 break;
             case g5r_LayoutOp::T:
                 out.Int(1).Int(3).Byte(231).Byte(0xCC);
-                skipBytes(1);
+                skipInts(1);
                 break;
             case g5r_LayoutOp::O:
             case g5r_LayoutOp::OPrime:

@@ -720,6 +720,60 @@ TEST(CgmGeomDecoderTest, RevolutionTurnsItsProfileAboutItsAxis)
     EXPECT_FALSE(SurfaceOf(flat, revolution).surface);
 }
 
+// A revolution whose profile is a space NURBS curve as 2011Spring writes it
+// (a sextic with inner knots, as a real part's half-circle profile): the
+// profile reads, so the surface and its faces have geometry. A profile
+// that does not read leaves the surface out with the reason.
+TEST(CgmGeomDecoderTest, RevolutionOfA2011SpringNurbsProfile)
+{
+    constexpr std::int32_t profile = 1, revolution = 2;
+    // Collinear points: the sextic runs along y = 3 in the xy plane, x from
+    // 0 to 4; 19 points for 5 knots (multiplicities 7, 4, 4, 4, 7).
+    rivu_test::CgmNurbsCurve2011 curve;
+    curve.degree = 6;
+    curve.knots = {0, 0.25, 0.5, 0.75, 1};
+    for (int i = 0; i < 19; ++i) curve.points.push_back({4.0 * i / 18, 3, 0});
+    curve.k1 = 1;
+    curve.k2 = 4;
+    curve.d2 = 0.25;
+    rivu_test::CgmValues turn;  // about the x axis, a full turn
+    turn.Doubles({0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0, -1e6, 1e6}).Int(0).Int(0);
+    turn.Doubles({1, 1, 1, 0}).Int(0).Double(0);
+    const std::vector<std::uint8_t> turnData = turn.Take();
+
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects2011(
+        {{130, profile, {}, rivu_test::CgmNurbsCurveData2011(curve)},
+         {211, revolution, {profile}, turnData}});
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+    g5r_CgmParameterMap map;
+    const Kit_SmartPtr<Kit_Surface> surface = decoder.DecodeSurface(revolution, &map);
+    ASSERT_TRUE(surface) << (report.diagnostics.empty() ? "" : report.diagnostics[0].reason);
+    EXPECT_TRUE(report.diagnostics.empty());
+    // Every point lies on the cylinder of radius 3 about the x axis, within
+    // the profile's x range.
+    for (const double u : {0.3, 1.7, 4.0}) {
+        for (const double v : {0.1, 0.5, 0.9}) {
+            Kit_pnt p;
+            ASSERT_EQ(surface->EvaluatePoint(u, v, p), kitNoError);
+            EXPECT_NEAR(std::hypot(p.y, p.z), 3, 1e-9) << u << " " << v;
+            EXPECT_GE(p.x, -1e-9);
+            EXPECT_LE(p.x, 4 + 1e-9);
+        }
+    }
+
+    // The same profile cut short of its last point does not read.
+    std::vector<std::uint8_t> cut = rivu_test::CgmNurbsCurveData2011(curve);
+    cut.resize(cut.size() - 60);
+    rivu_test::CgmTestStream broken = rivu_test::ReadCgmObjects2011(
+        {{130, profile, {}, cut}, {211, revolution, {profile}, turnData}});
+    g5r_CgmConversionReport brokenReport;
+    g5r_CgmGeomDecoder brokenDecoder(*broken.reader, *body, brokenReport);
+    EXPECT_FALSE(brokenDecoder.DecodeSurface(revolution, &map));
+    EXPECT_FALSE(brokenReport.diagnostics.empty());
+}
+
 // A ruled surface (243, or the older 240 without second derivatives) joins
 // its two Hermite curves; the stream's v runs from w on the first to z on
 // the second, so the fins' v is mapped onto the kit's 0..1. A fillet

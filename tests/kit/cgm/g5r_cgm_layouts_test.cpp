@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 #include "kit/cgm/g5r_cgm_version.h"
@@ -502,6 +504,61 @@ TEST(CgmLayoutCurvesTest, NurbsCurveCountsAreChecked)
         g5r_CgmRecordCursor in(v.Data(), R19());
         g5r_CgmNurbsCurve out;
         EXPECT_THROW(g5r_cgm_layout_nurbs_curve(in, 3, out), g5r_ReadError);
+    }
+}
+
+// From 2011Spring both NURBS curves store their distinct knots only: the
+// multiplicities are degree + 1 at the ends and max(1, degree - 2) inside,
+// and the record ends with a trailer byte and the end short. A space curve
+// read the older way takes its knot count for a knot base and fails.
+TEST(CgmLayoutCurvesTest, NurbsCurvesOf2011SpringTakeTheirMultiplicitiesFromTheDegree)
+{
+    const auto points = [](std::size_t count) {
+        std::vector<std::array<double, 3>> out;
+        for (std::size_t i = 0; i < count; ++i) out.push_back({1.0 * i, 2.0 * i, 3.0 * i});
+        return out;
+    };
+    struct Case {
+        const char* name;
+        int dimension;
+        std::int32_t degree;
+        std::vector<double> knots;
+        std::size_t points;  // 7 + 4 * 3 + 7 - 7 = 19 for the sextic
+        bool rational;
+    };
+    const Case cases[] = {
+        {"space sextic, three inner knots", 3, 6, {0, 0.1, 0.2, 0.3, 0.4}, 19, false},
+        {"space cubic, rational", 3, 3, {0, 1, 2}, 5, true},
+        {"space quintic, one inner knot", 3, 5, {0, 1, 2}, 9, false},
+        {"plane quintic, two knots", 2, 5, {0, 1}, 6, false},
+        {"plane quadratic, rational", 2, 2, {0, 1, 2}, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rivu_test::CgmNurbsCurve2011 curve;
+        curve.dimension = c.dimension;
+        curve.degree = c.degree;
+        curve.knots = c.knots;
+        curve.points = points(c.points);
+        if (c.rational) curve.weights.assign(c.points, 0.5);
+        curve.k1 = 1;
+        curve.k2 = static_cast<std::int16_t>(c.knots.size() - 1);
+        curve.d2 = 0.25;
+        g5r_CgmNurbsCurve out;
+        ReadExactly(rivu_test::CgmNurbsCurveData2011(curve), R21(), [&](g5r_CgmRecordCursor& in) {
+            g5r_cgm_layout_nurbs_curve(in, c.dimension, out);
+        });
+        ASSERT_EQ(out.points.size(), c.points);
+        EXPECT_EQ(out.rational, c.rational);
+        EXPECT_EQ(out.weights.size(), c.rational ? c.points : 0u);
+        const std::size_t last = c.points - 1;
+        EXPECT_EQ(out.points[last].y, 2.0 * static_cast<double>(last));
+        EXPECT_EQ(out.points[last].z, c.dimension == 3 ? 3.0 * static_cast<double>(last) : 0);
+        ASSERT_EQ(out.multiplicities.size(), c.knots.size());
+        EXPECT_EQ(out.multiplicities.front(), c.degree + 1);
+        EXPECT_EQ(out.multiplicities[1], c.knots.size() == 2 ? c.degree + 1 : std::max(1, c.degree - 2));
+        EXPECT_EQ(out.k2, curve.k2);
+        EXPECT_EQ(out.d2, 0.25);
     }
 }
 

@@ -60,7 +60,9 @@ TEST(SpecDataAttributesTest, EachBuildingBlockOnHandWrittenBytes)
         {"Z", {131, 1, 2}, U, {}, 0},
         {"V", {131, 231, 232}, U, {}, 0},
         {"L", {130, 135, 136, 137}, X, {I, I, I}, 0},
-        {"T", {131, 133, 231, 7, 0, 134, 229, 1, 0, 0, 0, 9, 0}, X, {I, I}, 0},
+        // Each item: an integer, a tag (231: one byte; 229: a length and
+        // bytes), and an integer (5-byte or short).
+        {"T", {131, 133, 231, 7, 128, 1, 2, 3, 4, 134, 229, 1, 0, 0, 0, 9, 129}, X, {I, I}, 0},
         {"O", with({131, 140}, {ref, {129}, {254}, {129}}), X, {N, E}, 0},
         {"X", with({131, 141}, {ref, {254}}), X, {F, E}, 0},
         {"X*", with({130, 141}, {ref, {129}}), X, {F}, 0},
@@ -130,6 +132,41 @@ TEST(SpecDataAttributesTest, EarlyShapeReadsItsBytesAfterTheZBlock)
     EXPECT_EQ(NestedKinds(attribute.values[0]),
               (std::vector<int>{g5r_kValueInteger, g5r_kValueInteger}));
     EXPECT_EQ(NestedKinds(attribute.values[1]), (std::vector<int>{g5r_kValueReal, g5r_kValueReal}));
+}
+
+// The dimension data of a drawing (CATGenDimEarlyData) as an R20 drawing
+// writes it: two integer lists with 3 bytes between, tagged items whose
+// blocks CATIA sizes by a length and which end with an integer (a 5-byte
+// one, then a short one), a byte, and an empty Z block. Read with a byte
+// at each item's end, the second item's tag is taken for the Z count.
+TEST(SpecDataAttributesTest, DimensionDataTaggedItemsEndWithAnInteger)
+{
+    SpecBytes out(true);
+    out.Byte(4).Text("Txt");                          // string 52, as above
+    out.Int(2).Int(127).Int(1).Byte(129).Byte(129).Byte(129);  // I: 127, 1; 3 bytes
+    out.Int(1).Int(1);                                // I: 1
+    out.Int(2);                                       // T: two items
+    out.Int(9).Byte(229).U32(6).Bytes({0x11, 3, 0, 0, 0, 8}).Int5(0x7f127bdd);
+    out.Int(10).Byte(229).U32(6).Bytes({0x11, 3, 0, 0, 0, 15}).Int(0);
+    out.Byte(0x62).Int(0);                            // a byte; Z: none
+    out.Byte(0x5A);
+    RawReader raw(out.Take(), 4, 21);
+    raw->PrepareObjectTables();
+    ASSERT_EQ(raw->ReadStringIndex(), 52);
+    const g5r_DataLayout* layout = g5r_data_layout_for(g5r_spec_type_of_name("CATGenDimEarlyData"));
+    ASSERT_NE(layout, nullptr);
+    g5r_SpecAttribute attribute;
+    g5r_SpecObject owner;
+    raw->ReadLayout(*layout, attribute, owner);
+    EXPECT_EQ(raw->Cursor().PeekByte(), 0x5A);  // every byte of the attribute read
+    ASSERT_EQ(attribute.ValueCount(), 4);
+    const std::vector<int> two{g5r_kValueInteger, g5r_kValueInteger};
+    EXPECT_EQ(NestedKinds(attribute.values[0]), two);
+    EXPECT_EQ(NestedKinds(attribute.values[1]), std::vector<int>{g5r_kValueInteger});
+    ASSERT_EQ(NestedKinds(attribute.values[2]), two);
+    EXPECT_EQ(attribute.values[2].nested->values[0].integer, 9);
+    EXPECT_EQ(attribute.values[2].nested->values[1].integer, 10);
+    EXPECT_EQ(attribute.values[3].kind, g5r_kValueEmpty);
 }
 
 TEST(SpecDataAttributesTest, ReferenceBlocksKeepTheirNumbers)

@@ -6,6 +6,8 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "platform/host/host_bytes.h"
 #include "plugin/shell/mc_tools_surface_eval.h"
@@ -230,6 +232,48 @@ bool Inside(const std::vector<Loop>& loops, const UV& p)
     return in;
 }
 
+// Points inside the region the loops bound for a face the grid misses (a
+// frame 10 mm wide on a 1170 x 2120 mm plane: the grid's nearest sample
+// lies 34 mm in from the border): along lines of constant v halfway
+// between the heights of the loops' points (64 at the most), the middle of
+// each stretch between an odd crossing and the next; the widest first.
+std::vector<UV> ScanlinePoints(const std::vector<Loop>& loops)
+{
+    std::vector<double> heights;
+    for (const Loop& loop : loops) {
+        for (const UV& p : loop) heights.push_back(p[1]);
+    }
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+    if (heights.size() < 2) return {};
+    constexpr std::size_t kLines = 64;
+    const std::size_t gaps = heights.size() - 1;
+    const std::size_t step = std::max<std::size_t>(1, gaps / kLines);
+    std::vector<std::pair<double, UV>> found;  // (width, point)
+    for (std::size_t g = 0; g < gaps; g += step) {
+        const double v = (heights[g] + heights[g + 1]) / 2;
+        std::vector<double> crossings;
+        for (const Loop& loop : loops) {
+            for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+                const UV& a = loop[i];
+                const UV& b = loop[j];
+                if ((a[1] > v) != (b[1] > v))
+                    crossings.push_back(a[0] + (v - a[1]) / (b[1] - a[1]) * (b[0] - a[0]));
+            }
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (std::size_t c = 0; c + 1 < crossings.size(); c += 2) {
+            const double width = crossings[c + 1] - crossings[c];
+            if (width > 0) found.push_back({width, {(crossings[c] + crossings[c + 1]) / 2, v}});
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<UV> out;
+    for (const auto& f : found) out.push_back(f.second);
+    return out;
+}
+
 }  // namespace
 
 SurfaceMeasure MeasureSurface(const ent& surface, double millimetres)
@@ -281,6 +325,15 @@ SurfaceMeasure MeasureSurface(const ent& surface, double millimetres)
                 out.normal = Kit_pnt(normal[0], normal[1], normal[2]);
                 out.hasNormal = true;
             }
+        }
+    }
+    if (!out.hasNormal) {
+        for (const UV& p : ScanlinePoints(loops)) {
+            if (mc_EvalSurfNormal(&s, p.data(), point, normal, nullptr) <= 0) continue;
+            out.point = Kit_pnt(point[0], point[1], point[2]);
+            out.normal = Kit_pnt(normal[0], normal[1], normal[2]);
+            out.hasNormal = true;
+            break;
         }
     }
     if (integrator.failed) {

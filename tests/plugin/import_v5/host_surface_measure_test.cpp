@@ -2,7 +2,8 @@
 // patch and a trapezoid (whose |Su x Sv| varies across it), each whole or
 // trimmed by loops given in either turn, with a hole, folded on itself, or
 // broken; and the nearest point of a quarter cylinder, onto which the
-// yardstick lays the triangles of a face.
+// yardstick lays the triangles of a face; frames too narrow for the grid
+// of inner samples.
 #include "tests/plugin/import_v5/host_surface_measure.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,37 @@ TEST_F(HostSurfaceMeasure, ReversedFlagAndHostUnits)
     // The inner point is off the hole.
     EXPECT_FALSE(m.point.x > 0.4 * 254 && m.point.x < 0.6 * 254 && m.point.y > 0.4 * 508 &&
                  m.point.y < 0.6 * 508);
+}
+
+// Faces too narrow for the grid of inner samples (the bottom frame of a
+// box-shaped part, 10 mm wide on 1170 x 2120 mm) still get an inner point
+// with its normal: on the frame, off the hole.
+TEST_F(HostSurfaceMeasure, NarrowFramesGetAnInnerPoint)
+{
+    const std::vector<UV> hole{{0.01, 0.01}, {0.99, 0.01}, {0.99, 0.99}, {0.01, 0.99}};
+    // The same frame open at the top: one loop.
+    const std::vector<UV> open{{0, 0},       {1, 0},       {1, 1},       {0.99, 1},
+                               {0.99, 0.01}, {0.01, 0.01}, {0.01, 1},    {0, 1}};
+    const struct {
+        const char* name;
+        Loops loops;
+        double area;
+    } cases[] = {
+        {"closed frame", {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, hole}, 200 - 0.98 * 0.98 * 200},
+        {"frame open on one side", {open}, (1 - 0.98 * 0.99) * 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const rivu_test::SurfaceMeasure m = rivu_test::MeasureSurface(Trimmed(Plane(), c.loops), 1);
+        ASSERT_TRUE(m.usable) << m.why;
+        EXPECT_NEAR(m.area, c.area, 1e-6);
+        ASSERT_TRUE(m.hasNormal);
+        EXPECT_NEAR((m.normal - Kit_pnt(0, 0, 1)).Norm(), 0, 1e-12);
+        // On the frame: within 0.1 of x = 0 or 10, or 0.2 of y = 0 or 20.
+        const Kit_pnt& p = m.point;
+        EXPECT_TRUE(p.x < 0.1 || p.x > 9.9 || p.y < 0.2 || p.y > 19.8) << p.x << " " << p.y;
+        EXPECT_TRUE(p.x >= 0 && p.x <= 10 && p.y >= 0 && p.y <= 20) << p.x << " " << p.y;
+    }
 }
 
 // A quarter of the cylinder of radius 10 about z, from z = 0 to 20, as a
