@@ -33,6 +33,8 @@ constexpr int kImageHalvings = 12;
 constexpr int kImageBudget = 1 << 14;
 // Samples of an image the fit gives up on.
 constexpr int kMapSamples = 33;
+// A spline cut this near a knot is cut at the knot.
+constexpr double kKnotSnap = 1e-6;
 
 // The trim (lowest first): the edge's ends when given, else the stored ones.
 bool Trim(const double* range, double t0, double t1, double out[2])
@@ -139,13 +141,25 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_plane_image(const Kit_SmartPtr<Kit_Surface>& sur
     }
     const double t0 = pcurve->GetStartParameter(), t1 = pcurve->GetEndParameter();
     Kit_SmartPtr<Kit_Curve> carried = Kit_MapPCurveOnSurface(surface, pcurve, false);
-    // The image's parameter must stay the p-curve's (its samples' would).
+    if (!carried) return {};
+    // Only the piece over the p-curve's trim, untrimmed, as a fitted image
+    // is: an edge's curve is trimmed again to its vertices, and where a
+    // vertex lies a few thousandths off it (where a neighbour's curve ends)
+    // that trim gives way to the curve's whole domain. A spline kept whole
+    // then runs on past the vertex (4.59 mm on an R21 base plate's outline).
+    Kit_SmartPtr<Kit_NurbsCurve> piece = carried->ToNurbs();
+    double d0 = 0, d1 = 0;
+    if (!piece || piece->IsTrimmed() || piece->GetDomain(d0, d1) != kitNoError) return {};
+    // The image's parameter must stay the p-curve's (its samples' would);
+    // an end cut within a hair of a knot lands on that knot.
     const double slack = 1e-9 * std::fabs(t1 - t0);
-    if (!carried || !(std::fabs(carried->GetStartParameter() - t0) <= slack) ||
-        !(std::fabs(carried->GetEndParameter() - t1) <= slack)) {
+    const double snapped = std::max(slack, kKnotSnap);
+    if (!(std::fabs(d0 - t0) <= snapped) || !(std::fabs(d1 - t1) <= snapped)) return {};
+    if ((std::fabs(d0 - t0) > slack || std::fabs(d1 - t1) > slack) &&
+        piece->Reparametrize(t0, t1) != kitNoError) {
         return {};
     }
-    return carried;
+    return Kit_SmartPtr<Kit_Curve>(piece);
 }
 
 g5r_CgmEquationState g5r_cgm_equation_state(g5r_CgmReader& reader, std::int32_t key)

@@ -39,9 +39,10 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_sampled_image(double t0, double t1,
                                               const std::function<bool(double, Kit_pnt&)>& image);
 
 // A spline or NURBS p-curve (in the surface's own parameters) on a plane,
-// carried there whole by the plane's frame at its own parameter: exact, and
-// no samples of a long spline (a wing's section) to fit. Empty for other
-// p-curves and surfaces.
+// carried there by the plane's frame at its own parameter: exact, and no
+// samples of a long spline (a wing's section) to fit. The piece over the
+// p-curve's trim, untrimmed (its domain is the trim), as a fitted image is.
+// Empty for other p-curves and surfaces.
 Kit_SmartPtr<Kit_Curve> g5r_cgm_plane_image(const Kit_SmartPtr<Kit_Surface>& surface,
                                             const Kit_SmartPtr<Kit_Curve>& pcurve);
 

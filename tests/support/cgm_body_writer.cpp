@@ -351,7 +351,7 @@ std::vector<std::uint8_t> CgmPointOnCurvesData(std::initializer_list<double> par
 }
 
 std::vector<CgmRecord> CgmArcRecords(double radius, bool lineListed, const double lineRange[2],
-                                     const double circleRange[2], double circleScale, bool hermite,
+                                     const double circleRange[2], double circleScale, CgmArcFin fin,
                                      CgmArcSide side)
 {
     using K = CgmArcKeys;
@@ -394,7 +394,7 @@ std::vector<CgmRecord> CgmArcRecords(double radius, bool lineListed, const doubl
     records.push_back(
         {150, K::line, {}, CgmLine2DData(0, lineV, 1, 0, lineRange[0], lineRange[1])});
     const double rc = radius * circleScale;
-    if (hermite) {
+    if (fin == CgmArcFin::hermite) {
         // t along the arc: u = rc cos(t / radius), v = rc sin(t / radius).
         std::vector<CgmHermiteNode> nodes;
         const int n = 64;
@@ -405,6 +405,20 @@ std::vector<CgmRecord> CgmArcRecords(double radius, bool lineListed, const doubl
         }
         records.push_back(
             {160, K::circle, {}, CgmHermite2DData(nodes, circleRange[0], circleRange[1])});
+    } else if (fin == CgmArcFin::nurbs) {
+        // Quarter arcs of weights 1, 1/sqrt 2, 1; spans of a quarter's arc
+        // length; its range counted from the first knot (span 1).
+        const double q = radius * kQuarter, h = std::sqrt(0.5);
+        CgmValues nurbs;
+        nurbs.Short(1).Int32(2).CgmDouble(0).Int32(5).Int32(0);
+        nurbs.Doubles({0, q, 2 * q, 3 * q, 4 * q});
+        for (const std::int32_t m : {3, 2, 2, 2, 3}) nurbs.Int32(m);
+        const double corners[9][2] = {{1, 0},   {1, 1},  {0, 1},  {-1, 1}, {-1, 0},
+                                      {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+        for (const auto& c : corners) nurbs.Double(rc * c[0]).Double(rc * c[1]);
+        for (int i = 0; i < 9; ++i) nurbs.Double(i % 2 == 0 ? 1 : h);
+        nurbs.Short(1).Short(1).Doubles({circleRange[0], circleRange[1], 0, 0}).Byte(0);
+        records.push_back({170, K::circle, {}, nurbs.Take()});
     } else {
         records.push_back(
             {151, K::circle, {}, CgmCircle2DData(0, 0, rc, circleRange[0], circleRange[1])});

@@ -181,16 +181,22 @@ struct CgmArcKeys {
 // above the disc).
 enum class CgmArcSide { cylinder, torus, mirroredTorus };
 
+// What the plane's fin is: a circle (151); the circle as a quintic spline
+// over one turn (160, a curve of its own domain, not a periodic one); or as
+// a rational quadratic NURBS curve over one turn (170), its knots at the
+// quarters of the turn along the arc (its parameter runs along the arc
+// there, not between them).
+enum class CgmArcFin { circle, hermite, nurbs };
+
 // The edge's ends list its curve and one fin (the line when lineListed,
 // else the circle), as the stream does: the other fin has no parameters
 // from its edge. lineRange / circleRange: the fins' stored ranges (the
 // circle's along its arc). circleScale: the circle's radius over the
-// cylinder's (a fin standing off its edge). hermite: the plane's fin is
-// the circle as a quintic spline over one turn (a curve of its own domain,
-// not a periodic one) instead of a circle.
+// cylinder's (a fin standing off its edge).
 std::vector<CgmRecord> CgmArcRecords(double radius, bool lineListed, const double lineRange[2],
                                      const double circleRange[2], double circleScale = 1,
-                                     bool hermite = false, CgmArcSide side = CgmArcSide::cylinder);
+                                     CgmArcFin fin = CgmArcFin::circle,
+                                     CgmArcSide side = CgmArcSide::cylinder);
 
 // Keys of a disc: one plane face whose loop runs around the circle of
 // radius r about (0, 0) (t along the arc, 0 to 2 pi r) in two halves

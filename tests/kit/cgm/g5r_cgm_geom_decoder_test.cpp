@@ -340,7 +340,7 @@ TEST(CgmGeomDecoderTest, FinImagesLieOnTheirSharedEdge)
         double lineRange[2];
         double circleRange[2];
         double circleScale = 1;
-        bool hermite = false;
+        rivu_test::CgmArcFin fin = rivu_test::CgmArcFin::circle;
         rivu_test::CgmArcSide side = rivu_test::CgmArcSide::cylinder;
     };
     const Case cases[] = {
@@ -368,7 +368,7 @@ TEST(CgmGeomDecoderTest, FinImagesLieOnTheirSharedEdge)
          {0, quarter},
          {quarter, turn},
          1,
-         true},
+         rivu_test::CgmArcFin::hermite},
         // A surface built between curves stands a few ten-thousandths off
         // its edges.
         {"line listed, circle 3e-4 off the edge", true, {0, quarter}, {0, turn}, 1.0003},
@@ -380,28 +380,28 @@ TEST(CgmGeomDecoderTest, FinImagesLieOnTheirSharedEdge)
          {0, quarter},
          {0, turn},
          1,
-         false,
+         rivu_test::CgmArcFin::circle,
          rivu_test::CgmArcSide::torus},
         {"circle listed, mirrored torus",
          false,
          {0, quarter},
          {0, turn},
          1,
-         false,
+         rivu_test::CgmArcFin::circle,
          rivu_test::CgmArcSide::mirroredTorus},
         {"line listed, mirrored torus",
          true,
          {0, quarter},
          {0, turn},
          1,
-         false,
+         rivu_test::CgmArcFin::circle,
          rivu_test::CgmArcSide::mirroredTorus},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Converted out =
             Convert(rivu_test::CgmArcRecords(r, c.lineListed, c.lineRange, c.circleRange,
-                                             c.circleScale, c.hermite, c.side),
+                                             c.circleScale, c.fin, c.side),
                     K::body);
         ASSERT_EQ(out.status, kitNoError);
         EXPECT_TRUE(out.report.diagnostics.empty()) << out.report.diagnostics[0].reason;
@@ -475,6 +475,74 @@ TEST(CgmGeomDecoderTest, EdgeCurvesStayOnTheirArcBetweenSamples)
             worst = std::max({worst, std::fabs(std::hypot(p.x, p.y) - r), std::fabs(p.z)});
         }
         EXPECT_LT(worst, 1e-4);
+    }
+}
+
+// An edge's curve is trimmed again to its vertices on its way to the host,
+// and a vertex may lie a few thousandths off it (placed where a
+// neighbouring edge's curve ends, inside the modeller's tolerance): then
+// the trim falls back to the curve's own domain. The curve must therefore
+// run over the edge only, however it is made. A spline fin on the plane
+// that holds the whole turn, carried there whole, ran on past the quarter
+// to the end of its turn (4.59 mm past its vertex on an R21 base plate's
+// outline).
+TEST(CgmGeomDecoderTest, EdgeCurvesEndAtVerticesBesideThem)
+{
+    using K = rivu_test::CgmArcKeys;
+    using Fin = rivu_test::CgmArcFin;
+    const double r = 91.5, quarter = r * std::numbers::pi / 2;
+    const double lineRange[2] = {0, quarter}, turn[2] = {0, 4 * quarter};
+    const double rest[2] = {quarter, 4 * quarter};
+    struct Case {
+        const char* name;
+        bool lineListed;
+        Fin fin;
+        const double* circleRange;
+    };
+    const Case cases[] = {
+        {"made from a NURBS fin over the whole turn", false, Fin::nurbs, turn},
+        {"made from a spline fin over the whole turn", false, Fin::hermite, turn},
+        {"made from a circle fin over the whole turn", false, Fin::circle, turn},
+        {"made from the line, the NURBS fin storing the rest of the turn", true, Fin::nurbs, rest},
+    };
+    // Off the arc in its plane, past the inversion's reach.
+    const double off = 0.002;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CgmRecord> records =
+            rivu_test::CgmArcRecords(r, c.lineListed, lineRange, c.circleRange, 1, c.fin);
+        // The plane's face first: its fin makes the edge's curve.
+        for (CgmRecord& record : records) {
+            if (record.key == K::shell)
+                std::reverse(record.children.begin(), record.children.end());
+        }
+        Converted out = Convert(records, K::body);
+        ASSERT_EQ(out.status, kitNoError);
+        EXPECT_TRUE(out.report.diagnostics.empty()) << out.report.diagnostics[0].reason;
+        const auto edges = All<Kit_Edge>(*out.body);
+        ASSERT_EQ(edges.size(), 1u);
+        Kit_SmartPtr<Kit_Vertex> start, end;
+        ASSERT_EQ(edges[0]->GetStartVertex(start), kitNoError);
+        ASSERT_EQ(edges[0]->GetEndVertex(end), kitNoError);
+        ASSERT_TRUE(start && end && start->HasPosition() && end->HasPosition());
+        const Kit_pnt a(r, 0, 0), b(0, r, 0);
+        EXPECT_TRUE(
+            (start->GetPosition().IsEqual(a, 1e-9) && end->GetPosition().IsEqual(b, 1e-9)) ||
+            (start->GetPosition().IsEqual(b, 1e-9) && end->GetPosition().IsEqual(a, 1e-9)));
+        for (const Kit_SmartPtr<Kit_Vertex>& vertex : {start, end}) {
+            const Kit_pnt p = vertex->GetPosition();
+            const double scale = (r + off) / std::hypot(p.x, p.y);
+            vertex->SetPosition(Kit_pnt(p.x * scale, p.y * scale, p.z));
+        }
+        Kit_SmartPtr<Kit_Curve> trimmed = edges[0]->GetCurve(true);
+        ASSERT_TRUE(trimmed);
+        Kit_pnt s, e;
+        ASSERT_EQ(trimmed->EvaluatePoint(trimmed->GetStartParameter(), s), kitNoError);
+        ASSERT_EQ(trimmed->EvaluatePoint(trimmed->GetEndParameter(), e), kitNoError);
+        const Kit_pnt from = start->GetPosition(), to = end->GetPosition();
+        EXPECT_LT((s - from).Norm() + (e - to).Norm(), 4 * off)
+            << "(" << s.x << " " << s.y << " " << s.z << ") to (" << e.x << " " << e.y << " " << e.z
+            << ")";
     }
 }
 
