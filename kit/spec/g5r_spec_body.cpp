@@ -9,6 +9,10 @@ namespace {
 
 bool IsBlockKind(int b) { return b == 0 || b == 2 || b == 3 || b == 7 || b == 8; }
 
+// Bytes a stream without a string table may hold after the 254 that closes
+// its Part 3 (fewer than this).
+constexpr std::int64_t kMostClosingPad = 8;
+
 }  // namespace
 
 void G5r_SpecReader::MarkSection(int number)
@@ -445,17 +449,24 @@ int G5r_SpecReader::ReadPart3()
     part3End_ = r.Offset();
     part2End_ = 0;
     // Every real stream's Part 3 ends where the string table begins, after
-    // the 254 bytes that close it; a stream without a string table (R11,
-    // R14) ends after them and an empty record (129). Records that stop
-    // short read as no record at all (zeroed bytes do): the display data
-    // after them, and what the object records before them misread, is lost.
+    // the 254 bytes that close it. A stream without a string table (R11,
+    // R14) closes it with 254 (R11: 129 254), and may hold a few bytes after
+    // that which nothing reads (1 or 7 bytes: 00, 20, 5e, each bringing the
+    // stream to a multiple of 8 bytes; 4 of 69 streams). Bytes left in
+    // any other way are records that Part 3 did not take as its own: the
+    // display data after them, and what the object records before them
+    // misread, is lost.
     if (!stopped) {
         BaseReader closing(r);
         const bool table = stringTableOffset_ >= 0;
-        while (g5r_spec_peek(closing) == 254 || (!table && g5r_spec_peek(closing) == 129))
+        bool closed = false;
+        while (g5r_spec_peek(closing) == 254 || (!table && g5r_spec_peek(closing) == 129)) {
+            closed = g5r_spec_peek(closing) == 254;
             closing.Skip(1);
+        }
         const std::int64_t end = table ? stringTableOffset_ : closing.Length();
-        if (closing.Offset() != end) {
+        const bool padded = !table && closed && end - closing.Offset() < kMostClosingPad;
+        if (closing.Offset() != end && !padded) {
             diagnostics_.Report(
                 g5r_SpecDiagKind::Part3ReadError, part3End_,
                 Pcatiav5r::Binary::g5r_format("Part 3 stops at 0x%llx, not at the %s at 0x%llx",

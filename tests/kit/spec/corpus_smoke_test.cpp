@@ -96,15 +96,19 @@ TEST_P(SpecCorpusSmokeTest, EveryMainSpecStreamReadsToItsEnd)
                 continue;
             }
             ++tally.read;
-            // Part 3 ends where a 254 precedes the string table.
+            // Part 3 ends where a 254 precedes the string table; in old
+            // releases (no string table) at the 254 that closes it, a few
+            // bytes before the stream's end at most.
             BaseReader& cursor = reader->Cursor();
             cursor.Seek(reader->Part3End());
-            while (g5r_spec_peek(cursor) == 254) {
+            while (g5r_spec_peek(cursor) == 254 || g5r_spec_peek(cursor) == 129) {
                 cursor.Skip(1);
             }
-            if (cursor.Offset() == reader->StringTableOffset()) {
+            if (cursor.Offset() == reader->StringTableOffset() ||
+                (reader->StringTableOffset() < 0 && cursor.Remaining() < 8)) {
                 ++tally.partsToEnd;
             }
+            EXPECT_EQ(reader->Diagnostics().Count(g5r_SpecDiagKind::Part3ReadError), 0);
             const g5r_SpecReadStats& stats = reader->Stats();
             tally.stats.blocks += stats.blocks;
             tally.stats.blocksExact += stats.blocksExact;
@@ -128,7 +132,7 @@ TEST_P(SpecCorpusSmokeTest, EveryMainSpecStreamReadsToItsEnd)
     ReleaseTally total;
     for (const auto& [release, tally] : tallies) {
         std::printf(
-            "%-4s streams read %d/%d, Part 3 to the string table %d, blocks exact %d/%d, "
+            "%-4s streams read %d/%d, Part 3 to its end %d, blocks exact %d/%d, "
             "Part 2 records exact %d/%d\n",
             release.c_str(), tally.read, tally.streams, tally.partsToEnd, tally.stats.blocksExact,
             tally.stats.blocks, tally.stats.recordsExact, tally.stats.records);
@@ -145,7 +149,7 @@ TEST_P(SpecCorpusSmokeTest, EveryMainSpecStreamReadsToItsEnd)
         total.stats.recordsExact += tally.stats.recordsExact;
     }
     std::printf(
-        "all  streams read %d/%d, Part 3 to the string table %d, blocks exact %d/%d, "
+        "all  streams read %d/%d, Part 3 to its end %d, blocks exact %d/%d, "
         "Part 2 records exact %d/%d\n",
         total.read, total.streams, total.partsToEnd, total.stats.blocksExact, total.stats.blocks,
         total.stats.recordsExact, total.stats.records);
@@ -153,6 +157,7 @@ TEST_P(SpecCorpusSmokeTest, EveryMainSpecStreamReadsToItsEnd)
         std::printf("       %s: %d\n", kind.c_str(), count);
     }
     EXPECT_EQ(total.read, total.streams);
+    EXPECT_EQ(total.partsToEnd, total.read);
 }
 
 INSTANTIATE_TEST_SUITE_P(, SpecCorpusSmokeTest, testing::ValuesIn(rivu_test::CorpusDirectories()),

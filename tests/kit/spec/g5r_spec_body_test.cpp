@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "tests/kit/spec/spec_test_helpers.h"
 #include "tests/support/spec_stream_writer.h"
@@ -226,6 +228,101 @@ TEST(SpecBodyTest, Part3ThatStopsShortOfItsEndIsReported)
                       std::string::npos)
                 << d.Kept()[0].message;
         }
+    }
+}
+
+// Old releases (SPEC streams, no string table) close Part 3 with 254 (R11:
+// 129 254) and may leave a few bytes after it that nothing reads: intact.
+// Display records cut short, zeroed, or followed by anything else are not.
+TEST(SpecBodyTest, OldReleaseBytesAfterTheLastDisplayRecord)
+{
+    struct Case {
+        const char* what;
+        int version;
+        // Changes the stream, whose last two bytes are the records of
+        // objects 2 and 3 (129 each).
+        std::function<void(Bytes&)> change;
+        bool reported;
+    };
+    const auto append = [](Bytes tail) {
+        return [tail](Bytes& b) { b.insert(b.end(), tail.begin(), tail.end()); };
+    };
+    const Case cases[] = {
+        {"R14 closed by 254", 14, append({254}), false},
+        {"R11 closed by 129 254", 11, append({129, 254}), false},
+        {"a byte after the 254", 14, append({254, 0x5e}), false},
+        {"seven bytes after the 254", 14, append({254, 0x37, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20}),
+         false},
+        {"R11, a zero byte after", 11, append({129, 254, 0}), false},
+        {"Part 3 to the stream's end", 14, [](Bytes&) {}, false},
+        {"eight bytes after the 254", 14, append({254, 0, 0, 0, 0, 0, 0, 0, 0}), true},
+        {"a record after the last object's", 14, append({131, 132, 254}), true},
+        {"a byte without the closing 254", 14, append({0x5e}), true},
+        {"records zeroed", 14,
+         [](Bytes& b) {
+             std::fill(b.end() - 2, b.end(), 0);
+             b.push_back(254);
+         },
+         true},
+        {"cut inside the first object's record", 14, [](Bytes& b) { b.resize(b.size() - 3); },
+         true},
+        {"cut after the first object's record", 14, [](Bytes& b) { b.resize(b.size() - 2); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpecStreamWriter w(SpecKind::SPEC, c.version, true);
+        Bytes bytes = ThreeObjects(w);
+        c.change(bytes);
+        const Opened opened = Open(bytes);
+        ASSERT_EQ(opened.error, 0) << opened.message;
+        const g5r_SpecDiagnostics& d = opened.reader->Diagnostics();
+        EXPECT_EQ(d.Count(g5r_SpecDiagKind::Part3ReadError), c.reported ? 1 : 0);
+        EXPECT_EQ(d.Total(), d.Count(g5r_SpecDiagKind::Part3ReadError));
+        // The first object's display data reads in every case but the cut one.
+        const g5r_SpecObject* feature = opened.reader->GetObject(1);
+        ASSERT_NE(feature, nullptr);
+        if (std::string(c.what).rfind("cut inside", 0) == 0) continue;
+        ASSERT_NE(feature->graphicProps, nullptr);
+        EXPECT_EQ(feature->graphicProps->layer, 263);
+    }
+}
+
+// The object count sizes the id table, deleted objects' ids included: a
+// short stream may count far more ids than its bytes could hold objects.
+TEST(SpecBodyTest, ObjectCountAboveWhatTheBytesHoldReads)
+{
+    struct Case {
+        std::int32_t count;
+        std::int32_t id;  // of the one object, 0 for none
+    };
+    for (const Case c : {Case{2453, 0}, Case{100000, 99999}, Case{100000, 1}}) {
+        SCOPED_TRACE(testing::Message() << "count " << c.count << ", object " << c.id);
+        SpecStreamWriter w(SpecKind::OSMX, 24, true);
+        w.objectCount = c.count;
+        std::vector<Bytes> blocks, part2, part3;
+        if (c.id > 0) {
+            SpecStreamWriter::Block block;
+            block.id = c.id;
+            blocks.push_back(w.ObjectBlock(block));
+            part2.push_back(w.ObjectLines({}, {}));
+            SpecBytes global = w.NewBytes();
+            global.Byte(233).Byte(0).Byte(0x44).Byte(7);  // layer 263
+            part3.push_back(w.Part3Record({{"VPGlobal", 13, global.Take()}}));
+        }
+        const Opened opened = Open(w.Build(blocks, part2, part3));
+        ASSERT_EQ(opened.error, 0) << opened.message;
+        const G5r_SpecReader& r = *opened.reader;
+        EXPECT_EQ(r.ObjectCount(), c.count + 1);
+        EXPECT_EQ(r.Diagnostics().Total(), 0);
+        std::int32_t first = 0;
+        EXPECT_EQ(r.NextObjectId(0, first), c.id > 0 ? 0 : -1);
+        if (c.id == 0) continue;
+        EXPECT_EQ(first, c.id);
+        const g5r_SpecObject* object = r.GetObject(c.id);
+        ASSERT_NE(object, nullptr);
+        ASSERT_NE(object->graphicProps, nullptr);
+        EXPECT_EQ(object->graphicProps->layer, 263);
     }
 }
 

@@ -1,8 +1,9 @@
 // Every part and product of the shared corpus opened through the session
 // and the V5 reader, as `probe --tree` does: every part reads with at least
 // one body, products give their instances (placed, with their linked
-// documents found or missing). Prints per release the
-// documents read, bodies, faces and each kind of failure with its count.
+// documents found or missing), and no spec stream reports a read error.
+// Prints per release the documents read, the read errors reported, bodies,
+// faces and each kind of failure with its count.
 // Skipped when the corpus is absent.
 #include <gtest/gtest.h>
 
@@ -46,6 +47,8 @@ struct Counts {
     int inDocument = 0;
     int bodies = 0;
     long faces = 0;
+    // Reports of the error severity: each one a read error of the import.
+    int errors = 0;
     std::map<std::string, int> failures;
 };
 
@@ -148,6 +151,10 @@ TEST_P(V5ReaderCorpusSmokeTest, EveryDocumentReadsThroughTheSession)
         for (const Kit_Diagnostic& d : kit_reading_diagnostics().Kept()) {
             const std::size_t colon = d.message.find(':');
             ++counts.failures[d.message.substr(0, colon)];
+            if (d.severity != Kit_Severity::Error) continue;
+            ++counts.errors;
+            // Every spec stream of an intact document reads whole.
+            EXPECT_NE(d.stream, "spec stream") << d.message;
         }
         api->EndDocument(document);
         if (status != kitNoError) {
@@ -168,11 +175,11 @@ TEST_P(V5ReaderCorpusSmokeTest, EveryDocumentReadsThroughTheSession)
     kit_delete_registered_readers();
     for (const auto& [release, c] : byRelease) {
         std::printf(
-            "%-16s read %2d / %2d, bodies %4d, faces %6ld, with mass properties %d, "
+            "%-16s read %2d / %2d, read errors %d, bodies %4d, faces %6ld, with mass properties %d, "
             "components %d (linked documents missing %d), instances %d (placed %d, hidden %d, "
             "coloured %d, of "
             "products in the same document %d, linked document found %d, missing %d)\n",
-            release.c_str(), c.read, c.documents, c.bodies, c.faces, c.withMass, c.components,
+            release.c_str(), c.read, c.documents, c.errors, c.bodies, c.faces, c.withMass, c.components,
             c.missingLinks, c.instances, c.placed, c.hidden, c.coloured, c.inDocument, c.linksFound,
             c.linksMissing);
         for (const auto& [kind, n] : c.failures) std::printf("    %-60s %d\n", kind.c_str(), n);

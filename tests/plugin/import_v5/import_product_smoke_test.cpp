@@ -5,8 +5,11 @@
 // their placements: its area the sum of the parts' own imports (3 %, as
 // the yardstick allows), its box the union of their placed boxes (1 % of
 // the diagonal; placements that turn a part by other than right angles
-// only bound it). Prints per product: instances, found, missing, imported
-// and the area check.
+// only bound it), and it arrives whole (exit status 0). Neither a product
+// nor its parts report a read error; a product whose linked documents are
+// missing says so. Prints per product: instances, found, missing, imported,
+// read errors and the area check; then per release the products, the
+// complete ones, those that arrived whole and the read errors.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,10 +28,12 @@
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_doc_links.h"
 #include "kit/v5/g5r_file_kind.h"
+#include "kit/v5/g5r_release_probe.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "kit/v5_reader/g5r_read_session.h"
 #include "plugin/import_v5/cat5_import_driver.h"
+#include "plugin/import_v5/cat5_log.h"
 #include "plugin/shell/mc_tools.h"
 #include "tests/plugin/import_v5/host_entities.h"
 #include "tests/plugin/import_v5/host_surface_measure.h"
@@ -167,6 +172,14 @@ struct Measure {
     int entities = 0;
     double area = 0;
     Box box;
+    int readErrors = 0;
+    int linkedNotFound = 0;
+    // What did not arrive, as the import's line says it (empty: exit 0).
+    std::string shortfall;
+};
+
+struct ReleaseTally {
+    int products = 0, complete = 0, whole = 0, readErrors = 0;
 };
 
 class ImportProducts : public ImportTest, public testing::WithParamInterface<std::string> {
@@ -185,6 +198,9 @@ protected:
         }
         for (int category = 0; category < kCat5Categories; ++category)
             m.entities += cat5_log_state().totals.GetImported(category);
+        m.readErrors = cat5_log_state().read_errors;
+        m.linkedNotFound = cat5_log_state().linked_not_found;
+        m.shortfall = cat5_ShortfallText();
         return m;
     }
 };
@@ -193,8 +209,9 @@ TEST_P(ImportProducts, InstancesLinksAndArea)
 {
     const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
-    std::printf("%-60s %9s %5s %7s %4s %8s  %s\n", "product", "instances", "found", "missing",
-                "reps", "imported", "area check");
+    std::printf("%-60s %9s %5s %7s %4s %8s %11s  %s\n", "product", "instances", "found",
+                "missing", "reps", "imported", "read errors", "area check");
+    std::map<std::string, ReleaseTally> releases;
     for (const fs::path& path : rivu_test::CorpusFiles(directory, {".catproduct"})) {
         const std::string name = path.lexically_relative(directory).string();
         SCOPED_TRACE(name);
@@ -212,7 +229,20 @@ TEST_P(ImportProducts, InstancesLinksAndArea)
 
         std::map<std::string, Measure> parts;
         for (const PlacedPart& part : tree.parts) parts.emplace(part.path, Measure());
-        for (auto& [part, measure] : parts) measure = Import(part);
+        for (auto& [part, measure] : parts) {
+            measure = Import(part);
+            EXPECT_EQ(measure.readErrors, 0) << part << ": " << measure.shortfall;
+        }
+        EXPECT_EQ(product.readErrors, 0) << product.shortfall;
+        if (tree.missing > 0) {
+            EXPECT_GT(product.linkedNotFound, 0) << product.shortfall;
+        }
+        std::int32_t release = 0;
+        g5r_file_get_release(path.string(), release);
+        ReleaseTally& tally = releases["R" + std::to_string(release)];
+        ++tally.products;
+        tally.readErrors += product.readErrors;
+        tally.whole += product.shortfall.empty() ? 1 : 0;
 
         std::string check = "not made: linked parts missing";
         if (tree.missing == 0 && !tree.parts.empty()) {
@@ -234,12 +264,19 @@ TEST_P(ImportProducts, InstancesLinksAndArea)
             std::snprintf(text, sizeof text, "area %.4f of the parts', box %.3g mm off%s", ratio,
                           gap, rightAngled ? "" : " (bounded)");
             check = text;
+            ++tally.complete;
+            EXPECT_EQ(product.shortfall, "") << "a complete product that did not arrive whole";
             EXPECT_NEAR(ratio, 1.0, 0.03) << "area of the import against its parts'";
             EXPECT_LE(gap, tolerance) << "box of the import against its placed parts'";
         }
         EXPECT_LE(tree.represented, tree.instances);
-        std::printf("%-60s %9d %5d %7d %4d %8d  %s\n", name.c_str(), tree.instances, tree.found,
-                    tree.missing, tree.represented, product.entities, check.c_str());
+        std::printf("%-60s %9d %5d %7d %4d %8d %11d  %s\n", name.c_str(), tree.instances,
+                    tree.found, tree.missing, tree.represented, product.entities,
+                    product.readErrors, check.c_str());
+    }
+    for (const auto& [release, t] : releases) {
+        std::printf("%-4s products %2d, complete %2d, arrived whole %2d, read errors %d\n",
+                    release.c_str(), t.products, t.complete, t.whole, t.readErrors);
     }
 }
 
