@@ -8,6 +8,7 @@
 #include "kit/base/kit_class_id.h"
 #include "kit/base/kit_transfo.h"
 #include "kit/curves/kit_curve.h"
+#include "kit/model/kit_edge.h"
 #include "kit/model/kit_face.h"
 #include "kit/model/kit_loop.h"
 #include "kit/model/kit_shell.h"
@@ -44,6 +45,9 @@ constexpr double kStillGap = 1e-2;
 // Ends of a loop round a closed surface lie one period apart within this
 // share of the period.
 constexpr double kPeriodShare = 1e-3;
+// A p-curve whose course on the surface is shorter than this share of its
+// edge's keeps none.
+constexpr double kCollapsedShare = 1e-3;
 // Beyond this a surface's domain is unbounded.
 constexpr double kFar = 1e40;
 // Points of each p-curve in a loop's outline, for telling which loops hold
@@ -152,6 +156,72 @@ private:
     std::string m_why;
 };
 
+// A p-curve whose course on the surface is a speck of its edge's: the
+// file kept no course for the edge.
+bool Collapsed(Kit_Surface& surface, const Cat5WalkPiece& piece)
+{
+    constexpr int kEdgePoints = 16;
+    const Kit_SmartPtr<Kit_Curve> curve = piece.edge ? piece.edge->GetCurve(true) : nullptr;
+    if (!curve) return false;
+    const double t0 = curve->GetStartParameter(), t1 = curve->GetEndParameter();
+    double edge = 0, image = 0;
+    Kit_pnt before, p;
+    for (int i = 0; i <= kEdgePoints; ++i) {
+        if (curve->EvaluatePoint(t0 + (t1 - t0) * i / kEdgePoints, p) != kitNoError) return false;
+        if (i > 0) edge += Distance(before, p);
+        before = p;
+    }
+    for (size_t i = 0; i < piece.uv.size(); ++i) {
+        if (surface.EvaluatePoint(piece.uv[i].first, piece.uv[i].second, p) != kitNoError)
+            return false;
+        if (i > 0) image += Distance(before, p);
+        before = p;
+    }
+    return edge > 0 && image < kCollapsedShare * edge;
+}
+
+// Whether the straight step from a to z in the parameters runs along the
+// edge on the surface: each of its points within `still` of the edge, or
+// within kBridgeShare of the edge's length (an edge fitted near a line of
+// the parameters: measured 0.16 mm off one 5.3 mm long; the volume between
+// them is a sliver of the face).
+constexpr double kBridgeShare = 0.05;
+
+bool StepFollowsEdge(Kit_Surface& surface, const Cat5UV& a, const Cat5UV& z, Kit_Edge& edge,
+                     double still)
+{
+    constexpr int kEdgePoints = 64, kStepPoints = 8;
+    const Kit_SmartPtr<Kit_Curve> curve = edge.GetCurve(true);
+    if (!curve) return false;
+    const double t0 = curve->GetStartParameter(), t1 = curve->GetEndParameter();
+    std::vector<Kit_pnt> line;
+    for (int i = 0; i <= kEdgePoints; ++i) {
+        Kit_pnt p;
+        if (curve->EvaluatePoint(t0 + (t1 - t0) * i / kEdgePoints, p) != kitNoError) return false;
+        line.push_back(p);
+    }
+    double length = 0;
+    for (size_t k = 0; k + 1 < line.size(); ++k) length += Distance(line[k], line[k + 1]);
+    const double near = std::max(still, kBridgeShare * length);
+    for (int i = 0; i <= kStepPoints; ++i) {
+        const double t = static_cast<double>(i) / kStepPoints;
+        Kit_pnt p;
+        if (surface.EvaluatePoint(a.first + (z.first - a.first) * t,
+                                  a.second + (z.second - a.second) * t, p) != kitNoError) {
+            return false;
+        }
+        double nearest = 1e300;
+        for (size_t k = 0; k + 1 < line.size(); ++k) {
+            const Kit_pnt d = line[k + 1] - line[k], w = p - line[k];
+            const double dd = d.Dot(d);
+            const double s = dd > 0 ? std::clamp(w.Dot(d) / dd, 0.0, 1.0) : 0.0;
+            nearest = std::min(nearest, Distance(p, line[k] + d * s));
+        }
+        if (!(nearest <= near)) return false;
+    }
+    return true;
+}
+
 bool Estimate::BuildChain(Face& f, const Kit_SmartPtr<Kit_Loop>& loop, Chain* chain)
 {
     Kit_Surface& surface = *f.surface;
@@ -160,6 +230,11 @@ bool Estimate::BuildChain(Face& f, const Kit_SmartPtr<Kit_Loop>& loop, Chain* ch
     if (!cat5_WalkPieces(surface, loop, loop->GetOrientation() != 0, &pieces) || pieces.empty()) {
         return Fail("a loop without its p-curves");
     }
+    // A walk starts on a p-curve that runs.
+    const auto runs = std::find_if(pieces.begin(), pieces.end(),
+                                   [&](const Cat5WalkPiece& p) { return !Collapsed(surface, p); });
+    if (runs == pieces.end()) return Fail("a loop of p-curves that do not run");
+    std::rotate(pieces.begin(), runs, pieces.end());
     double box[4];
     Domain(surface, box);
     const bool u_closed = surface.IsUClosed(), v_closed = surface.IsVClosed();
@@ -198,8 +273,20 @@ bool Estimate::BuildChain(Face& f, const Kit_SmartPtr<Kit_Loop>& loop, Chain* ch
         size_t segment, point;
     };
     std::vector<Pole> poles;
+    // A collapsed p-curve is passed over: its edge is bridged by the
+    // straight step between its neighbours' ends, where that step runs
+    // along the edge (an edge along a line of the parameters).
+    Kit_Edge* bridged = nullptr;
+    const auto bridge = [&](const Cat5UV& a, const Cat5UV& z) {
+        return bridged != nullptr && StepFollowsEdge(surface, a, z, *bridged, still);
+    };
     for (size_t k = 0; k < pieces.size(); ++k) {
         const Cat5WalkPiece& piece = pieces[k];
+        if (Collapsed(surface, piece)) {
+            if (bridged != nullptr) return Fail("a loop of p-curves that do not run");
+            bridged = piece.edge.get();
+            continue;
+        }
         Cat5UV shift{0, 0};
         if (k > 0) {
             // Round a closed surface each p-curve is taken on from where
@@ -211,11 +298,16 @@ bool Estimate::BuildChain(Face& f, const Kit_SmartPtr<Kit_Loop>& loop, Chain* ch
         const Cat5UV start{piece.uv.front().first + shift.first,
                            piece.uv.front().second + shift.second};
         if (k > 0 && start != end) {
-            if (!cat5_StepStaysPut(surface, end, start, still))
+            if (cat5_StepStaysPut(surface, end, start, still)) {
+                if ((u_closed && start.first != end.first) ||
+                    (v_closed && start.second != end.second))
+                    poles.push_back({chain->segments.size(), chain->points.size()});
+            } else if (!bridge(end, start)) {
                 return Fail("a loop whose p-curves do not meet");
-            if ((u_closed && start.first != end.first) || (v_closed && start.second != end.second))
-                poles.push_back({chain->segments.size(), chain->points.size()});
+            }
             step(end, start);
+        } else if (k > 0 && bridged != nullptr && !bridge(end, start)) {
+            return Fail("a loop whose p-curves do not meet");
         }
         Segment s;
         s.pcurve = piece.pcurve;
@@ -232,6 +324,7 @@ bool Estimate::BuildChain(Face& f, const Kit_SmartPtr<Kit_Loop>& loop, Chain* ch
             chain->points.emplace_back(q.x + shift.first, q.y + shift.second);
         }
         end = chain->points.back();
+        bridged = nullptr;
     }
     const Cat5UV first = chain->points.front();
     for (auto pole = poles.rbegin(); pole != poles.rend(); ++pole) {
@@ -258,7 +351,7 @@ bool Estimate::BuildChain(Face& f, const Kit_SmartPtr<Kit_Loop>& loop, Chain* ch
         end = chain->points.back();
         break;
     }
-    if (end == first || cat5_StepStaysPut(surface, end, first, still)) {
+    if (end == first || cat5_StepStaysPut(surface, end, first, still) || bridge(end, first)) {
         if (end != first) step(end, first);
         return true;
     }

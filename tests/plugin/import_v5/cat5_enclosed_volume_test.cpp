@@ -134,6 +134,23 @@ TEST(EnclosedVolume, FacesEncloseTheBodysVolume)
     }
 }
 
+// A p-curve the file keeps as a point though its edge runs along the face
+// is passed over: the straight step between its neighbours' ends runs
+// along the edge (here a side of the box's top face).
+TEST(EnclosedVolume, CollapsedPCurveBridgedAlongItsEdge)
+{
+    SolidSpec box = BoxSpec(10, 10, 10);
+    SolidSpec::Face& top = box.faces.back();
+    const auto uv = [](double u, double v) { return Kit_pnt(u, v, 0); };
+    top.pcurves = {{Kit_Line::create(uv(0, 0), uv(10, 0)), Kit_Line::create(uv(10, 0), uv(10, 10)),
+                    Kit_Line::create(uv(0, 10), uv(1e-12, 10)),
+                    Kit_Line::create(uv(0, 10), uv(0, 0))}};
+    const Kit_SmartPtr<Kit_Body> body = BuildSolidBody(box);
+    const Cat5EnclosedVolume e = cat5_EnclosedVolume(Shells(body), 0);
+    ASSERT_TRUE(e.known) << e.why;
+    EXPECT_NEAR(e.volume, 1000, 1e-6);
+}
+
 // A face the estimate cannot take round its loops leaves it unknown, with
 // the reason.
 TEST(EnclosedVolume, UnknownWithoutTheFacesPCurves)

@@ -8,7 +8,9 @@
 // triangle's vertices on a face of the solids. A part that cannot is listed below with the cause
 // measured on the file; a listed part that passes fails, so the list only
 // shrinks. Prints per release: parts, closed parts, solids made, valid,
-// volume within 2 %, and the refusals by kind. RIVU_SMOKE_PART=<text> reads
+// volume within 2 %, the refusals by kind (a solid refused by the volume
+// check counts as one), and each solid the volume check kept though what
+// its faces were estimated to enclose differs. RIVU_SMOKE_PART=<text> reads
 // only the parts whose path holds the text; RIVU_SMOKE_LIST=1 prints each
 // part's line; RIVU_SOLID_REPORT=1 prints each shell's report. shared/corpus-new is read with RIVU_SMOKE_SLOW set.
 #include <gtest/gtest.h>
