@@ -158,9 +158,18 @@ private:
 
 // A p-curve whose course on the surface is a speck of its edge's: the
 // file kept no course for the edge.
-bool Collapsed(Kit_Surface& surface, const Cat5WalkPiece& piece)
+bool Collapsed(Kit_Surface& surface, const Cat5WalkPiece& piece, double loop_size)
 {
     constexpr int kEdgePoints = 16;
+    // Only a p-curve that barely moves in the parameters, beside the loop's
+    // size in them, is looked at.
+    const Cat5UV& at = piece.uv.front();
+    for (const Cat5UV& uv : piece.uv) {
+        if (std::abs(uv.first - at.first) > kCollapsedShare * loop_size ||
+            std::abs(uv.second - at.second) > kCollapsedShare * loop_size) {
+            return false;
+        }
+    }
     const Kit_SmartPtr<Kit_Curve> curve = piece.edge ? piece.edge->GetCurve(true) : nullptr;
     if (!curve) return false;
     const double t0 = curve->GetStartParameter(), t1 = curve->GetEndParameter();
@@ -231,8 +240,19 @@ bool Estimate::BuildChain(Face& f, const Kit_SmartPtr<Kit_Loop>& loop, Chain* ch
         return Fail("a loop without its p-curves");
     }
     // A walk starts on a p-curve that runs.
+    double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+    for (const Cat5WalkPiece& piece : pieces) {
+        for (const Cat5UV& uv : piece.uv) {
+            lo[0] = std::min(lo[0], uv.first);
+            hi[0] = std::max(hi[0], uv.first);
+            lo[1] = std::min(lo[1], uv.second);
+            hi[1] = std::max(hi[1], uv.second);
+        }
+    }
+    const double loop_size = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+    const auto collapsed = [&](const Cat5WalkPiece& p) { return Collapsed(surface, p, loop_size); };
     const auto runs = std::find_if(pieces.begin(), pieces.end(),
-                                   [&](const Cat5WalkPiece& p) { return !Collapsed(surface, p); });
+                                   [&](const Cat5WalkPiece& p) { return !collapsed(p); });
     if (runs == pieces.end()) return Fail("a loop of p-curves that do not run");
     std::rotate(pieces.begin(), runs, pieces.end());
     double box[4];
@@ -282,7 +302,7 @@ bool Estimate::BuildChain(Face& f, const Kit_SmartPtr<Kit_Loop>& loop, Chain* ch
     };
     for (size_t k = 0; k < pieces.size(); ++k) {
         const Cat5WalkPiece& piece = pieces[k];
-        if (Collapsed(surface, piece)) {
+        if (collapsed(piece)) {
             if (bridged != nullptr) return Fail("a loop of p-curves that do not run");
             bridged = piece.edge.get();
             continue;
