@@ -55,14 +55,6 @@ namespace fs = std::filesystem;
 const std::vector<rivu_test::KnownCorpusFailure> kKnownFailures = {
     // ../corpus
     // ../corpus-new (read with RIVU_SMOKE_SLOW)
-    {"LambachAircraft__CATIA_Aurora/Base plate.CATPart",
-     "two edges (ids 425 and 441) get curves whose ends lie 4.59 mm from their vertices: the host "
-     "keeps the solid (valid, CATIA's volume) with 2 faults \"vertex not on curve\"; the fitted "
-     "edge curves are mended apart"},
-    {"victorienhann__Structure_phase_A2/Final_assembly/hirose-ufl_ant430-2U-4.CATPart",
-     "two faces come without their surface (\"translateKitFace - Error NULL surface\"), though "
-     "CATIA tessellated them: the shell comes as faces; where their surfaces are stored is "
-     "found apart"},
 };
 
 // How far a vertex of CATIA's triangles may lie from the exact face it was
