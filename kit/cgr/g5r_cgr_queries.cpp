@@ -231,6 +231,37 @@ Kit_SmartPtr<Kit_mesh> g5r_cgr_build_node_mesh(g5r_CgrReader& reader, const Pcgr
     return tree->value->geometry->mesh;
 }
 
+std::map<std::int32_t, std::vector<g5r_CgrTriangle>> g5r_cgr_body_face_triangles(
+    std::uint32_t bodyKey)
+{
+    std::map<std::int32_t, std::vector<g5r_CgrTriangle>> faces;
+    g5r_CgrReader* reader = g5r_cgr_current();
+    if (!reader) return faces;
+    const auto found = reader->geometryIndex.find(bodyKey);
+    if (found == reader->geometryIndex.end() || !found->second->value) return faces;
+    const Kit_SmartPtr<Kit_mesh> mesh = g5r_cgr_build_node_mesh(*reader, *found->second->value);
+    if (!mesh) return faces;
+    for (unsigned f = 0; f < mesh->GetNumFaces(); ++f) {
+        const Kit_mesh_face* face = mesh->GetFace(f);
+        if (!face) continue;
+        Kit_MeshIndices indices = face->GetTriangles();
+        face->ExplodeStrips(&indices);
+        face->ExplodeFans(&indices);
+        if (indices.size() < 3) continue;
+        std::vector<g5r_CgrTriangle>& out = faces[face->GetInfoId()];
+        for (std::uint32_t t = 0; t + 2 < indices.size(); t += 3) {
+            g5r_CgrTriangle corners;
+            bool known = true;
+            for (std::uint32_t k = 0; k < 3; ++k) {
+                known = known && mesh->GetVertexPosition(static_cast<unsigned>(indices[t + k]),
+                                                         corners[k]) == 0;
+            }
+            if (known) out.push_back(corners);
+        }
+    }
+    return faces;
+}
+
 std::vector<const Pcgrr::Cgr_node*> g5r_cgr_geometric_nodes()
 {
     std::vector<const Pcgrr::Cgr_node*> nodes;

@@ -5,7 +5,9 @@
 // colours and points of the last node read are kept for the next query.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,15 @@ struct g5r_CgrDocumentMeshes {
     int refused = 0;
 };
 g5r_CgrDocumentMeshes g5r_cgr_document_meshes();
+
+// The triangles the loaded tessellation holds for the faces of one body of
+// the geometry stream (found by the body's key), by the faces' keys, strips
+// and fans taken apart, in the orientation they were stored in; empty when
+// the tessellation does not know the body or its node does not read again
+// (reported).
+using g5r_CgrTriangle = std::array<Kit_pnt, 3>;
+std::map<std::int32_t, std::vector<g5r_CgrTriangle>> g5r_cgr_body_face_triangles(
+    std::uint32_t bodyKey);
 
 // The geometric nodes of the loaded document in stream order, each once.
 std::vector<const Pcgrr::Cgr_node*> g5r_cgr_geometric_nodes();

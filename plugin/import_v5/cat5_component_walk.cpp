@@ -40,10 +40,7 @@ void ShowTree(const std::shared_ptr<CCat5ConsTree>& tree)
 void NoteShownBodiesNotImported(const Kit_SmartPtr<Kit_Component>& component,
                                 const Kit_SmartPtr<Kit_Node>& root)
 {
-    const Cat5ImportCounters& part = cat5_log_state().part;
-    for (int category = 0; category < kCat5Categories; ++category) {
-        if (part.GetImported(category) > 0) return;
-    }
+    if (cat5_BroughtAny(cat5_log_state().part)) return;
     const std::vector<Cat5ShownBody> bodies = cat5_ShownBodies(root);
     // Bodies the walk left were read just now: what their reading met goes
     // to the log, though none of it was to come.

@@ -50,3 +50,11 @@ void Cat5ImportCounters::AddTable(const Cat5ImportCounters& other)
         for (const auto& [text, n] : other.m_categories[i].sub) m_categories[i].sub[text] += n;
     }
 }
+
+bool cat5_BroughtAny(const Cat5ImportCounters& counters)
+{
+    for (int category = 0; category < kCat5Categories; ++category) {
+        if (counters.GetImported(category) > 0) return true;
+    }
+    return counters.GetSubCount(CAT5_SOLIDS, "withFaults") > 0;
+}

@@ -47,3 +47,7 @@ private:
     static bool Valid(int category) { return category >= 0 && category < kCat5Categories; }
     std::array<Category, kCat5Categories> m_categories;
 };
+
+// Whether anything counted came into the host: an entity imported, or a
+// solid the host took with faults (counted apart from the sound ones).
+bool cat5_BroughtAny(const Cat5ImportCounters& counters);

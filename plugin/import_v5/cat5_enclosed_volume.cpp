@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "kit/base/kit_class_id.h"
+#include "kit/base/kit_transfo.h"
 #include "kit/curves/kit_curve.h"
+#include "kit/model/kit_edge.h"
 #include "kit/model/kit_face.h"
 #include "kit/model/kit_loop.h"
 #include "kit/model/kit_shell.h"
 #include "kit/surfaces/kit_surface.h"
+#include "plugin/import_v5/cat5_attributes.h"
 #include "plugin/import_v5/cat5_loop_walk.h"
 
 // V = 1/3 of the flux of (x - c) through the faces, c any point (the middle
@@ -41,6 +45,9 @@ constexpr double kStillGap = 1e-2;
 // Ends of a loop round a closed surface lie one period apart within this
 // share of the period.
 constexpr double kPeriodShare = 1e-3;
+// A p-curve whose course on the surface is shorter than this share of its
+// edge's keeps none.
+constexpr double kCollapsedShare = 1e-3;
 // Beyond this a surface's domain is unbounded.
 constexpr double kFar = 1e40;
 // Points of each p-curve in a loop's outline, for telling which loops hold
@@ -100,6 +107,7 @@ struct Chain {
 };
 
 struct Face {
+    int id = -1, type = 0;  // the face's key and its surface's kind
     Kit_SmartPtr<Kit_Surface> surface;
     double sign = 1;        // +1 when the face's normal is S_u x S_v
     bool swap = false;      // a = v, b = u
@@ -118,6 +126,8 @@ public:
     bool Add(const Kit_SmartPtr<Kit_Face>& face, uint8_t orientation);
     double Volume();
     const std::string& why() const { return m_why; }
+    const Kit_pnt& centre() const { return m_centre; }
+    const std::vector<Cat5FaceShare>& shares() const { return m_shares; }
 
 private:
     bool Fail(const char* why)
@@ -139,11 +149,87 @@ private:
 
     int m_level;
     std::vector<Face> m_faces;
+    std::vector<Cat5FaceShare> m_shares;
     Kit_pnt m_low{1e300, 1e300, 1e300}, m_high{-1e300, -1e300, -1e300};
     Kit_pnt m_centre;
     bool m_failed = false;
     std::string m_why;
 };
+
+// A p-curve whose course on the surface is a speck of its edge's: the
+// file kept no course for the edge.
+bool Collapsed(Kit_Surface& surface, const Cat5WalkPiece& piece, double loop_size)
+{
+    constexpr int kEdgePoints = 16;
+    // Only a p-curve that barely moves in the parameters, beside the loop's
+    // size in them, is looked at.
+    const Cat5UV& at = piece.uv.front();
+    for (const Cat5UV& uv : piece.uv) {
+        if (std::abs(uv.first - at.first) > kCollapsedShare * loop_size ||
+            std::abs(uv.second - at.second) > kCollapsedShare * loop_size) {
+            return false;
+        }
+    }
+    const Kit_SmartPtr<Kit_Curve> curve = piece.edge ? piece.edge->GetCurve(true) : nullptr;
+    if (!curve) return false;
+    const double t0 = curve->GetStartParameter(), t1 = curve->GetEndParameter();
+    double edge = 0, image = 0;
+    Kit_pnt before, p;
+    for (int i = 0; i <= kEdgePoints; ++i) {
+        if (curve->EvaluatePoint(t0 + (t1 - t0) * i / kEdgePoints, p) != kitNoError) return false;
+        if (i > 0) edge += Distance(before, p);
+        before = p;
+    }
+    for (size_t i = 0; i < piece.uv.size(); ++i) {
+        if (surface.EvaluatePoint(piece.uv[i].first, piece.uv[i].second, p) != kitNoError)
+            return false;
+        if (i > 0) image += Distance(before, p);
+        before = p;
+    }
+    return edge > 0 && image < kCollapsedShare * edge;
+}
+
+// Whether the straight step from a to z in the parameters runs along the
+// edge on the surface: each of its points within `still` of the edge, or
+// within kBridgeShare of the edge's length (an edge fitted near a line of
+// the parameters: measured 0.16 mm off one 5.3 mm long; the volume between
+// them is a sliver of the face).
+constexpr double kBridgeShare = 0.05;
+
+bool StepFollowsEdge(Kit_Surface& surface, const Cat5UV& a, const Cat5UV& z, Kit_Edge& edge,
+                     double still)
+{
+    constexpr int kEdgePoints = 64, kStepPoints = 8;
+    const Kit_SmartPtr<Kit_Curve> curve = edge.GetCurve(true);
+    if (!curve) return false;
+    const double t0 = curve->GetStartParameter(), t1 = curve->GetEndParameter();
+    std::vector<Kit_pnt> line;
+    for (int i = 0; i <= kEdgePoints; ++i) {
+        Kit_pnt p;
+        if (curve->EvaluatePoint(t0 + (t1 - t0) * i / kEdgePoints, p) != kitNoError) return false;
+        line.push_back(p);
+    }
+    double length = 0;
+    for (size_t k = 0; k + 1 < line.size(); ++k) length += Distance(line[k], line[k + 1]);
+    const double near = std::max(still, kBridgeShare * length);
+    for (int i = 0; i <= kStepPoints; ++i) {
+        const double t = static_cast<double>(i) / kStepPoints;
+        Kit_pnt p;
+        if (surface.EvaluatePoint(a.first + (z.first - a.first) * t,
+                                  a.second + (z.second - a.second) * t, p) != kitNoError) {
+            return false;
+        }
+        double nearest = 1e300;
+        for (size_t k = 0; k + 1 < line.size(); ++k) {
+            const Kit_pnt d = line[k + 1] - line[k], w = p - line[k];
+            const double dd = d.Dot(d);
+            const double s = dd > 0 ? std::clamp(w.Dot(d) / dd, 0.0, 1.0) : 0.0;
+            nearest = std::min(nearest, Distance(p, line[k] + d * s));
+        }
+        if (!(nearest <= near)) return false;
+    }
+    return true;
+}
 
 bool Estimate::BuildChain(Face& f, const Kit_SmartPtr<Kit_Loop>& loop, Chain* chain)
 {
@@ -153,6 +239,22 @@ bool Estimate::BuildChain(Face& f, const Kit_SmartPtr<Kit_Loop>& loop, Chain* ch
     if (!cat5_WalkPieces(surface, loop, loop->GetOrientation() != 0, &pieces) || pieces.empty()) {
         return Fail("a loop without its p-curves");
     }
+    // A walk starts on a p-curve that runs.
+    double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+    for (const Cat5WalkPiece& piece : pieces) {
+        for (const Cat5UV& uv : piece.uv) {
+            lo[0] = std::min(lo[0], uv.first);
+            hi[0] = std::max(hi[0], uv.first);
+            lo[1] = std::min(lo[1], uv.second);
+            hi[1] = std::max(hi[1], uv.second);
+        }
+    }
+    const double loop_size = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+    const auto collapsed = [&](const Cat5WalkPiece& p) { return Collapsed(surface, p, loop_size); };
+    const auto runs = std::find_if(pieces.begin(), pieces.end(),
+                                   [&](const Cat5WalkPiece& p) { return !collapsed(p); });
+    if (runs == pieces.end()) return Fail("a loop of p-curves that do not run");
+    std::rotate(pieces.begin(), runs, pieces.end());
     double box[4];
     Domain(surface, box);
     const bool u_closed = surface.IsUClosed(), v_closed = surface.IsVClosed();
@@ -182,8 +284,29 @@ bool Estimate::BuildChain(Face& f, const Kit_SmartPtr<Kit_Loop>& loop, Chain* ch
         chain->segments.push_back(s);
     };
     Cat5UV end{0, 0};
+    // Steps that stay put while moving along a closed parameter: along a
+    // pole (a sphere's, or where a torus meets its axis). Where a loop
+    // leaves a pole half a period from where it came in, taking the next
+    // p-curve on from the nearer copy is a toss-up: the loop through the
+    // pole must close, and the step along the pole is what gives.
+    struct Pole {
+        size_t segment, point;
+    };
+    std::vector<Pole> poles;
+    // A collapsed p-curve is passed over: its edge is bridged by the
+    // straight step between its neighbours' ends, where that step runs
+    // along the edge (an edge along a line of the parameters).
+    Kit_Edge* bridged = nullptr;
+    const auto bridge = [&](const Cat5UV& a, const Cat5UV& z) {
+        return bridged != nullptr && StepFollowsEdge(surface, a, z, *bridged, still);
+    };
     for (size_t k = 0; k < pieces.size(); ++k) {
         const Cat5WalkPiece& piece = pieces[k];
+        if (collapsed(piece)) {
+            if (bridged != nullptr) return Fail("a loop of p-curves that do not run");
+            bridged = piece.edge.get();
+            continue;
+        }
         Cat5UV shift{0, 0};
         if (k > 0) {
             // Round a closed surface each p-curve is taken on from where
@@ -195,9 +318,16 @@ bool Estimate::BuildChain(Face& f, const Kit_SmartPtr<Kit_Loop>& loop, Chain* ch
         const Cat5UV start{piece.uv.front().first + shift.first,
                            piece.uv.front().second + shift.second};
         if (k > 0 && start != end) {
-            if (!cat5_StepStaysPut(surface, end, start, still))
+            if (cat5_StepStaysPut(surface, end, start, still)) {
+                if ((u_closed && start.first != end.first) ||
+                    (v_closed && start.second != end.second))
+                    poles.push_back({chain->segments.size(), chain->points.size()});
+            } else if (!bridge(end, start)) {
                 return Fail("a loop whose p-curves do not meet");
+            }
             step(end, start);
+        } else if (k > 0 && bridged != nullptr && !bridge(end, start)) {
+            return Fail("a loop whose p-curves do not meet");
         }
         Segment s;
         s.pcurve = piece.pcurve;
@@ -214,9 +344,34 @@ bool Estimate::BuildChain(Face& f, const Kit_SmartPtr<Kit_Loop>& loop, Chain* ch
             chain->points.emplace_back(q.x + shift.first, q.y + shift.second);
         }
         end = chain->points.back();
+        bridged = nullptr;
     }
     const Cat5UV first = chain->points.front();
-    if (end == first || cat5_StepStaysPut(surface, end, first, still)) {
+    for (auto pole = poles.rbegin(); pole != poles.rend(); ++pole) {
+        const Cat5UV move{u_closed ? std::round((first.first - end.first) / pu) * pu : 0.0,
+                          v_closed ? std::round((first.second - end.second) / pv) * pv : 0.0};
+        if (move.first == 0 && move.second == 0) break;
+        Segment& along = chain->segments[pole->segment];
+        const Cat5UV to{along.to.first + move.first, along.to.second + move.second};
+        if (!cat5_StepStaysPut(surface, along.from, to, still)) continue;
+        along.to = to;
+        for (size_t k = pole->segment + 1; k < chain->segments.size(); ++k) {
+            Segment& later = chain->segments[k];
+            for (Cat5UV* uv : {&later.shift, &later.from, &later.to}) {
+                if (!later.pcurve && uv == &later.shift) continue;
+                if (later.pcurve && uv != &later.shift) continue;
+                uv->first += move.first;
+                uv->second += move.second;
+            }
+        }
+        for (size_t k = pole->point; k < chain->points.size(); ++k) {
+            chain->points[k].first += move.first;
+            chain->points[k].second += move.second;
+        }
+        end = chain->points.back();
+        break;
+    }
+    if (end == first || cat5_StepStaysPut(surface, end, first, still) || bridge(end, first)) {
         if (end != first) step(end, first);
         return true;
     }
@@ -473,8 +628,10 @@ double Estimate::FaceIntegral(Face& f)
 bool Estimate::Add(const Kit_SmartPtr<Kit_Face>& face, uint8_t orientation)
 {
     Face f;
+    f.id = cat5_EntityId(face.get());
     f.surface = face->GetSurface();
     if (!f.surface) return Fail("a face without its surface");
+    f.type = f.surface->GetType();
     // The face's normal against the kit's, as the exact solid takes it: a
     // general surface of revolution's sense is told against the file's
     // parameter order, which the kit runs the other way.
@@ -551,7 +708,12 @@ double Estimate::Volume()
     m_centre =
         Kit_pnt((m_low.x + m_high.x) / 2, (m_low.y + m_high.y) / 2, (m_low.z + m_high.z) / 2);
     double volume = 0;
-    for (Face& f : m_faces) volume += f.sign * FaceIntegral(f) / 3;
+    m_shares.clear();
+    for (Face& f : m_faces) {
+        const double share = f.sign * FaceIntegral(f) / 3;
+        m_shares.push_back({f.id, f.type, share});
+        volume += share;
+    }
     if (m_failed) Fail("a point or derivative the surface does not give");
     return volume;
 }
@@ -579,6 +741,8 @@ Cat5EnclosedVolume cat5_EnclosedVolume(const std::vector<Kit_SmartPtr<Kit_Shell>
         }
     }
     out.volume = estimate.Volume();
+    out.centre = estimate.centre();
+    out.faces = estimate.shares();
     out.known = estimate.why().empty() && std::isfinite(out.volume);
     if (!out.known) out.why = estimate.why().empty() ? "not a finite number" : estimate.why();
     return out;
@@ -603,6 +767,7 @@ Cat5VolumeCheck cat5_CheckSolidVolume(const std::vector<Kit_SmartPtr<Kit_Shell>>
             return out;
         }
         out.enclosed = e.volume;
+        out.estimate = e;
         if (near(solid_volume, e.volume, kCat5VolumeShare)) {
             out.verdict = Cat5VolumeCheck::kAgrees;
             return out;
@@ -615,5 +780,210 @@ Cat5VolumeCheck cat5_CheckSolidVolume(const std::vector<Kit_SmartPtr<Kit_Shell>>
     }
     out.verdict = Cat5VolumeCheck::kUnknown;
     out.why = "the estimate does not settle";
+    return out;
+}
+
+namespace {
+
+// The sag of a chord of length `length` over an arc that turns by `angle`.
+double Sag(double length, double angle)
+{
+    return angle > 0 && angle < 3 ? length / 2 * std::tan(angle / 4) : 0;
+}
+
+// Twice the area vector of a triangle.
+Kit_pnt Normal(const Cat5Triangle& t) { return (t[1] - t[0]).Cross(t[2] - t[0]); }
+
+double Angle(const Kit_pnt& a, const Kit_pnt& b)
+{
+    const double na = a.Norm(), nb = b.Norm();
+    if (!(na > 0) || !(nb > 0)) return 0;
+    return std::acos(std::clamp(a.Dot(b) / (na * nb), -1.0, 1.0));
+}
+
+// One face's triangles: a third of the flux of (x - centre) through them,
+// and the allowance for their chords. Each edge two triangles share bends
+// by the angle between their normals: over each of them the face runs as
+// an arc turning by that angle across the triangle's height above the
+// edge. The largest such sag of a triangle times its area bounds the
+// volume between it and the face (the cap over a chord holds two thirds).
+void FaceTriangles(const std::vector<Cat5Triangle>& triangles, const Kit_pnt& centre,
+                   double* volume, double* allowance)
+{
+    using Corner = std::array<double, 3>;
+    std::map<std::pair<Corner, Corner>, size_t> first;  // an edge as its first triangle runs it
+    std::vector<double> sag(triangles.size(), 0.0);
+    double flux = 0;
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        const Cat5Triangle& t = triangles[i];
+        const Kit_pnt a = t[0] - centre, b = t[1] - centre, c = t[2] - centre;
+        flux += a.Dot(b.Cross(c)) / 6;
+        for (int k = 0; k < 3; ++k) {
+            const Kit_pnt& p = t[static_cast<size_t>(k)];
+            const Kit_pnt& q = t[static_cast<size_t>((k + 1) % 3)];
+            const Corner from{p.x, p.y, p.z}, to{q.x, q.y, q.z};
+            // The neighbour runs the edge the other way round.
+            const auto other = first.find({to, from});
+            if (other == first.end()) {
+                first.emplace(std::make_pair(from, to), i);
+                continue;
+            }
+            // The arc runs across the edge: over each triangle, its height
+            // above the edge is the chord.
+            const double length = (q - p).Norm();
+            if (!(length > 0)) continue;
+            const double bend = Angle(Normal(t), Normal(triangles[other->second]));
+            for (const size_t j : {i, other->second})
+                sag[j] = std::max(sag[j], Sag(Normal(triangles[j]).Norm() / length, bend));
+        }
+    }
+    *volume = flux;
+    *allowance = 0;
+    for (size_t i = 0; i < triangles.size(); ++i)
+        *allowance += Normal(triangles[i]).Norm() / 2 * sag[i];
+}
+
+const char* SurfaceKind(int type)
+{
+    switch (type) {
+        case kitClassPlaneSurface:
+            return "plane";
+        case kitClassCylindricalSurface:
+            return "cylinder";
+        case kitClassConicalSurface:
+            return "cone";
+        case kitClassSphericalSurface:
+            return "sphere";
+        case kitClassToroidalSurface:
+            return "torus";
+        case kitClassRevolutionSurface:
+            return "surface of revolution";
+        case kitClassLinearExtrusionSurface:
+            return "extrusion";
+        case kitClassNurbsSurface:
+            return "NURBS surface";
+        default:
+            return "surface";
+    }
+}
+
+// The face whose two shares stand furthest apart, for the log.
+std::string FurthestFace(const std::vector<Cat5FaceShare>& estimate,
+                         const std::vector<Cat5FaceShare>& tessellated)
+{
+    std::map<int, double> by_id;
+    for (const Cat5FaceShare& f : tessellated) by_id[f.id] += f.volume;
+    const Cat5FaceShare* worst = nullptr;
+    double gap = -1;
+    for (const Cat5FaceShare& f : estimate) {
+        const auto at = by_id.find(f.id);
+        if (at == by_id.end()) continue;
+        const double d = std::abs(f.volume - at->second);
+        if (d > gap) {
+            gap = d;
+            worst = &f;
+        }
+    }
+    if (worst == nullptr) return {};
+    char text[160];
+    std::snprintf(text, sizeof text, "face id=%d, a %s, %.6g mm3 off", worst->id,
+                  SurfaceKind(worst->type), gap);
+    return text;
+}
+
+}  // namespace
+
+Cat5TessellatedVolume cat5_TessellatedVolume(const std::vector<Kit_SmartPtr<Kit_Shell>>& shells,
+                                             const Cat5FaceTriangles& triangles,
+                                             const Kit_transfo& placement, const Kit_pnt& centre)
+{
+    Cat5TessellatedVolume out;
+    const bool moved = !placement.IsIdentity();
+    // A mirroring placement turns the triangles' order round.
+    const bool mirrored = moved && !placement.IsRightHanded();
+    for (const Kit_SmartPtr<Kit_Shell>& shell : shells) {
+        const int faces = shell->GetNumFaces(kitShellBoundedFaces);
+        for (int i = 0; i < faces; ++i) {
+            Kit_SmartPtr<Kit_Face> face;
+            uint8_t orientation = 1;
+            if (shell->GetFace(i, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
+                out.why = "a face missing";
+                return out;
+            }
+            const int id = cat5_EntityId(face.get());
+            const auto found = triangles.find(id);
+            if (found == triangles.end() || found->second.empty()) {
+                out.why = "face id=" + std::to_string(id) + " has no triangles";
+                return out;
+            }
+            std::vector<Cat5Triangle> placed = found->second;
+            if (moved) {
+                for (Cat5Triangle& t : placed) {
+                    for (Kit_pnt& p : t) p = Kit_transfo::applyToPoint(placement, p);
+                    if (mirrored) std::swap(t[1], t[2]);
+                }
+            }
+            Cat5FaceShare share;
+            share.id = id;
+            share.type = face->GetSurface() ? face->GetSurface()->GetType() : 0;
+            double allowance = 0;
+            FaceTriangles(placed, centre, &share.volume, &allowance);
+            out.volume += share.volume;
+            out.allowance += allowance;
+            out.faces.push_back(share);
+        }
+    }
+    out.known = std::isfinite(out.volume) && std::isfinite(out.allowance);
+    if (!out.known) out.why = "not a finite number";
+    return out;
+}
+
+Cat5VolumeJudgement cat5_JudgeSolidVolume(const std::vector<Kit_SmartPtr<Kit_Shell>>& shells,
+                                          double solid_volume,
+                                          const std::function<Cat5FaceTriangles()>& triangles,
+                                          const Kit_transfo& placement)
+{
+    Cat5VolumeJudgement out;
+    const Cat5VolumeCheck check = cat5_CheckSolidVolume(shells, solid_volume);
+    char text[400];
+    if (check.verdict == Cat5VolumeCheck::kAgrees) return out;
+    if (check.verdict == Cat5VolumeCheck::kUnknown) {
+        out.text = "not checked: " + check.why;
+        return out;
+    }
+    const double ratio = check.enclosed != 0 ? solid_volume / check.enclosed : 0.0;
+    const Cat5TessellatedVolume tess = cat5_TessellatedVolume(
+        shells, triangles ? triangles() : Cat5FaceTriangles(), placement, check.estimate.centre);
+    if (!tess.known) {
+        std::snprintf(text, sizeof text,
+                      "kept: its volume %.6g mm3 is %.4g times the %.6g mm3 its faces were "
+                      "estimated to enclose, and CATIA's tessellation cannot settle it (%s)",
+                      solid_volume, ratio, check.enclosed, tess.why.c_str());
+        out.outcome = Cat5VolumeJudgement::kKeptWarned;
+        out.text = text;
+        return out;
+    }
+    const double off = std::abs(solid_volume - tess.volume);
+    const double allowed = kCat5TessellationShare * std::abs(tess.volume) + tess.allowance;
+    const std::string furthest = FurthestFace(check.estimate.faces, tess.faces);
+    if (off <= allowed) {
+        std::snprintf(text, sizeof text,
+                      "kept: its volume %.6g mm3 is the %.6g mm3 CATIA's tessellation encloses "
+                      "(within %.3g mm3), though %.4g times the %.6g mm3 its faces were estimated "
+                      "to enclose%s%s%s",
+                      solid_volume, tess.volume, allowed, ratio, check.enclosed,
+                      furthest.empty() ? "" : " (the estimate is furthest off on ",
+                      furthest.c_str(), furthest.empty() ? "" : ")");
+        out.outcome = Cat5VolumeJudgement::kKeptWarned;
+        out.text = text;
+        return out;
+    }
+    std::snprintf(text, sizeof text,
+                  "its volume %.6g mm3 is %.4g times the %.6g mm3 its faces enclose and %.4g "
+                  "times the %.6g mm3 CATIA's tessellation encloses",
+                  solid_volume, ratio, check.enclosed,
+                  tess.volume != 0 ? solid_volume / tess.volume : 0.0, tess.volume);
+    out.outcome = Cat5VolumeJudgement::kRefused;
+    out.text = text;
     return out;
 }

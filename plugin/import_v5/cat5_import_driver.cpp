@@ -324,12 +324,7 @@ int cat5_ImportDocument(const std::string& path, int)
     }
     // A part whose geometry the reader could not take has not been imported:
     // the reader's reason goes to the caller, not an empty success.
-    const Cat5ImportCounters& totals = cat5_log_state().totals;
-    int imported = 0;
-    for (int category = 0; category < kCat5Categories; ++category) {
-        imported += totals.GetImported(category);
-    }
-    if (!stats.IsAssembly() && imported == 0 &&
+    if (!stats.IsAssembly() && !cat5_BroughtAny(cat5_log_state().totals) &&
         (cat5_log_state().errors > 0 || cat5_log_state().reader_reports > 0)) {
         driver_state().last_open_error = "no geometry came (" + cat5_ProblemsText() + ")";
         return -1;

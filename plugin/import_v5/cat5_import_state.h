@@ -58,6 +58,9 @@ struct Cat5ImportState {
     // Its axes times its scale, then its origin times the unit scale.
     double placement_matrix[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
 
+    // The geometry key of the body being imported (where the part's
+    // tessellation keeps its triangles), 0 between bodies.
+    std::uint32_t body_key = 0;
     // Open while one body node is imported: whether it is blanked.
     bool visibility_scope = false;
     bool scope_blanked = false;

@@ -92,6 +92,7 @@ bool cat5_WalkPieces(Kit_Surface& surface, const Kit_SmartPtr<Kit_Loop>& loop, b
         const Kit_pnt entry = sense != 0 ? start->GetPosition() : end->GetPosition();
         Cat5WalkPiece piece;
         piece.pcurve = coedge->GetPCurve();
+        piece.edge = edge;
         if (!piece.pcurve) return false;
         const double t0 = piece.pcurve->GetStartParameter(), t1 = piece.pcurve->GetEndParameter();
         for (int i = 0; i <= kSamples; ++i) {

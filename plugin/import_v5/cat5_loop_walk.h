@@ -11,6 +11,7 @@
 
 class Kit_Coedge;
 class Kit_Curve;
+class Kit_Edge;
 class Kit_Loop;
 class Kit_Surface;
 
@@ -26,6 +27,7 @@ uint8_t cat5_WalkSense(const Kit_Coedge& coedge, uint8_t bit, bool forward);
 struct Cat5WalkPiece {
     static constexpr int kSamples = 8;  // intervals between the points
     Kit_SmartPtr<Kit_Curve> pcurve;
+    Kit_SmartPtr<Kit_Edge> edge;
     bool reversed = false;
     std::vector<Cat5UV> uv;
 };

@@ -11,6 +11,7 @@
 
 #include "kit/base/kit_class_id.h"
 #include "kit/base/kit_info.h"
+#include "kit/cgr/g5r_cgr_queries.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_point.h"
 #include "kit/model/kit_body.h"
@@ -212,24 +213,37 @@ double SolidsVolume(const std::vector<db_list_ent_type*>& solids)
     return volume / (scale * scale * scale);
 }
 
-// Empty when a solid of this volume is what the faces of the shells (a
-// shell and its voids) enclose, or when that cannot be told (the log says
-// why); else how far off it is, with both volumes, and the solid is counted
-// as not kept.
+// CATIA's triangles of the faces of the body being imported, from the
+// part's tessellation.
+Cat5FaceTriangles BodyTriangles()
+{
+    return g5r_cgr_body_face_triangles(cat5_import_state().body_key);
+}
+
+// Empty when a solid of this volume is kept for the shells (a shell and its
+// voids): what their faces enclose, or CATIA's tessellation of them, says
+// it is right, or neither can tell (the log says why). Else how far off it
+// is, and the solid is counted as not kept.
 std::string VolumeOff(const std::vector<Kit_SmartPtr<Kit_Shell>>& shells, double volume)
 {
-    const Cat5VolumeCheck check = cat5_CheckSolidVolume(shells, volume);
-    if (check.verdict == Cat5VolumeCheck::kUnknown) {
-        cat5_LogPrintf("cat5_TranslateShell - volume of the solid of shell (id=%d) not checked: %s",
-                       cat5_ShellId(shells.front()), check.why.c_str());
+    const Cat5VolumeJudgement judged =
+        cat5_JudgeSolidVolume(shells, volume, BodyTriangles, cat5_import_state().placement);
+    const int id = cat5_ShellId(shells.front());
+    switch (judged.outcome) {
+        case Cat5VolumeJudgement::kKept:
+            if (!judged.text.empty())
+                cat5_LogPrintf("cat5_TranslateShell - volume of the solid of shell (id=%d) %s", id,
+                               judged.text.c_str());
+            return {};
+        case Cat5VolumeJudgement::kKeptWarned:
+            cat5_LogWarning("cat5_TranslateShell - solid of shell (id=%d) %s", id,
+                            judged.text.c_str());
+            return {};
+        case Cat5VolumeJudgement::kRefused:
+            break;
     }
-    if (check.verdict != Cat5VolumeCheck::kDiffers) return {};
-    cat5_NoteSolidNotKept("volume far from what its faces enclose");
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "its volume %.6g mm3 is %.4g times the %.6g mm3 its faces enclose", volume,
-                  check.enclosed != 0 ? volume / check.enclosed : 0.0, check.enclosed);
-    return text;
+    cat5_NoteSolidNotKept("volume far from what its faces and CATIA's tessellation enclose");
+    return judged.text;
 }
 
 // The faces of a shell as surfaces, stitched into solids when asked. False
@@ -436,6 +450,13 @@ void cat5_ImportPlaneBody(const Kit_SmartPtr<Kit_Body>& body)
 void cat5_ImportBody(const Kit_SmartPtr<Kit_Body>& given, int& errors, const std::string& name)
 {
     errors = 0;
+    // Where the part's tessellation keeps the body's triangles.
+    struct BodyKey {
+        explicit BodyKey(int id) { cat5_import_state().body_key = static_cast<std::uint32_t>(id); }
+        ~BodyKey() { cat5_import_state().body_key = 0; }
+        BodyKey(const BodyKey&) = delete;
+        BodyKey& operator=(const BodyKey&) = delete;
+    } key(cat5_EntityId(given.get()));
     // The part's placement moves a copy: the reader may hand the same body
     // to the next instance of the part.
     Kit_SmartPtr<Kit_Body> body = given;

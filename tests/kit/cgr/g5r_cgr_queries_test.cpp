@@ -163,6 +163,31 @@ TEST_F(CgrQueriesTest, LaterGeometryStreamsTakeTheirPointListsFromHere)
     g5r_cgm_spec_table().tessellationColour = nullptr;
 }
 
+// A body's triangles by its faces' keys, strips and fans taken apart, as
+// stored: the six faces of the box enclose its volume. A body the
+// tessellation does not know, or whose node does not read again, gives
+// none.
+TEST_F(CgrQueriesTest, BodyFaceTrianglesByFaceKey)
+{
+    const auto faces = g5r_cgr_body_face_triangles(40);
+    ASSERT_EQ(faces.size(), 6u);
+    double volume = 0;
+    for (std::int32_t key = 41; key <= 46; ++key) {
+        const auto found = faces.find(key);
+        ASSERT_NE(found, faces.end()) << key;
+        EXPECT_EQ(found->second.size(), 2u) << key;
+        for (const g5r_CgrTriangle& t : found->second) volume += t[0].Dot(t[1].Cross(t[2])) / 6;
+    }
+    EXPECT_NEAR(volume, 1 * 2 * 3, 1e-9);
+    EXPECT_EQ(g5r_cgr_body_face_triangles(500).begin()->first, 501);
+    EXPECT_TRUE(g5r_cgr_body_face_triangles(41).empty());
+    Damage(1);
+    EXPECT_TRUE(g5r_cgr_body_face_triangles(500).empty());
+    EXPECT_EQ(kit_reading_diagnostics().Kept().size(), 1u);
+    g5r_cgr_state().reset();
+    EXPECT_TRUE(g5r_cgr_body_face_triangles(40).empty());
+}
+
 TEST_F(CgrQueriesTest, NoReaderGives2301)
 {
     g5r_cgr_state().reset();

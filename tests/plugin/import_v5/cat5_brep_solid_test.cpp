@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include "kit/base/kit_info.h"
+#include "kit/cgr/g5r_cgr_reader.h"
 #include "kit/curves/kit_line.h"
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/model/kit_coedge.h"
@@ -25,6 +27,7 @@
 #include "tests/plugin/import_v5/host_entities.h"
 #include "tests/plugin/import_v5/import_test_fixture.h"
 #include "tests/plugin/import_v5/kit_solids.h"
+#include "tests/support/cgr_test_reader.h"
 
 namespace {
 
@@ -566,43 +569,63 @@ TEST_F(BrepSolid, RefusedShellFallsBackWithNothingLost)
         << log;
 }
 
-// A solid whose volume is far from what its own faces enclose is not kept
-// as a valid solid: the log gives both volumes, the import says it did not
-// come, and the shell takes the road of a refused one. Here every face points in (a void without
-// its body), and the host, asked to repair, turns the body over.
+// A solid whose volume is far from what its own faces enclose and from
+// what CATIA's tessellation of them encloses is not kept as a valid solid:
+// the log gives the volumes, the import says it did not come, and the
+// shell takes the road of a refused one. Here every face points in (a void
+// without its body; CATIA's triangles point in with them), and the host,
+// asked to repair, turns the body over. Without a tessellation to settle
+// it, the solid is kept with a warning.
 TEST_F(BrepSolid, SolidFarFromWhatItsFacesEncloseIsRefused)
 {
     V5().solid_auto_repair = 1;
     const struct {
         const char* name;
         int mode;
-        int surfaces;
+        bool tessellated;
+        int solids, surfaces;
+        const char* said;
         const char* lost;
     } cases[] = {
-        {"as faces", SDM_IMPORT_SOLID_FACES, 6,
-         "1 solid not kept: volume far from what its faces enclose"},
-        // The stitched solid is held against the faces too.
-        {"stitch", SDM_STITCH_SOLID_FACES, 6,
-         "2 solids not kept: volume far from what its faces enclose"},
-        {"skip", SDM_SKIP_SOLID, 0,
+        {"as faces", SDM_IMPORT_SOLID_FACES, true, 0, 6,
+         "Error: cat5_TranslateShell - solid of shell (id=800) refused: its volume 1000 mm3 is -1 "
+         "times the -1000 mm3 its faces enclose and -1 times the -1000 mm3 CATIA's tessellation "
+         "encloses",
+         "1 solid not kept: volume far from what its faces and CATIA's tessellation enclose"},
+        // The stitched solid is held against both too.
+        {"stitch", SDM_STITCH_SOLID_FACES, true, 0, 6, "refused: its volume 1000 mm3 is -1 times",
+         "2 solids not kept: volume far from what its faces and CATIA's tessellation enclose"},
+        {"skip", SDM_SKIP_SOLID, true, 0, 0, "refused: its volume 1000 mm3 is -1 times",
          "6 faces not translated: solid not made, skipped as set; 1 solid not kept: volume far "
-         "from what its faces enclose"},
+         "from what its faces and CATIA's tessellation enclose"},
+        {"not tessellated", SDM_IMPORT_SOLID_FACES, false, 1, 0,
+         "Warning: cat5_TranslateShell - solid of shell (id=800) kept: its volume 1000 mm3 is -1 "
+         "times the -1000 mm3 its faces were estimated to enclose, and CATIA's tessellation cannot "
+         "settle it (face id=801 has no triangles)",
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         NextImport();
         V5().solid_degraded_mode = c.mode;
+        // The box mirrored: its triangles point in.
+        rivu_test::CgrTestScene scene;
+        scene.bodies.push_back(rivu_test::CgrBoxBody(800, {0, 0, 0}, {10, 10, 10}));
+        for (auto& vertex : scene.bodies[0].vertices) vertex[0] = -vertex[0];
+        if (c.tessellated) {
+            ASSERT_EQ(rivu_test::ReadCgrStreamSet(rivu_test::CgrStreamSetOf(scene)), 0);
+        }
+        Kit_SmartPtr<Kit_Body> body = BuildSolidBody(Turned(BoxSpec(10, 10, 10)), true, 800);
+        body->GetRecord()->info = Kit_Info::create();
+        body->GetRecord()->info->SetId(800);
         int errors = 0;
-        cat5_ImportBody(BuildSolidBody(Turned(BoxSpec(10, 10, 10)), true, 800), errors, "Body.1");
+        cat5_ImportBody(body, errors, "Body.1");
+        g5r_cgr_state().reset();
         const std::string log = PartLog();
-        EXPECT_NE(
-            log.find("Error: cat5_TranslateShell - solid of shell (id=800) refused: its volume "
-                     "1000 mm3 is -1 times the -1000 mm3 its faces enclose"),
-            std::string::npos)
-            << log;
-        EXPECT_TRUE(HostEntities(ENT_SOLID).empty());
+        EXPECT_NE(log.find(c.said), std::string::npos) << log;
+        EXPECT_EQ(static_cast<int>(HostEntities(ENT_SOLID).size()), c.solids);
         EXPECT_EQ(Part().GetImported(CAT5_SOLIDS) + Part().GetSubCount(CAT5_SOLIDS, "withFaults"),
-                  0);
+                  c.solids);
         EXPECT_EQ(static_cast<int>(HostEntities(ENT_SURFACE).size()), c.surfaces);
         EXPECT_EQ(cat5_ShortfallText(), c.lost);
     }

@@ -7,6 +7,7 @@
 
 #include "kit/base/kit_class_id.h"
 #include "kit/base/kit_info.h"
+#include "kit/cgr/g5r_cgr_reader.h"
 #include "kit/curves/kit_line.h"
 #include "kit/model/kit_shell.h"
 #include "kit/records/st_curve_records.h"
@@ -21,6 +22,7 @@
 #include "tests/plugin/import_v5/kit_faces.h"
 #include "tests/plugin/import_v5/kit_solids.h"
 #include "tests/support/body_samples.h"
+#include "tests/support/cgr_test_reader.h"
 
 namespace {
 
@@ -200,6 +202,90 @@ TEST_F(ShellImport, VoidsOfARefusedShellGoWithItsFaces)
         EXPECT_TRUE(HostEntities(ENT_SOLID).empty());
         EXPECT_EQ(static_cast<int>(HostEntities(ENT_SURFACE).size()), c.surfaces);
         EXPECT_EQ(cat5_ShortfallText(), c.lost);
+    }
+}
+
+// A solid the host accepts with faults is kept: one solid, counted as
+// such, and the part brought something though no solid was imported sound.
+// (Here a corner stands half a millimetre off the ends of its edges.)
+TEST_F(ShellImport, SolidWithFaultsIsKept)
+{
+    V5().solid_mode = SM_SOLID;
+    V5().solid_degraded_mode_ask_user = 0;
+    SolidSpec moved = BoxSpec(10, 10, 10);
+    moved.vertices[7] = Kit_pnt(10, 10, 10.5);
+    Import(BuildSolidBody(moved, true, 900));
+    const std::string log = PartLog();
+    EXPECT_NE(log.find("Vertices not coherent with curve end points"), std::string::npos) << log;
+    EXPECT_NE(log.find("Import faults, nb_faults="), std::string::npos) << log;
+    EXPECT_EQ(Part().GetSubCount(CAT5_SOLIDS, "withFaults"), 1);
+    EXPECT_EQ(Part().GetImported(CAT5_SOLIDS), 0);
+    EXPECT_TRUE(cat5_BroughtAny(Part()));
+    EXPECT_FALSE(cat5_BroughtAny(Cat5ImportCounters()));
+    ASSERT_EQ(HostEntities(ENT_SOLID).size(), 1u);
+    EXPECT_TRUE(HostEntities(ENT_SURFACE).empty());
+    db_list_ent_type* found = nullptr;
+    EXPECT_TRUE(cat5_import_state().id_map->Find(900, &found));
+}
+
+// The box whose top face's p-curves draw a square twice as wide: what its
+// faces are estimated to enclose (1500) is not the solid the host makes of
+// its edges (1000). CATIA's tessellation of the body (its key 900) decides:
+// the solid is kept with a warning when the tessellation encloses its
+// volume, and refused when it too contradicts the solid; a refused solid is
+// replaced as the degraded mode says, never by nothing.
+TEST_F(ShellImport, SolidJudgedByItsEstimateAndCatiasTessellation)
+{
+    V5().solid_mode = SM_SOLID;
+    V5().solid_degraded_mode_ask_user = 0;
+    SolidSpec wide = BoxSpec(10, 10, 10);
+    SolidSpec::Face& top = wide.faces.back();
+    const auto uv = [](double u, double v) { return Kit_pnt(u, v, 0); };
+    top.pcurves = {{Kit_Line::create(uv(0, 0), uv(20, 0)), Kit_Line::create(uv(20, 0), uv(20, 20)),
+                    Kit_Line::create(uv(20, 20), uv(0, 20)),
+                    Kit_Line::create(uv(0, 20), uv(0, 0))}};
+    const struct {
+        const char* name;
+        float height;  // of the tessellated box
+        int mode;
+        const char* key;  // the solids' sub-count raised, null for a sound solid
+        int solids, surfaces;
+        const char* said;
+    } cases[] = {
+        {"the tessellation agrees", 10, SDM_STITCH_SOLID_FACES, nullptr, 1, 0,
+         "Warning: cat5_TranslateShell - solid of shell (id=900) kept: its volume 1000 mm3 is the "
+         "1000 mm3 CATIA's tessellation encloses"},
+        {"both contradict, as faces", 15, SDM_IMPORT_SOLID_FACES, "asFaces", 0, 6,
+         "solid of shell (id=900) refused: its volume 1000 mm3 is 0.6667 times the 1500 mm3 its "
+         "faces enclose and 0.6667 times the 1500 mm3 CATIA's tessellation encloses"},
+        // The stitched solid is the same and is judged the same: its faces
+        // come back as surfaces.
+        {"both contradict, stitched", 15, SDM_STITCH_SOLID_FACES, "asFaces", 0, 6,
+         "stitch of shell (id=900) gave no valid solid (its volume 1000 mm3 is 0.6667 times"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextImport();
+        V5().solid_degraded_mode = c.mode;
+        rivu_test::CgrTestScene scene;
+        scene.bodies.push_back(rivu_test::CgrBoxBody(900, {0, 0, 0}, {10, 10, c.height}));
+        ASSERT_EQ(rivu_test::ReadCgrStreamSet(rivu_test::CgrStreamSetOf(scene)), 0);
+        Kit_SmartPtr<Kit_Body> body = BuildSolidBody(wide, true, 900);
+        body->GetRecord()->info = Kit_Info::create();
+        body->GetRecord()->info->SetId(900);
+        Import(body);
+        g5r_cgr_state().reset();
+        const std::string log = PartLog();
+        EXPECT_NE(log.find(c.said), std::string::npos) << log;
+        EXPECT_EQ(Part().GetImported(CAT5_SOLIDS), c.key == nullptr ? 1 : 0);
+        for (const char* key : {"stitched", "asFaces"}) {
+            EXPECT_EQ(Part().GetSubCount(CAT5_SOLIDS, key),
+                      c.key != nullptr && std::string(c.key) == key)
+                << key;
+        }
+        EXPECT_EQ(static_cast<int>(HostEntities(ENT_SOLID).size()), c.solids);
+        EXPECT_EQ(static_cast<int>(HostEntities(ENT_SURFACE).size()), c.surfaces);
+        EXPECT_TRUE(cat5_BroughtAny(Part()));
     }
 }
 

@@ -8,7 +8,9 @@
 // triangle's vertices on a face of the solids. A part that cannot is listed below with the cause
 // measured on the file; a listed part that passes fails, so the list only
 // shrinks. Prints per release: parts, closed parts, solids made, valid,
-// volume within 2 %, and the refusals by kind. RIVU_SMOKE_PART=<text> reads
+// volume within 2 %, the refusals by kind (a solid refused by the volume
+// check counts as one), and each solid the volume check kept though what
+// its faces were estimated to enclose differs. RIVU_SMOKE_PART=<text> reads
 // only the parts whose path holds the text; RIVU_SMOKE_LIST=1 prints each
 // part's line; RIVU_SOLID_REPORT=1 prints each shell's report. shared/corpus-new is read with RIVU_SMOKE_SLOW set.
 #include <gtest/gtest.h>
@@ -71,7 +73,23 @@ struct PartOutcome {
     double volume = 0;  // millimetres cubed
     std::vector<TopoDS_Shape> bodies;  // in millimetres
     std::map<std::string, int> refusals;
+    // Solids the volume check kept though the estimate of what their faces
+    // enclose differs: on the word of CATIA's tessellation, or unsettled.
+    std::vector<std::string> keptOnTessellation;
 };
+
+// The volume check's warnings of solids it kept against the estimate.
+std::vector<std::string> KeptAgainstTheEstimate(const std::string& log)
+{
+    std::vector<std::string> kept;
+    const std::string marker = "cat5_TranslateShell - solid of shell (id=";
+    for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
+        const size_t stop = log.find('\n', at);
+        const std::string line = log.substr(at, stop == std::string::npos ? std::string::npos : stop - at);
+        if (line.find(") kept: ") != std::string::npos) kept.push_back(line);
+    }
+    return kept;
+}
 
 // The body of a host solid, read back from the host's byte form of it (the
 // bodies live in the host's kernel module); null when it has none.
@@ -97,14 +115,23 @@ void CountRefusals(const std::string& log, std::map<std::string, int>* kinds)
         {"sld_import fault: ", " (c="},
         {"Error: BREPSolid::", "\n"},
         {"cat5_TranslateShell - shell (id=", "\n"},
+        {"cat5_TranslateShell - solid of shell (id=", "\n"},
     };
     for (const auto& [start, end] : markers) {
         for (size_t at = log.find(start); at != std::string::npos; at = log.find(start, at + 1)) {
             size_t from = at + std::strlen(start);
-            if (std::string(start).rfind("cat5_TranslateShell", 0) == 0) {
+            if (std::string(start).rfind("cat5_TranslateShell - shell", 0) == 0) {
                 from = log.find("): ", from);
                 if (from == std::string::npos) continue;
                 from += 3;
+            }
+            if (std::string(start).rfind("cat5_TranslateShell - solid", 0) == 0) {
+                // Only a refusal: a solid kept on the tessellation's word
+                // is no refusal.
+                from = log.find(") refused: ", from);
+                if (from == std::string::npos || from > log.find('\n', at)) continue;
+                ++(*kinds)["volume far from both opinions"];
+                continue;
             }
             const size_t stop = log.find(end, from);
             std::string kind = log.substr(from, stop == std::string::npos ? std::string::npos : stop - from);
@@ -152,6 +179,7 @@ protected:
         if (log.size() >= log_before.size() && log.compare(0, log_before.size(), log_before) == 0)
             log = log.substr(log_before.size());
         CountRefusals(log, &out.refusals);
+        out.keptOnTessellation = KeptAgainstTheEstimate(log);
         if (std::getenv("RIVU_SOLID_REPORT") != nullptr) std::printf("%s\n", log.c_str());
         if (std::getenv("RIVU_SOLID_REPORT") != nullptr && fs::exists(sld_ReportFolder())) {
             for (const auto& report : fs::directory_iterator(sld_ReportFolder())) {
@@ -179,7 +207,7 @@ TEST_P(ImportSolids, ClosedPartsArriveAsValidSolids)
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
     std::map<std::string, ReleaseRow> rows;
     std::map<std::string, int> refusals;
-    std::vector<std::string> failing, still_known;
+    std::vector<std::string> failing, still_known, kept;
     const char* only = std::getenv("RIVU_SMOKE_PART");
     const bool list = std::getenv("RIVU_SMOKE_LIST") != nullptr;
     for (const fs::path& path : rivu_test::CorpusFiles(directory, {".catpart"})) {
@@ -230,6 +258,7 @@ TEST_P(ImportSolids, ClosedPartsArriveAsValidSolids)
         }
         row.volume += volume_ok ? 1 : 0;
         for (const auto& [kind, n] : part.refusals) refusals[kind] += n;
+        for (const std::string& line : part.keptOnTessellation) kept.push_back(name + ": " + line);
         std::string why;
         if (result != 1) why = "not imported: " + cat5_LastOpenError();
         if (part.shells == 0) why += (why.empty() ? "" : "; ") + std::string("no closed shell");
@@ -266,6 +295,7 @@ TEST_P(ImportSolids, ClosedPartsArriveAsValidSolids)
                     r.passing, r.shells, r.made, r.valid, r.volume, r.sagged);
     }
     for (const auto& [kind, n] : refusals) std::printf("refusal: %d %s\n", n, kind.c_str());
+    for (const std::string& line : kept) std::printf("kept against the estimate: %s\n", line.c_str());
     for (const std::string& line : still_known) std::printf("known: %s\n", line.c_str());
     for (const std::string& line : failing) ADD_FAILURE() << "not valid solids: " << line;
 }
