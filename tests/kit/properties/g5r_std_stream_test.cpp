@@ -155,7 +155,7 @@ TEST(StdStreamTest, EveryCutKeepsTheWholeRecordsBeforeIt)
     const auto bytes = rivu_test::WriteStdStream(
         rivu_test::StdLayersRecords({{0, "General"}, {3, "Holes"}}, {{"All", "*"}}, 3, "All"),
         &layout);
-    const std::size_t end = bytes.size() - 5;  // before "_ENDM"
+    const std::size_t end = bytes.size() - 4;  // before "_END"
     std::vector<std::size_t> ends(layout.records.begin() + 1, layout.records.end());
     ends.push_back(end);
     for (std::size_t cut = layout.valueSection + 8; cut < end; ++cut) {
