@@ -60,13 +60,14 @@ std::string cat5_ValidUtf8(std::string_view bytes, int* replaced)
     return out;
 }
 
-std::string cat5_ShownText(const std::string& text, const std::string& what)
+std::string cat5_ShownText(const std::string& text, const std::string& what,
+                           const std::string& where)
 {
     int replaced = 0;
     std::string valid = cat5_ValidUtf8(text, &replaced);
     if (replaced > 0) {
-        cat5_LogWarning("%s \"%s\" is not valid UTF-8: %d byte%s shown as U+FFFD", what.c_str(),
-                        valid.c_str(), replaced, replaced == 1 ? "" : "s");
+        cat5_LogWarning("%s \"%s\"%s is not valid UTF-8: %d byte%s shown as U+FFFD", what.c_str(),
+                        valid.c_str(), where.c_str(), replaced, replaced == 1 ? "" : "s");
     }
     return valid;
 }
@@ -79,10 +80,10 @@ void cat5_MakeTreeTextValid(CCat5TreeItem& root)
         CCat5TreeItem* item = open.back();
         open.pop_back();
         item->name = cat5_ShownText(item->name, "the tree item");
+        const std::string of = " of the tree item \"" + item->name + "\"";
         for (auto& [name, value] : item->parameters) {
-            name = cat5_ShownText(name, "a parameter of the tree item \"" + item->name + "\"");
-            value = cat5_ShownText(value, "the parameter \"" + name + "\" of the tree item \"" +
-                                              item->name + "\"");
+            name = cat5_ShownText(name, "the parameter name", of);
+            value = cat5_ShownText(value, "the value", " of the parameter \"" + name + "\"" + of);
         }
         for (const auto& child : item->children) {
             if (child != nullptr) open.push_back(child.get());

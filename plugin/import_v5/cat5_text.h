@@ -18,8 +18,9 @@ inline std::string cat5_Text(const Kit_string& text) { return text.Utf8(); }
 std::string cat5_ValidUtf8(std::string_view bytes, int* replaced = nullptr);
 
 // A name or value from the document as the host keeps it (valid UTF-8); one
-// that needed replacements is said in the log with `what` names it by.
-std::string cat5_ShownText(const std::string& text, const std::string& what);
+// that needed replacements is said in the log as `what` "<text>"`where`.
+std::string cat5_ShownText(const std::string& text, const std::string& what,
+                           const std::string& where = std::string());
 
 // Every name and parameter of a tree, before it is written out, as
 // cat5_ShownText makes it; each item changed is said once.
