@@ -106,6 +106,7 @@ void g5r_cgr_read_face_colours(g5r_CgrReader& reader, g5r_CgrFaceTable& faces, s
             colour[3] = 0;
         } else {
             const std::uint32_t word = in.ReadUInt32();
+            if (word == 0) ++reader.zeroColourWords;
             colour = Kit_RGB(static_cast<int>(word >> 24), static_cast<int>((word >> 16) & 0xFF),
                              static_cast<int>((word >> 8) & 0xFF), static_cast<int>(word & 0xFF));
         }
@@ -204,6 +205,7 @@ void g5r_cgr_read_indexed_face_block(g5r_CgrReader& reader, Kit_mesh_face* face,
         in.Skip(4);
     } else {
         const std::uint32_t word = in.ReadUInt32();
+        if (word == 0) ++reader.zeroColourWords;
         read = Kit_RGB(static_cast<int>(word >> 24), static_cast<int>((word >> 16) & 0xFF),
                        static_cast<int>((word >> 8) & 0xFF), static_cast<int>(word & 0xFF));
     }

@@ -126,7 +126,9 @@ Kit_RGB g5r_cgr_read_colour(g5r_CgrReader& reader)
         reader.in.Skip(4);
         return colour;
     }
-    return FromRgbaWord(reader.in.ReadUInt32());
+    const std::uint32_t word = reader.in.ReadUInt32();
+    if (word == 0) ++reader.zeroColourWords;
+    return FromRgbaWord(word);
 }
 
 int g5r_cgr_skip_fixed_subrecord(g5r_CgrReader& reader)

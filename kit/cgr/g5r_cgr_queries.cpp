@@ -108,6 +108,7 @@ int g5r_cgr_read_node_for_query(g5r_CgrReader& reader, const Pcgrr::Cgr_node& no
         reader.ResetBits();
         reader.in.Seek(source.keys.empty() ? node.recordOffset : source.keys[0]);
         temporary->type = type;
+        reader.zeroColourWords = 0;
         RunDecoder(reader, type, temporary.get());
         if (type == 149) {
             g5r_ContainerStream* records = reader.Stream(52);
@@ -127,6 +128,19 @@ int g5r_cgr_read_node_for_query(g5r_CgrReader& reader, const Pcgrr::Cgr_node& no
                                              failure.what());
         return g5r_kCgrNotFound;
     }
+    if (reader.ColourMode() && reader.zeroColourWords > 0) {
+        // The node's colours were read from damaged bytes: none is taken,
+        // and the objects keep the colours their features give them.
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Warning, "CGR node", static_cast<std::uint64_t>(node.recordOffset), type,
+            std::to_string(reader.zeroColourWords) +
+                (reader.zeroColourWords == 1 ? " colour reads" : " colours read") +
+                " as black of no opacity, which CATIA does not write: the node's bytes are "
+                "damaged, and its colours are not taken");
+        reader.refusedColourKeys.insert(node.geometry->Key());
+        reader.colourMap.clear();
+        return g5r_kCgrNotFound;
+    }
     out = std::make_unique<g5r_CgrTree>(temporary);
     return 0;
 }
@@ -140,6 +154,7 @@ int g5r_cgr_query_node(g5r_CgrReader& reader, Pcgrr::Cgr_node* node, std::uint32
     if (!node || !node->geometry) return g5r_kCgrNotFound;
     const std::uint32_t key = node->geometry->Key();
     bool keyFlag = false;
+    if (kind <= 2 && reader.refusedColourKeys.count(key) != 0) return g5r_kCgrNotFound;
     if (kind <= 2) {
         if ((key != reader.colourMapKey && key != 0) || reader.colourMap.empty()) {
             reader.colourMapKey = key;

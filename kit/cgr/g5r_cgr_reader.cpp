@@ -69,6 +69,8 @@ void g5r_CgrReader::Reset()
     container = nullptr;
     ownsContainer = false;
     colourMapKey = 0;
+    zeroColourWords = 0;
+    refusedColourKeys.clear();
     pointTableKey = 0;
     offsetIndex.clear();
     geometryIndex.clear();

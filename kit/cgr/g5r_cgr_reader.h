@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +156,13 @@ public:
     g5r_Container* container = nullptr;
     bool ownsContainer = false;
     std::uint32_t colourMapKey = 0;
+    // Colour words read as zero since the count was last cleared: black of
+    // no opacity, which no tessellation of either corpus folder holds (every
+    // one of some 10,000 face colours is opaque or partly so). Zeroed bytes
+    // read as colours give it.
+    std::int32_t zeroColourWords = 0;
+    // Nodes whose colours were refused for that reason: not asked again.
+    std::set<std::uint32_t> refusedColourKeys;
     std::uint32_t pointTableKey = 0;
     std::map<std::uint32_t, g5r_CgrTree*> offsetIndex;
     std::map<std::uint32_t, g5r_CgrTree*> geometryIndex;

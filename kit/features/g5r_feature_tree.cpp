@@ -15,8 +15,11 @@
 #include "kit/features/g5r_input_collectors.h"
 #include "kit/features/g5r_spec_alias.h"
 #include "kit/features/g5r_spec_values.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
+#include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_stream_types.h"
 
 void g5r_FeatureTreeBuildState::reset() { *this = g5r_FeatureTreeBuildState{}; }
 
@@ -229,6 +232,24 @@ int g5r_feature_tree_collect_inputs()
 
 namespace {
 
+// Whether the document had a product stream that gives no name: there,
+// typed but not read, or one of its containers untyped (its entry in the
+// list of containers damaged). Documents built without one have none to
+// lose.
+bool ProductStreamLost()
+{
+    const g5r_Container* directory = g5r_container_get_current();
+    if (directory == nullptr) return false;
+    if (g5r_container_find_stream(directory, BLOCK_PROD_CONT) != nullptr) return true;
+    for (int i = 0; i < directory->Count(); ++i) {
+        const g5r_ContainerStream* stream = directory->At(i);
+        if (stream != nullptr && stream->streamType == BLOCK_NULL &&
+            stream->name.compare(0, 5, "Cont_") == 0)
+            return true;
+    }
+    return false;
+}
+
 // The root's name: the assembly's root alias (a part read inside a product
 // takes its instance's alias), else the part's unless it is
 // "catalogManager", else the document's file stem.
@@ -236,13 +257,26 @@ Kit_string RootName(const g5r_SpecObject* root)
 {
     Kit_string assembly;
     if (g5r_spec_features_info_asm(assembly) == 0 && assembly.len() > 0) return assembly;
+    // Every part keeps the name it shows (its part number) in its product
+    // stream; without it the name below is another object's, which is said.
+    const bool lost = ProductStreamLost();
+    const auto said = [lost](const Kit_string& name, const char* whose) {
+        if (!lost) return name;
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Warning, "product stream", 0, -1,
+            std::string("the part's name (its part number) does not read from its product "
+                        "stream: the part is named after ") +
+                whose + ", \"" + name.Utf8() + "\"");
+        return name;
+    };
     char16_t* text = nullptr;
     if (g5r_spec_get_alias_wide(root, text) != 0 && text != nullptr) {
         const std::u16string alias = text;
         st_free(text);
-        if (!alias.empty() && alias != u"catalogManager") return Kit_string(alias.c_str());
+        if (!alias.empty() && alias != u"catalogManager")
+            return said(Kit_string(alias.c_str()), "its part feature");
     }
-    return g5r_feature_tree_build_state().documentStem;
+    return said(g5r_feature_tree_build_state().documentStem, "its file");
 }
 
 }  // namespace

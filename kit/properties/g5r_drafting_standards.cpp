@@ -41,6 +41,17 @@ int g5r_read_drafting_standards()
             "the standard is read as far as " + std::to_string(state.standardRead.read) + " of " +
                 std::to_string(state.standardRead.declared) +
                 " records: " + state.standardRead.failure);
+    } else if (!state.standardRead.misplacedEnd.empty()) {
+        // What the standard holds after a damaged record (the level names
+        // and filters, the units, the dimension styles) may be other bytes
+        // read as values, or not there.
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Warning, "drafting standard", 0, -1,
+            "the " + std::to_string(state.standardRead.declared) +
+                " records do not read as the standard wrote them: " +
+                state.standardRead.misplacedEnd +
+                "; a record is damaged, and the level names, filters and styles after it are "
+                "left out or read wrong");
     }
     g5r_layers_read();
     g5r_read_numerical_display();

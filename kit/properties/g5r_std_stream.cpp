@@ -1,6 +1,7 @@
 #include "kit/properties/g5r_std_stream.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -199,6 +200,16 @@ int Depth(const Kit_string& name)
     return dots + 1;
 }
 
+std::string MisplacedEndText(std::size_t at, std::size_t size)
+{
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "the records end at 0x%zx, not where the stream's closing \"_END\" stands "
+                  "(0x%zx of its %zu bytes)",
+                  at, size >= 4 ? size - 4 : 0, size);
+    return text;
+}
+
 }  // namespace
 
 std::size_t g5r_std_seek_values(std::span<const std::uint8_t> stream)
@@ -231,6 +242,12 @@ g5r_StdReadResult g5r_std_read_records(std::span<const std::uint8_t> stream, std
             }
             g5r_std_tree_insert(root, std::move(node));
             ++result.read;
+        }
+        static constexpr std::string_view kEnd = "_END";
+        const std::span<const std::uint8_t> rest = stream.subspan(cursor.Offset());
+        if (!std::equal(rest.begin(), rest.end(), kEnd.begin(), kEnd.end(),
+                        [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); })) {
+            result.misplacedEnd = MisplacedEndText(cursor.Offset(), stream.size());
         }
     } catch (const Kit_ReadError& error) {
         result.failure = index < 0 ? std::string(error.what())

@@ -20,6 +20,11 @@ struct g5r_StdReadResult {
     // Empty unless the read stopped short of the declared count: the record,
     // the field and the offset where it broke.
     std::string failure;
+    // Empty when the declared records end where the stream's closing "_END"
+    // stands; else where they end instead. Records have no length of their
+    // own: one read through damaged bytes reads on with the bytes shifted,
+    // and ends elsewhere.
+    std::string misplacedEnd;
 };
 
 // The offset of the value section: where "_VAL" starts, else 0 (the first
@@ -29,5 +34,6 @@ std::size_t g5r_std_seek_values(std::span<const std::uint8_t> stream);
 // Reads the records of the value section at `start` into the tree under
 // root. A record is inserted only when it was read whole; a cut record ends
 // the read (records have no length of their own), keeping what came before.
+// Every real stream ends with "_END" right after its last record.
 g5r_StdReadResult g5r_std_read_records(std::span<const std::uint8_t> stream, std::size_t start,
                                        g5r_StdNode& root);

@@ -116,6 +116,7 @@ void V4Part::ReadEntityTable()
         const std::int16_t length = ReadInt16At(index_, offset + kRecordLengthAt);
         const std::int64_t span = static_cast<std::int64_t>(length) * Signed(kWordSize);
         if (span < static_cast<std::int64_t>(RecordSize(0)) || span > indexLength_ - offset) {
+            listDamaged_ = true;
             diagnostics_->Report(Kit_Severity::Error, "V4 index stream", offset, key,
                                  g5r_format("record length of %d words cannot lead to the next "
                                             "record inside the %u-byte index; the rest of the "
@@ -126,6 +127,7 @@ void V4Part::ReadEntityTable()
         try {
             ReadRecord(key, offset, length);
         } catch (const Kit_ReadError& error) {
+            listDamaged_ = true;
             diagnostics_->Report(Kit_Severity::Error, "V4 index stream", offset, key,
                                  std::string(error.what()) + "; record passed over");
         }
@@ -219,6 +221,7 @@ g5r_ContainerStream* V4Part::ReadEntityStream(G5r_V4Ent& entity, std::int32_t pa
     } catch (const Kit_ReadError& error) {
         const std::int64_t element = (static_cast<std::int64_t>(entity.dataAddress) - 1) *
                                      static_cast<std::int64_t>(kWordSize);
+        listDamaged_ = true;
         diagnostics_->Report(Kit_Severity::Error, "V4 data stream",
                              element < 0 ? 0 : static_cast<std::uint64_t>(element), entity.key,
                              std::string(error.what()) + "; entity read without its stream");
@@ -325,6 +328,14 @@ void V4Part::LinkContainerStreams()
         }
         const auto found = byLinkName.find(stream->name);
         if (found == byLinkName.end()) {
+            // Each container of a document has its entry in the list; one
+            // without (a damaged identifier there) has no type to be read by.
+            if (!listDamaged_ && stream->streamType == BLOCK_NULL) {
+                diagnostics_->Report(Kit_Severity::Warning, "V5 container", 0, stream->id,
+                                     "stream " + stream->name +
+                                         " has no entry in the document's list of containers: "
+                                         "its type is unknown and what it holds is not read");
+            }
             continue;
         }
         G5r_V4Ent& entity = *found->second;

@@ -91,6 +91,9 @@ private:
     std::uint32_t indexLength_ = 0;
     const G5r_V4Ent* top_ = nullptr;
     std::uint64_t embeddedBytes_ = 0;
+    // Set when a record of the list did not read (and was reported): the
+    // streams its entries stood for then lack their types for that reason.
+    bool listDamaged_ = false;
     Kit_Diagnostics* diagnostics_;
 };
 

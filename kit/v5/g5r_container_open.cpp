@@ -19,6 +19,7 @@
 #include "kit/v5/g5r_byte_source.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_container_layout.h"
+#include "kit/v5/g5r_doc_links.h"
 #include "kit/v5/g5r_stream_types.h"
 #include "kit/v5/g5r_v4_services.h"
 #include "kit/v5/g5r_v5_state.h"
@@ -142,6 +143,9 @@ std::unique_ptr<g5r_Container> g5r_V5File::Open()
     } catch (const g5r_ReadError& error) {
         Fail(kDamaged, error.what());
     }
+    // Said once the streams that remain have their types, so that what the
+    // lost ones held can be named.
+    ReportEntriesOffPlace();
     return std::move(directory_);
 }
 
@@ -229,7 +233,6 @@ void g5r_V5File::read_directory()
     for (int i = 0; i < count; ++i) {
         read_entry(i);
     }
-    ReportEntriesOffPlace();
 }
 
 // Every entry of a real table of contents carries its place as its id (184
@@ -246,12 +249,19 @@ void g5r_V5File::ReportEntriesOffPlace() const
         if (off++ == 0) first = i;
     }
     if (off == 0) return;
+    // Every document keeps its links (its feature catalogues first) in its
+    // document-property stream. Without them no feature has a kind, and the
+    // feature tree hides none of the construction geometry (sketch axes and
+    // the like), which then comes as geometry.
+    const bool linksLost =
+        g5r_container_find_stream(directory_.get(), BLOCK_CAT_DOCUMENT_PROPERTY) == nullptr;
     kit_reading_diagnostics().Report(
         Kit_Severity::Error, "V5 container", 0, first + 1,
         g5r_format("%d of the %d entries of the table of contents do not carry their place as "
                    "their id (the first: entry %d, id %d): the table is damaged, and the streams "
-                   "those entries stood for are lost",
-                   off, directory_->Count(), first + 1, directory_->At(first)->id));
+                   "those entries stood for are lost%s",
+                   off, directory_->Count(), first + 1, directory_->At(first)->id,
+                   linksLost ? g5r_kLinksLostConsequence : ""));
 }
 
 void g5r_V5File::read_entry(int index)

@@ -217,7 +217,9 @@ int g5r_read_doc_links(g5r_ContainerStream& stream, std::map<std::int32_t, g5r_D
         kit_reading_diagnostics().Report(
             Kit_Severity::Error, "document links", static_cast<std::uint64_t>(in.Offset()), -1,
             std::string(error.what()) +
-                "; the document's references to its catalogues and linked documents are lost");
+                "; the document's references to its catalogues and linked documents are lost: "
+                "no feature has its kind, and the construction geometry the feature tree hides "
+                "(sketch axes and the like) comes as geometry");
         return -1001;
     }
     return 0;

@@ -12,6 +12,14 @@
 
 class g5r_ContainerStream;
 
+// What losing the table does to a part, added to the report that says it
+// was lost: no feature has a kind then, and the feature tree cannot hide the
+// construction geometry.
+inline constexpr const char* g5r_kLinksLostConsequence =
+    ", the document's links to its feature catalogues among them: no feature has its kind, and "
+    "the construction geometry the feature tree hides (sketch axes and the like) comes as "
+    "geometry";
+
 // One link's text parsed into the linked document's name and kind
 // ("CATPart", "DocId", "CATUnloadable"; "KIT_UNKNOWN" with an empty name
 // when the text has no marker).

@@ -980,6 +980,18 @@ Kit_ErrorStatus CatiaV5Reader::ReadProductComponent(const Kit_string& name, Kit_
         }
     }
     if (!out) return kitNoError;
+    // Every instance a product lists carries its own name; one that does not
+    // read (a damaged attribute name or text) takes the name of what it
+    // links, which is another object's, and says so.
+    if (data.instanceName.empty()) {
+        const std::string given = out->GetName().Utf8();
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Warning, "product structure", 0, data.objectId,
+            "instance " + std::to_string(data.objectId) + " of " + current +
+                " has no instance name that reads: " +
+                (given.empty() ? std::string("it comes without one")
+                               : "it is named after what it links, \"" + given + "\""));
+    }
     g5r_ProductBuilder::SetWalkedAttributes(*out, data, component, placed);
     AddExtensionProperties(*out, data);
     RegisterComponentUuid(out);

@@ -31,6 +31,7 @@ std::string FileName(const std::string& path)
 
 void ShowTree(const std::shared_ptr<CCat5ConsTree>& tree)
 {
+    if (tree->root) cat5_MakeTreeTextValid(*tree->root);
     tree->SaveToFile();
     cat_FillCatiaTreePage(std::make_shared<const std::string>(tree->WriteXml()));
 }
@@ -294,7 +295,8 @@ void Cat5ComponentTreeImporter::PreparePart(const Kit_SmartPtr<Kit_Component>& c
         }
         state.part_level = level;
         if (level == next_part_level) {
-            set_levname(level, cat5_Text(component->GetName()).c_str());
+            set_levname(level,
+                        cat5_ShownText(cat5_Text(component->GetName()), "the level name").c_str());
             ++next_part_level;
             while (next_part_level == s.axis_level || next_part_level == s.planes_level ||
                    next_part_level == s.features_level) {

@@ -74,8 +74,10 @@ std::string Format(const char* format, va_list args)
 }
 
 // Writes the line once formatted; a '%' in it is never read again.
-int WriteLine(const char* prefix, const std::string& message)
+int WriteLine(const char* prefix, const std::string& text)
 {
+    // Messages name objects of the document, whose bytes need not be UTF-8.
+    const std::string message = cat5_ValidUtf8(text);
     Cat5LogState& state = cat5_log_state();
     state.has_entries = true;
     const bool error = std::strcmp(prefix, "Error: ") == 0;
@@ -193,7 +195,7 @@ std::string cat5_LogReaderReports(bool count_read_errors)
     std::string first_report;
     for (const Kit_Diagnostic& report : reports.Kept()) {
         // The line's own prefix says the severity.
-        std::string text = Kit_Diagnostics::Format(report);
+        std::string text = cat5_ValidUtf8(Kit_Diagnostics::Format(report));
         text.erase(0, text.find(": ") + 2);
         ++state.reader_reports;
         if (first_report.empty()) first_report = text;
@@ -203,7 +205,7 @@ std::string cat5_LogReaderReports(bool count_read_errors)
         if (tree_lost) {
             cat5_LogError("V5 reader - %s", text.c_str());
             if (count_read_errors && state.trees_not_read++ == 0)
-                state.first_tree_not_read = report.message;
+                state.first_tree_not_read = cat5_ValidUtf8(report.message);
         } else if (report.severity == Kit_Severity::Error) {
             cat5_LogError("V5 reader - %s", text.c_str());
             if (count_read_errors && state.read_errors++ == 0) state.first_read_error = text;

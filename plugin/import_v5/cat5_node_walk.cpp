@@ -387,7 +387,7 @@ void Cat5NodeImporter::OnLayerInfos(const Kit_SmartPtr<Kit_Node>& node)
         get_levname(level, existing, 259);
         const std::string text = existing;
         if (text.find_first_not_of(" \t") != std::string::npos) continue;
-        set_levname(level, cat5_Text(name).c_str());
+        set_levname(level, cat5_ShownText(cat5_Text(name), "the level name").c_str());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "plugin/import_v5/cat5_import_driver.h"
 #include "plugin/import_v5/cat5_import_state.h"
 #include "plugin/import_v5/cat5_log.h"
+#include "plugin/import_v5/cat5_text.h"
 #include "plugin/import_v5/cat5_mbd_addin.h"
 #include "plugin/import_v5/cat5_mbd_import.h"
 #include "plugin/shell/read_driver_hooks.h"
@@ -86,12 +87,15 @@ const bool kRegistered = [] {
         return g5r_file_get_release(path, release) == kitNoError;
     };
     hooks.why_no_release = cat5_WhyNoRelease;
+    // What the line says is written out: valid UTF-8 whatever the
+    // document's bytes were.
     hooks.last_error = [] {
-        return hook_state().failure.empty() ? cat5_LastOpenError() : hook_state().failure;
+        return cat5_ValidUtf8(hook_state().failure.empty() ? cat5_LastOpenError()
+                                                           : hook_state().failure);
     };
-    hooks.problems = cat5_ProblemsText;
+    hooks.problems = [] { return cat5_ValidUtf8(cat5_ProblemsText()); };
     hooks.faces_not_imported = [] { return cat5_log_state().faces_not_imported; };
-    hooks.shortfall = cat5_ShortfallText;
+    hooks.shortfall = [] { return cat5_ValidUtf8(cat5_ShortfallText()); };
     hooks.handed_over = cat5_HandedOverText;
     hooks.describe_drawing = [](const std::string& path, std::string* why) {
         int sheets = 0, views = 0;

@@ -98,7 +98,7 @@ std::vector<std::uint8_t> WriteStdStream(const std::vector<StdRecord>& records,
         out.U32(1);
         WriteValues(out, record.values);
     }
-    out.Text("_ENDM");
+    out.Text("_END");
     return out.Take();
 }
 

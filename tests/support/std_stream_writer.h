@@ -49,7 +49,7 @@ struct StdStreamLayout {
 };
 
 // Bytes before "_VAL" (a defaults section the reader passes over), "_VAL",
-// the record count, the records and the trailing "_ENDM" block.
+// the record count, the records and the closing "_END".
 std::vector<std::uint8_t> WriteStdStream(const std::vector<StdRecord>& records,
                                          StdStreamLayout* layout = nullptr);
 

@@ -103,6 +103,39 @@ TEST_F(CgrQueriesTest, DamagedNodeIsReportedAndTheNextQueryGoesOn)
     EXPECT_EQ(Colour(40, 999, colour), g5r_kCgrNotFound);
 }
 
+// A colour word of zero (black of no opacity) is not a colour CATIA writes
+// (none of some 10,000 face colours of the corpus is): zeroed bytes read as
+// colours. None of that node's colours is taken, said once; the other node
+// answers.
+TEST(CgrZeroColours, ANodeWithZeroColourWordsGivesNoColours)
+{
+    kit_reading_diagnostics().Clear();
+    rivu_test::CgrTestScene scene = TwoBoxes();
+    scene.bodies[1].faces[2].rgba = 0;
+    const rivu_test::CgrTestStreams streams = rivu_test::WriteCgrStreams(scene);
+    ASSERT_EQ(rivu_test::ReadCgrStreamSet(rivu_test::CgrStreamSetOf(scene)), 0);
+    const auto colourOf = [](std::uint32_t current, std::uint32_t id, Kit_RGB& colour) {
+        g5r_cgm_set_current_object(static_cast<std::int32_t>(current));
+        return g5r_cgr_get_node_items2(&id, colour);
+    };
+    Kit_RGB colour;
+    for (const std::uint32_t face : {501u, 503u, 501u}) {
+        SCOPED_TRACE(face);
+        EXPECT_EQ(colourOf(500, face, colour), g5r_kCgrNotFound);
+        EXPECT_TRUE(colour.IsUnset());
+    }
+    ASSERT_EQ(kit_reading_diagnostics().Kept().size(), 1u);
+    const Kit_Diagnostic& report = kit_reading_diagnostics().Kept()[0];
+    EXPECT_EQ(report.severity, Kit_Severity::Warning);
+    EXPECT_EQ(report.offset, streams.nodeOffsets[1]);
+    EXPECT_EQ(report.message, "1 colour reads as black of no opacity, which CATIA does not write: "
+                              "the node's bytes are damaged, and its colours are not taken");
+    ASSERT_EQ(colourOf(40, 42, colour), 0);
+    EXPECT_EQ(colour, Kit_RGB(0x11, 0x22, 0x33, 0x44));
+    g5r_cgr_state().reset();
+    kit_reading_diagnostics().Clear();
+}
+
 TEST_F(CgrQueriesTest, EdgePointsAndCurveType)
 {
     g5r_cgm_set_current_object(40);

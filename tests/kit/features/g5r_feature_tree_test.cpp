@@ -16,6 +16,7 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_stream_types.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/kit/features/main_spec_document.h"
 #include "tests/kit/spec/fake_cgm_table.h"
@@ -191,6 +192,52 @@ TEST_F(FeatureTreeTest, BodyWithPadPocketAndFilletGivesTreeNamesAndKinds)
     EXPECT_EQ(NodeOf(planes[0]).IsLineKind(), 0);
     EXPECT_EQ(g5r_feature_tree_build_state().mainToolId, body->objectId);
     EXPECT_EQ(g5r_feature_tree_build_state().referencePlaneIds[2], planes[2]->objectId);
+}
+
+// A part shows the name its product stream gives. Where the document had
+// one that gives none (there but not read, or untyped by a damaged list of
+// containers), the part feature's name stands in and that is said; a part
+// built without a product stream has none to lose.
+TEST_F(FeatureTreeTest, APartWhoseProductStreamGivesNoNameSaysWhichNameItTakes)
+{
+    struct Case {
+        const char* what;
+        const char* stream;  // null: no container at all
+        std::int32_t type;
+        bool said;
+    };
+    const Case cases[] = {
+        {"no container", nullptr, 0, false},
+        {"no product stream", "Cont_0_1_2_3", 15, false},
+        {"a product stream that does not read", "Cont_0_1_2_4", BLOCK_PROD_CONT, true},
+        {"a container stream without a type", "Cont_0_1_2_5", BLOCK_NULL, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.stream != nullptr) {
+            auto directory = g5r_container_new(0);
+            std::vector<std::uint8_t> bytes{1, 2, 3, 4};
+            g5r_ContainerStream& stream = directory->AddStream(c.stream, std::move(bytes));
+            if (c.type != BLOCK_NULL) stream.InitForType(c.type, -1, *directory);
+            g5r_container_set_current(std::move(directory));
+        }
+        kit_reading_diagnostics().Clear();
+        g5r_feature_tree_delete(root);
+        root = nullptr;
+        Build();
+        EXPECT_EQ(Name(root), u"Bracket");
+        std::vector<std::string> said;
+        for (const Kit_Diagnostic& d : kit_reading_diagnostics().Kept()) {
+            if (d.stream == "product stream") said.push_back(d.message);
+        }
+        ASSERT_EQ(said.size(), c.said ? 1u : 0u);
+        if (c.said) {
+            EXPECT_NE(said[0].find("named after its part feature, \"Bracket\""), std::string::npos)
+                << said[0];
+        }
+        g5r_container_free_all();
+    }
+    kit_reading_diagnostics().Clear();
 }
 
 TEST_F(FeatureTreeTest, EachFeatureAbsorbsThePreviousOne)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ const std::vector<std::uint8_t> kRealBytes = {
     1, 6, 0, 0, 0, 'N', 'u', 'm', 'b', 'e', 'r', 1, 0, 0, 0, 0, 3, 1, 0, 0, 0, 7, 0, 0, 0,
     1, 4, 0, 0, 0, 'N', 'a', 'm', 'e', 1, 0, 0, 0, 0, 18, 1, 0, 0, 0, 7, 0, 0, 0, 'G', 'e', 'n',
     'e', 'r', 'a', 'l',
+    '_', 'E', 'N', 'D',  // right after the last record
 };
 
 TEST(StdStreamTest, RealRecordsBecomeNodesUnderTheirDottedPaths)
@@ -60,6 +62,7 @@ TEST(StdStreamTest, RealRecordsBecomeNodesUnderTheirDottedPaths)
     EXPECT_EQ(result.declared, 2);
     EXPECT_EQ(result.read, 2);
     EXPECT_TRUE(result.failure.empty()) << result.failure;
+    EXPECT_TRUE(result.misplacedEnd.empty()) << result.misplacedEnd;
 
     const g5r_StdNode* filter = At(root.get(), {"CATStdLayersAndFilters", "Current", "Filter"});
     ASSERT_NE(filter, nullptr);
@@ -155,7 +158,7 @@ TEST(StdStreamTest, EveryCutKeepsTheWholeRecordsBeforeIt)
     const auto bytes = rivu_test::WriteStdStream(
         rivu_test::StdLayersRecords({{0, "General"}, {3, "Holes"}}, {{"All", "*"}}, 3, "All"),
         &layout);
-    const std::size_t end = bytes.size() - 5;  // before "_ENDM"
+    const std::size_t end = bytes.size() - 4;  // before "_END"
     std::vector<std::size_t> ends(layout.records.begin() + 1, layout.records.end());
     ends.push_back(end);
     for (std::size_t cut = layout.valueSection + 8; cut < end; ++cut) {
@@ -167,6 +170,57 @@ TEST(StdStreamTest, EveryCutKeepsTheWholeRecordsBeforeIt)
             std::count_if(ends.begin(), ends.end(), [cut](std::size_t e) { return e <= cut; });
         EXPECT_EQ(result.read, whole);
         EXPECT_NE(result.failure.find("drafting standard stream"), std::string::npos);
+    }
+}
+
+// Records have no length of their own: a zeroed length inside one (here
+// each record's name length) reads the bytes after it shifted, and the
+// records then end away from the closing "_END", or run out of bytes. A
+// whole stream is not told.
+TEST(StdStreamTest, RecordsThatDoNotEndAtTheClosingTagAreTold)
+{
+    rivu_test::StdStreamLayout layout;
+    const auto bytes = rivu_test::WriteStdStream(
+        rivu_test::StdLayersRecords({{0, "General"}, {3, "Holes"}, {4, "Axes"}}, {{"All", "*"}},
+                                    3, "All"),
+        &layout);
+    g5r_StdReadResult whole;
+    Read(bytes, whole);
+    ASSERT_TRUE(whole.failure.empty()) << whole.failure;
+    EXPECT_TRUE(whole.misplacedEnd.empty()) << whole.misplacedEnd;
+    for (const std::size_t at : layout.records) {
+        SCOPED_TRACE(at);
+        std::vector<std::uint8_t> damaged = bytes;
+        std::fill_n(damaged.begin() + static_cast<long>(at), 4, 0);
+        g5r_StdReadResult result;
+        Read(damaged, result);
+        // Either the read ran out of bytes (said as it was) or it ended
+        // elsewhere: never a whole read.
+        EXPECT_NE(result.failure.empty(), result.misplacedEnd.empty());
+    }
+    // A zeroed block, as in a damaged copy: each record read from zeros
+    // takes 15 bytes and holds nothing, and the declared count runs out
+    // inside the block. The layer names after it are not there.
+    std::vector<std::uint8_t> zeroed = bytes;
+    std::fill(zeroed.begin() + static_cast<long>(layout.records[1]), zeroed.end() - 4, 0);
+    g5r_StdReadResult result;
+    const auto root = Read(zeroed, result);
+    EXPECT_TRUE(result.failure.empty()) << result.failure;
+    EXPECT_EQ(result.read, result.declared);
+    EXPECT_EQ(At(root.get(), {"CATStdLayersAndFilters", "Layers"}), nullptr);
+    const std::size_t cursor = layout.records[1] + 15 * static_cast<std::size_t>(result.declared - 1);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "the records end at 0x%zx, not where", cursor);
+    EXPECT_EQ(result.misplacedEnd.rfind(expected, 0), 0u) << result.misplacedEnd;
+    // Bytes after "_END", or none where it stands, are told too.
+    std::vector<std::uint8_t> longer = bytes;
+    longer.push_back(0);
+    std::vector<std::uint8_t> shorter(bytes.begin(), bytes.end() - 4);
+    for (const auto* stream : {&longer, &shorter}) {
+        g5r_StdReadResult other;
+        Read(*stream, other);
+        EXPECT_TRUE(other.failure.empty()) << other.failure;
+        EXPECT_FALSE(other.misplacedEnd.empty());
     }
 }
 

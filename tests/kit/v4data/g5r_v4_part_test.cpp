@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -281,6 +283,40 @@ TEST_F(V4PartTest, DamagedRecordsAndElementsAreReportedAndPassedOver)
             EXPECT_EQ(first.offset, *c.offset);
         }
         EXPECT_EQ(first.message.rfind(c.message, 0), 0u) << first.message;
+        g5r_container_free_all();
+    }
+}
+
+// A container whose identifier in the list of containers is damaged has
+// no entry there: its stream keeps no type, and that is said, naming it. A
+// list that reads whole names every container, and says nothing.
+TEST_F(V4PartTest, AContainerStreamWithoutAnEntryInTheListIsReported)
+{
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged);
+        kit_reading_diagnostics().Clear();
+        std::vector<V5TestEntry> entries = V5DocumentEntries(TypicalPart());
+        if (damaged) {
+            std::vector<std::uint8_t>& data = StreamOf(entries, "Data");
+            const std::array<std::uint8_t, 16> uuid = Uuid(0xc1b);
+            const auto at = std::search(data.begin(), data.end(), uuid.begin(), uuid.end());
+            ASSERT_NE(at, data.end());
+            at[15] ^= 0xFF;
+        }
+        ASSERT_EQ(g5r_container_open_memory(WriteV5Container(2, entries).bytes, 1), 0)
+            << g5r_container_last_error();
+        ASSERT_NE(g5r_v4_part_get(), nullptr);
+        const g5r_ContainerStream* product = Named("Cont_123456_12c_5eb81c33_c1b");
+        ASSERT_NE(product, nullptr);
+        EXPECT_EQ(product->streamType, damaged ? BLOCK_NULL : BLOCK_PROD_CONT);
+        const Kit_Diagnostics& diagnostics = kit_reading_diagnostics();
+        ASSERT_EQ(diagnostics.Count(), damaged ? 1u : 0u);
+        if (damaged) {
+            EXPECT_EQ(diagnostics.Kept()[0].record, product->id);
+            EXPECT_EQ(diagnostics.Kept()[0].message,
+                      "stream Cont_123456_12c_5eb81c33_c1b has no entry in the document's list of "
+                      "containers: its type is unknown and what it holds is not read");
+        }
         g5r_container_free_all();
     }
 }

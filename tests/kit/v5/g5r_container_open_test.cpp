@@ -196,6 +196,42 @@ TEST_F(ContainerOpenTest, EntriesWhoseIdsAreNotTheirPlacesAreAnError)
     kit_reading_diagnostics().Clear();
 }
 
+// Every document keeps its links (its feature catalogues first) in its
+// document-property stream: when the damaged entries took it, the report
+// says what follows (no feature has its kind, construction geometry comes),
+// and when it is still there it says nothing of it.
+TEST_F(ContainerOpenTest, ADamagedTableThatLostTheLinkTableSaysWhatFollows)
+{
+    for (const bool lost : {false, true}) {
+        SCOPED_TRACE(lost);
+        g5r_v5_state().reset();
+        kit_reading_diagnostics().Clear();
+        std::vector<V5TestEntry> entries = SmallDirectory();
+        entries[3].name = "\x03" "CATDocumentProperty";
+        // A zeroed entry: no id, no name.
+        V5TestEntry& zeroed = entries[lost ? 3 : 2];
+        zeroed.id = 0;
+        zeroed.name.clear();
+        ASSERT_EQ(g5r_container_open_memory(WriteV5Container(2, entries).bytes, g5r_kOpenFile), 0)
+            << g5r_container_last_error();
+        std::vector<std::string> errors;
+        for (const Kit_Diagnostic& report : kit_reading_diagnostics().Kept()) {
+            if (report.severity == Kit_Severity::Error) errors.push_back(report.message);
+        }
+        ASSERT_EQ(errors.size(), 1u);
+        const std::string consequence =
+            "the streams those entries stood for are lost, the document's links to its feature "
+            "catalogues among them: no feature has its kind, and the construction geometry the "
+            "feature tree hides (sketch axes and the like) comes as geometry";
+        EXPECT_EQ(errors[0].find(consequence) != std::string::npos, lost) << errors[0];
+        const std::string end = "stood for are lost";
+        if (!lost) {
+            EXPECT_EQ(errors[0].rfind(end), errors[0].size() - end.size()) << errors[0];
+        }
+    }
+    kit_reading_diagnostics().Clear();
+}
+
 TEST_F(ContainerOpenTest, OpensFromAFileAndAWholeFileAsOneStream)
 {
     const V5Image image = WriteV5Container(4, SmallDirectory());

@@ -172,6 +172,12 @@ TEST_F(DocLinkStreamTest, ADamagedTableIsRefusedAsAnError)
         EXPECT_EQ(kept[0].severity, Kit_Severity::Error);
         EXPECT_EQ(kept[0].stream, "document links");
         EXPECT_NE(kept[0].message.find(c.reason), std::string::npos) << kept[0].message;
+        // What a part read without them shows is said with it.
+        EXPECT_NE(kept[0].message.find("no feature has its kind, and the construction geometry "
+                                       "the feature tree hides (sketch axes and the like) comes "
+                                       "as geometry"),
+                  std::string::npos)
+            << kept[0].message;
     }
     kit_reading_diagnostics().Clear();
 }

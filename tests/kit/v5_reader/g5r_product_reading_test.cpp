@@ -164,6 +164,34 @@ TEST_F(ProductReadingTest, StoredInstancesArePlacedAndShareOnePrototype)
     EXPECT_NE(kit_reading_diagnostics().FirstInstanceLeftOut().find("Stray.1"), std::string::npos);
 }
 
+// An instance whose own name does not read takes the name of what it
+// links, which is another object's: said, naming the instance; an instance
+// with its name says nothing.
+TEST_F(ProductReadingTest, AnInstanceWithoutItsNameSaysWhichNameItTakes)
+{
+    folder.Write("Wheel.CATPart", rivu_test::WriteV5Part(rivu_test::CubePart()));
+    const std::vector<rivu_test::V5ProductInstance> instances{{0, "Wheel.1"}, {0, ""}};
+    const std::string path = folder.Write(
+        "Car.CATProduct", rivu_test::WriteV5Product({"C:\\work\\Wheel.CATPart"}, instances));
+    kit_reading_diagnostics().Clear();
+    ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+    const Kit_SmartPtr<Kit_Component> product = Child(document->GetRootComponent(), 0);
+    ASSERT_TRUE(product);
+    ASSERT_EQ(product->GetNumChildren(), 2);
+    EXPECT_EQ(Child(product, 0)->GetInstanceName(), Kit_string("Wheel.1"));
+    EXPECT_EQ(Child(product, 1)->GetInstanceName(), Kit_string("Wheel"));
+    std::vector<std::string> said;
+    for (const Kit_Diagnostic& d : kit_reading_diagnostics().Kept()) {
+        if (d.message.find("instance name") != std::string::npos) said.push_back(d.message);
+    }
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("has no instance name that reads: it is named after what it links, "
+                          "\"Wheel\""),
+              std::string::npos)
+        << said[0];
+    EXPECT_NE(said[0].find("Car.CATProduct"), std::string::npos) << said[0];
+}
+
 TEST_F(ProductReadingTest, ProductLinkingItselfIsCut)
 {
     const std::string path =

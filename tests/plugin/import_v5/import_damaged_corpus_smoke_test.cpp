@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <regex>
@@ -315,6 +316,110 @@ TEST_F(ImportDamagedCorpus, EveryDamagedCopySaysWhatDidNotCome)
         "its undamaged import (%s)\n",
         read, whole + partial + refused, whole, silent, partial, refused, slowest,
         slowest_copy.c_str());
+}
+
+// Damages met on real files where a copy came with another name, level or
+// colour than the intact file and said nothing: each one now says what the
+// damaged value became (or that it was left out), in the log and so on the
+// import's line. A file absent from the corpus folders is passed over.
+struct NamedDamage {
+    const char* file;  // below a corpus folder
+    const char* damage;
+    std::function<void(Bytes&)> apply;
+    const char* said;  // in the log
+};
+
+std::function<void(Bytes&)> Flip(std::size_t at)
+{
+    return [at](Bytes& bytes) { bytes.at(at) ^= 0xFF; };
+}
+
+std::function<void(Bytes&)> Zero(std::size_t at, std::size_t size)
+{
+    return [at, size](Bytes& bytes) {
+        std::fill(bytes.begin() + static_cast<long>(at),
+                  bytes.begin() + static_cast<long>(std::min(bytes.size(), at + size)), 0);
+    };
+}
+
+std::function<void(Bytes&)> ZeroSecondHalfOfTheTableOfContents()
+{
+    return [](Bytes& bytes) {
+        const std::uint32_t toc = BigEndian32(bytes, g5r_layout::kTocPositionOffset);
+        const std::uint32_t length = BigEndian32(bytes, g5r_layout::kTocLengthOffset);
+        const std::size_t end = std::min<std::size_t>(bytes.size(), std::size_t{toc} + length);
+        std::fill(bytes.begin() + static_cast<long>(toc + (end - toc) / 2),
+                  bytes.begin() + static_cast<long>(end), 0);
+    };
+}
+
+const std::vector<NamedDamage>& NamedDamages()
+{
+    static const std::vector<NamedDamage> damages = {
+        // The container list's entry of the product container: the stream
+        // has no type, and the part took its part feature's name.
+        {"BruderJarck__Huenerstall/cad/conterweight.CATPart", "byte 0x920 flipped", Flip(0x920),
+         "the part is named after its part feature, \"Part20\""},
+        // A string length of the product stream.
+        {"BruderJarck__Huenerstall/cad/conterweight.CATPart", "byte 0xd0b flipped", Flip(0xd0b),
+         "the part is named after its part feature, \"Part20\""},
+        // The attribute name "_InstanceName": three instances took the names
+        // of the parts they link.
+        {"glorymanu__macroprocessor/CAD/Product1.CATProduct", "byte 0x283f flipped", Flip(0x283f),
+         "has no instance name that reads: it is named after what it links, \"controller\""},
+        // The drafting standard's thread tables: the layer records after
+        // them did not read.
+        {"glorymanu__macroprocessor/CAD/controller.CATPart", "1 KB zeroed at 0x4f6b9",
+         Zero(0x4f6b9, 1024), "the 10 records do not read as the standard wrote them"},
+        // Tessellation colour records read from zeros: every face blue.
+        {"Arjun-Posarajah__MECH-2230-Advanced-Engineering-Design/Midterm Practice/HW3.CATPart",
+         "4 KB zeroed at 0x1f000", Zero(0x1f000, 4096),
+         "32 colours read as black of no opacity"},
+        {"SUNDARAKRISHNAN-G__CATIA-MULTICYLINDER_ENGINE/connecting rod cap.CATPart",
+         "4 KB zeroed at 0x30000", Zero(0x30000, 4096), "30 colours read as black of no opacity"},
+        // The link table lost with the table of contents: construction
+        // geometry came as geometry (73 entities of 59).
+        {"glorymanu__macroprocessor/CAD/mg996REF+0.1.CATPart",
+         "second half of the table of contents zeroed", ZeroSecondHalfOfTheTableOfContents(),
+         "the construction geometry the feature tree hides (sketch axes and the like) comes as "
+         "geometry"},
+    };
+    return damages;
+}
+
+TEST_F(ImportDamagedCorpus, NamedDamagesSayWhatTheValueBecame)
+{
+    GetMainSettings()->append_new_log = 0;
+    int read = 0;
+    for (const NamedDamage& damage : NamedDamages()) {
+        fs::path file;
+        for (const std::string& directory : rivu_test::CorpusDirectories()) {
+            if (fs::exists(fs::path(directory) / damage.file)) file = fs::path(directory) / damage.file;
+        }
+        if (file.empty()) continue;
+        SCOPED_TRACE(std::string(damage.file) + ", " + damage.damage);
+        ++read;
+        // The copy sits among copies of its neighbours, which a product
+        // links (a link is not followed through a symbolic link).
+        const fs::path home = folder.path() / "named" / std::to_string(read);
+        fs::create_directories(home);
+        for (const auto& neighbour : fs::directory_iterator(file.parent_path())) {
+            if (neighbour.is_regular_file() && neighbour.path() != file) {
+                fs::copy_file(neighbour.path(), home / neighbour.path().filename());
+            }
+        }
+        Bytes bytes = ReadBytes(file);
+        damage.apply(bytes);
+        const fs::path copy = home / file.filename();
+        std::ofstream(copy, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        const Outcome outcome = Import(copy);
+        EXPECT_NE(outcome.log.find(damage.said), std::string::npos) << outcome.log;
+        // The import's line says there is something in the log.
+        EXPECT_FALSE(outcome.reason.empty() && outcome.shortfall.empty());
+    }
+    if (read == 0) GTEST_SKIP() << "none of the damaged files is in the corpus folders";
 }
 
 }  // namespace
