@@ -976,10 +976,10 @@ TEST_F(Rivuduzod, ImportLineSaysWhatDidNotCome)
         << log.out;
 }
 
-// The first file of an import replaces what the document held, as File
-// Open does: its line says how many entities went, and the document keeps
-// only what came. The files after it join it; a file that is not read
-// changes nothing on disk.
+// The first file of an import that brings something replaces what the
+// document held, as File Open does: its line says how many entities went,
+// and the document keeps only what came. The files after it join it; a file
+// that is not read, or brings nothing, leaves the document as it was.
 TEST_F(Rivuduzod, ImportIntoADocumentSaysItReplacedItsEntities)
 {
     const std::vector<std::uint8_t> cube = rivu_test::WriteV5Part(rivu_test::CubePart());
@@ -1011,13 +1011,59 @@ TEST_F(Rivuduzod, ImportIntoADocumentSaysItReplacedItsEntities)
     EXPECT_EQ(run.out.rfind(broken.string() + ": not imported: ", 0), 0u) << run.out;
     EXPECT_EQ(run.out.find("replaced"), std::string::npos) << run.out;
     EXPECT_NE(Start({"contents", "--doc", doc.string()}).out.find("6 surfaces"), std::string::npos);
-    // Nothing came in their place: the document is saved without them.
-    run = Start({"import", nothing.string(), "--doc", doc.string()});
+    // Nothing came: the document is neither emptied nor saved again.
+    const std::string bytes = ReadFile(doc);
+    const auto written = fs::last_write_time(doc);
+    const std::string nothing_line =
+        nothing.string() + ": nothing imported: the document holds no geometry the import takes\n";
+    run = Start({"import", nothing.string(), broken.string(), "--doc", doc.string()});
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.out, nothing.string() +
-                           ": nothing imported: the document holds no geometry the import "
-                           "takes; the document's 6 entities deleted\n");
-    EXPECT_EQ(Start({"contents", "--doc", doc.string()}).out.find("6 surfaces"), std::string::npos);
+    EXPECT_EQ(run.out.rfind(nothing_line, 0), 0u) << run.out;
+    EXPECT_EQ(ReadFile(doc), bytes);
+    EXPECT_EQ(fs::last_write_time(doc), written);
+    // The first file that brings something is the one that replaces.
+    run = Start({"import", nothing.string(), part.string(), part.string(), "--doc", doc.string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, nothing_line + part.string() + ": " + six +
+                           "; replaced the document's 6 entities\n" + part.string() + ": " + six +
+                           "\n");
+    EXPECT_NE(Start({"contents", "--doc", doc.string()}).out.find("12 surfaces"),
+              std::string::npos);
+}
+
+// A data folder the reader cannot write its work files into is named with
+// what could not be made there; the file read is not blamed.
+TEST_F(Rivuduzod, AnUnwritableDataFolderIsNamed)
+{
+    const std::vector<std::uint8_t> cube = rivu_test::WriteV5Part(rivu_test::CubePart());
+    const fs::path part = DataHome() / "cube.CATPart";
+    WriteFile(part, std::string(cube.begin(), cube.end()));
+    const fs::path blocked = DataHome() / "blocked";
+    const fs::path data = DataHome() / "made" / "Quilvane";
+    fs::create_directories(blocked);
+    fs::create_directories(data);
+    fs::permissions(blocked, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string denied = std::strerror(EACCES);
+    struct Case {
+        fs::path home;
+        std::string said;
+    };
+    const Case cases[] = {
+        {blocked, "the data folder " + (blocked / "Quilvane").string() + "/ could not be made: " +
+                      denied},
+        {data.parent_path(), "the data folder " + data.string() +
+                                 "/ cannot be written: the reader's work folder " +
+                                 (data / "tmp").string() + " could not be made: " + denied},
+    };
+    without_file_override_ = true;
+    for (const Case& c : cases) {
+        const Outcome run =
+            Start({"import", part.string(), "--doc", (DataHome() / "d.rvd").string()}, c.home);
+        if (run.status == kCannotDropOverride) GTEST_SKIP() << "root keeps its file access";
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(run.out, part.string() + ": not imported: " + c.said + "\n");
+    }
 }
 
 // A document the system does not let the program write (a file-size limit
