@@ -125,7 +125,7 @@ TEST_F(BatchConversion, ConvertsEveryReadablePartAndSaysWhyTheOthersAreNot)
 
     cat_ReadMultiFiles();
 
-    ASSERT_EQ(heard.size(), 7u);
+    ASSERT_EQ(heard.size(), 6u);
     const std::vector<std::string> converted = {"a18.CATPart", "b21.CATPart", "c30.catpart"};
     for (std::size_t i = 0; i < converted.size(); ++i) {
         SCOPED_TRACE(converted[i]);
@@ -137,7 +137,6 @@ TEST_F(BatchConversion, ConvertsEveryReadablePartAndSaysWhyTheOthersAreNot)
         {"d5.CATPart", "release R5 cannot be read"},
         {"damaged.CATPart", "not a readable CATIA V5 document: not a V5 container"},
         {"empty.CATPart", "not a readable CATIA V5 document"},
-        {"notes.txt", "not a CATIA V4 file, or CATIA V4 support is not installed"},
     };
     for (std::size_t i = 0; i < refused.size(); ++i) {
         const Heard& file = heard[converted.size() + i];
@@ -147,6 +146,12 @@ TEST_F(BatchConversion, ConvertsEveryReadablePartAndSaysWhyTheOthersAreNot)
         EXPECT_EQ(file.output, "");
     }
     EXPECT_EQ(Outputs(), (std::vector<std::string>{"a18.rvd", "b21.rvd", "c30.rvd"}));
+    // What no batch of parts takes is passed over, each with its reason.
+    char passed[256] = {};
+    EXPECT_EQ(cat_GetBatchPassedOver(passed, sizeof passed), 2);
+    EXPECT_STREQ(passed,
+                 "1 file (products: a batch of assemblies takes them): asm.CATProduct; 1 file (not "
+                 "CATIA documents): notes.txt");
     std::string why;
     ASSERT_TRUE(load_document((Target() + "/b21.rvd").c_str(), &why)) << why;
     EXPECT_FALSE(mc_IsDataBaseEmpty());
