@@ -85,34 +85,50 @@ private:
     int index_ = 0;
 };
 
-// The settings a run changes for its length, put back when it ends.
+// The settings a run changes for its length, put back when it ends. They
+// are the run's, not the user's: taken as what the file holds too, so that
+// no save of the run writes them, and a run that is stopped leaves the
+// user's values on disk.
 class RunOverrides {
 public:
-    RunOverrides()
-        : append_(GetMainSettings()->append_new_log),
-          degraded_(GetReadV5Settings()->solid_degraded_mode),
-          beep_(GetMainSettings()->beep_after_operation)
+    RunOverrides() : kept_(Values(settings_state())), kept_on_file_(settings_state().on_file)
     {
-        GetMainSettings()->append_new_log = 1;
-        GetReadV5Settings()->solid_degraded_mode = SDM_IMPORT_SOLID_FACES;
-        GetMainSettings()->beep_after_operation = 0;
+        SettingsState& state = settings_state();
+        Override(state);
+        Override(state.on_file);
     }
-    // Each import writes the settings file with the run's values; the file
-    // gets the user's back too, not only the blocks.
     ~RunOverrides()
     {
-        GetMainSettings()->beep_after_operation = beep_;
-        GetReadV5Settings()->solid_degraded_mode = degraded_;
-        GetMainSettings()->append_new_log = append_;
-        SaveSettingsFile();
+        SettingsState& state = settings_state();
+        Apply(kept_, state);
+        Apply(kept_on_file_, state.on_file);
     }
     RunOverrides(const RunOverrides&) = delete;
     RunOverrides& operator=(const RunOverrides&) = delete;
 
 private:
-    std::int32_t append_;
-    std::int32_t degraded_;
-    std::int32_t beep_;
+    static SettingsBlocks Values(const SettingsState& state)
+    {
+        return SettingsBlocks{state.main, state.readv4, state.readv5, state.writev4};
+    }
+    template <typename Blocks>
+    static void Override(Blocks& blocks)
+    {
+        blocks.main.append_new_log = 1;
+        blocks.readv5.solid_degraded_mode = SDM_IMPORT_SOLID_FACES;
+        blocks.main.beep_after_operation = 0;
+    }
+    // The three overridden values of from, into to.
+    template <typename To>
+    static void Apply(const SettingsBlocks& from, To& to)
+    {
+        to.main.append_new_log = from.main.append_new_log;
+        to.readv5.solid_degraded_mode = from.readv5.solid_degraded_mode;
+        to.main.beep_after_operation = from.main.beep_after_operation;
+    }
+
+    SettingsBlocks kept_;
+    SettingsBlocks kept_on_file_;
 };
 
 // Whether the import brought anything: an entity of the host's kinds (the

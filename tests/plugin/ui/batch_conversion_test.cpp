@@ -176,6 +176,39 @@ TEST_F(BatchConversion, ConvertsEveryReadablePartAndSaysWhyTheOthersAreNot)
     EXPECT_EQ(GetMainSettings()->write_file_path, Target() + "/");
 }
 
+// The run's own settings (log appended, failed solids as faces, no beep
+// per file) are never written: the file holds the user's all along, and
+// what the user saved meanwhile stays.
+TEST_F(BatchConversion, TheRunsOwnSettingsAreNeverSaved)
+{
+    Put("a.CATPart", Cube());
+    Put("b.CATPart", Cube());
+    GetMainSettings()->append_new_log = 0;
+    GetMainSettings()->beep_after_operation = 1;
+    GetReadV5Settings()->solid_degraded_mode = SDM_SKIP_SOLID;
+    ASSERT_TRUE(SaveSettingsFile());
+    struct Seen {
+        std::string path;
+        std::vector<std::string> texts;
+    } seen{SettingsPath(), {}};
+    cat_SetBatchObserver(
+        [](const CatBatchFileReport*, void* user) {
+            Seen& files = *static_cast<Seen*>(user);
+            files.texts.push_back(ReadFile(files.path));
+        },
+        &seen);
+    AcceptAll(Target());
+    cat_ReadMultiFiles();
+    ASSERT_EQ(seen.texts.size(), 2u);
+    for (const std::string& text : seen.texts) {
+        EXPECT_NE(text.find("append_new_log=false"), std::string::npos) << text;
+        EXPECT_NE(text.find("beep_after_operation=true"), std::string::npos) << text;
+        EXPECT_NE(text.find("solid_degraded_mode=\"SDM_SKIP_SOLID\""), std::string::npos) << text;
+    }
+    EXPECT_EQ(GetMainSettings()->append_new_log, 0);
+    EXPECT_EQ(GetMainSettings()->beep_after_operation, 1);
+}
+
 // With assemblies shown, only the products are converted or reported.
 TEST_F(BatchConversion, AssembliesModeTakesTheProductsAlone)
 {
