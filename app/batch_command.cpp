@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -93,7 +94,8 @@ void PrintReport(const CatBatchFileReport* report, void* user)
     if (report->read != 0) {
         // The database holds this file alone.
         line = LastImportLine(*run.plugin, path, TakeCensus(false)).value_or(line);
-        if (line.imported && report->converted == 0) line.text += "; not converted: " + reason;
+        // A file that brought nothing says so, as `import` does.
+        if (line.brought && report->converted == 0) line.text += "; not converted: " + reason;
     }
     if (report->converted == 0) {
         ++run.not_converted;
@@ -110,13 +112,45 @@ void PrintReport(const CatBatchFileReport* report, void* user)
     std::fflush(stdout);
 }
 
-// Takes --out DIR and --assemblies out of the arguments.
+// What the run passed over, in one line: the files the plug-in did not
+// take, and the subfolders, unless they were searched. Empty when nothing.
+std::string PassedOverLine(const PluginLibrary& plugin, const std::string& source,
+                           bool recursive)
+{
+    std::vector<std::string> said;
+    if (auto* passed = plugin.Entry<int(char*, int)>("cat_GetBatchPassedOver")) {
+        char text[2048] = {};
+        if (passed(text, sizeof text) > 0) said.emplace_back(text);
+    }
+    if (!recursive) {
+        namespace fs = std::filesystem;
+        std::vector<std::string> folders;
+        std::error_code error;
+        for (fs::directory_iterator it(source, error); !error && it != fs::directory_iterator();
+             it.increment(error)) {
+            std::error_code kind;
+            if (it->is_directory(kind)) folders.push_back(it->path().filename().string());
+        }
+        std::sort(folders.begin(), folders.end());
+        if (!folders.empty()) {
+            const std::size_t n = folders.size();
+            said.push_back(std::to_string(n) + (n == 1 ? " subfolder" : " subfolders") +
+                           " (not searched without --recursive): " + folders.front() +
+                           (n > 1 ? " and " + std::to_string(n - 1) + " more" : ""));
+        }
+    }
+    std::string line;
+    for (const std::string& clause : said) line += (line.empty() ? "" : "; ") + clause;
+    return line.empty() ? line : "passed over " + line;
+}
+
+// Takes --out DIR, --assemblies and --recursive out of the arguments.
 bool TakeBatchOptions(std::vector<std::string>& args, std::string& out, bool& assemblies,
-                      std::string* why)
+                      bool& recursive, std::string* why)
 {
     for (std::size_t i = 1; i < args.size();) {
-        if (args[i] == "--assemblies") {
-            assemblies = true;
+        if (args[i] == "--assemblies" || args[i] == "--recursive") {
+            (args[i] == "--recursive" ? recursive : assemblies) = true;
             args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
         } else if (args[i] == "--out") {
             if (i + 1 >= args.size()) {
@@ -157,8 +191,9 @@ int RunBatchCommand(int argc, char** argv)
     std::vector<std::string> args(argv, argv + argc);
     std::string out;
     bool assemblies = false;
+    bool recursive = false;
     std::string why;
-    if (!TakeBatchOptions(args, out, assemblies, &why)) {
+    if (!TakeBatchOptions(args, out, assemblies, recursive, &why)) {
         std::fprintf(stderr, "rivuduzod batch: %s\n", why.c_str());
         PrintUsage(stderr);
         return kExitUsage;
@@ -196,12 +231,20 @@ int RunBatchCommand(int argc, char** argv)
         console.interactive = opts.interactive;
         rivu::ui::SetCurrentService(std::make_shared<BatchConsole>(
             console, std::deque<std::string>{source, out}, assemblies));
+        auto* subfolders = plugin.Entry<void(int)>("cat_SetBatchSubfolders");
+        if (recursive && subfolders == nullptr) {
+            std::fprintf(stderr, "rivuduzod batch: the plug-in cannot search subfolders\n");
+            return CommandResult{kExitFailed, false};
+        }
+        if (subfolders != nullptr) subfolders(recursive ? 1 : 0);
         BatchRun run;
         run.plugin = &plugin;
         run.terminal = ::isatty(STDERR_FILENO) == 1;
         observe(PrintReport, &run);
         read_multi();
         observe(nullptr, nullptr);
+        if (const std::string passed = PassedOverLine(plugin, source, recursive); !passed.empty())
+            std::printf("%s\n", passed.c_str());
         std::printf("%d converted, %d converted in part, %d not converted\n", run.converted,
                     run.partial, run.not_converted);
         std::fflush(stdout);

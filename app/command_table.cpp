@@ -38,9 +38,11 @@ const Command kCommands[] = {
      "                    its CATIA tree",
      true},
     {"batch", RunBatchCommand,
-     "FOLDER --out DIR [--assemblies]: convert every part (or assembly) of the\n"
-     "                    folder into a host document of its own in DIR, one line\n"
-     "                    per file; exit status 1 when any file was not converted",
+     "FOLDER --out DIR [--assemblies] [--recursive]: convert every part (or\n"
+     "                    assembly) of the folder (and of its subfolders) into a\n"
+     "                    host document of its own in DIR, one line per file and\n"
+     "                    one of what was passed over; exit status 1 when any\n"
+     "                    file was not converted",
      true},
     {"tree", RunTreeCommand,
      "--doc FILE [COMMAND...]: the CATIA tree control of a host document, each\n"

@@ -8,6 +8,7 @@
 #include "app/command_table.h"
 #include "app/host_console.h"
 #include "platform/host/host_app.h"
+#include "platform/host/host_db.h"
 #include "platform/host/host_document.h"
 #include "platform/win/win_keyboard.h"
 
@@ -32,7 +33,25 @@ void PrintFile(const char* path)
     std::fflush(stdout);
 }
 
+// A file at the document's path is loaded: an empty or cut one is no host
+// document and is refused. Only an import, whose first file replaces what
+// the document held, takes an empty file as a new document.
+bool LoadGivenDocument(const AppOptions& options, std::string* why)
+{
+    std::error_code error;
+    const bool exists = !options.doc.empty() && std::filesystem::exists(options.doc, error);
+    const bool empty = exists && std::filesystem::file_size(options.doc, error) == 0 && !error;
+    if (!exists || (empty && options.command == "import")) return true;
+    return load_document(options.doc.c_str(), why);
+}
+
 }  // namespace
+
+bool ReloadDocument(const AppOptions& options, std::string* why)
+{
+    dbinit();
+    return LoadGivenDocument(options, why);
+}
 
 void InstallHostServices(const AppOptions& options)
 {
@@ -78,18 +97,10 @@ int HostSession::Start()
                      options_.doc.c_str(), why.c_str());
         return kExitFailed;
     }
-    // A file at the document's path is loaded: an empty or cut one is no host
-    // document and is refused. Only an import, whose first file replaces what
-    // the document held, takes an empty file as a new document.
-    std::error_code error;
-    const bool exists = !options_.doc.empty() && std::filesystem::exists(options_.doc, error);
-    const bool empty = exists && std::filesystem::file_size(options_.doc, error) == 0 && !error;
-    if (exists && !(empty && options_.command == "import")) {
-        if (!load_document(options_.doc.c_str(), &why)) {
-            // The reason names the document.
-            std::fprintf(stderr, "rivuduzod: %s\n", why.c_str());
-            return kExitFailed;
-        }
+    if (!LoadGivenDocument(options_, &why)) {
+        // The reason names the document.
+        std::fprintf(stderr, "rivuduzod: %s\n", why.c_str());
+        return kExitFailed;
     }
     if (use_ == PluginUse::None) return kExitOk;
     if (!plugin_.Load(options_.plugin, &why)) {

@@ -46,6 +46,11 @@ private:
     PluginLibrary plugin_;
 };
 
+// Puts the database back as Start() left it: the document's content again,
+// or empty when the run began without one. False, with the reason, when the
+// document no longer loads.
+bool ReloadDocument(const AppOptions& options, std::string* why);
+
 // Installs the console user-interface service, the key state and the
 // host's choosers and text editor, as the options ask.
 void InstallHostServices(const AppOptions& options);

@@ -28,26 +28,33 @@ int RunImportCommand(int argc, char** argv)
             return CommandResult{kExitFailed, false};
         }
         CommandResult result;
-        for (std::size_t i = 0; i < opts.files.size(); ++i) {
-            const std::string& path = opts.files[i];
+        for (const std::string& path : opts.files) {
             const int held = TakeCensus(false).total;
             MarkAllEntities(true);
-            // The first file as File Open does it; the others join it.
-            import(path.c_str(), i > 0 ? 1 : 0);
+            // The first file that brings something replaces what the
+            // document held, as File Open does; the files after it join it.
+            const bool replacing = !result.document_changed;
+            import(path.c_str(), replacing ? 0 : 1);
             const DbCensus made = TakeCensus(true);
             const int kept = TakeCensus(false).total - made.total;
             MarkAllEntities(false);
             ImportLine line = *LastImportLine(plugin, path, made);
-            // The entities the document held went with File Open: said when
-            // the read went through, as the document is then saved without
-            // them. A file that was not read leaves the document on disk as
-            // it was.
-            if (const int replaced = held - kept; replaced > 0 && line.imported) {
-                line.text += ReplacedText(replaced, made.total > 0);
+            if (line.brought) {
+                if (const int replaced = held - kept; replaced > 0) line.text += ReplacedText(replaced);
+                result.document_changed = true;
+            } else if (replacing) {
+                // File Open emptied the database for a file that brought
+                // nothing: the document stays as it was, on disk and for
+                // the next file.
+                std::string why;
+                if (!ReloadDocument(opts, &why)) {
+                    std::printf("%s\n", line.text.c_str());
+                    std::fprintf(stderr, "rivuduzod: %s\n", why.c_str());
+                    return CommandResult{kExitFailed, false};
+                }
             }
             std::printf("%s\n", line.text.c_str());
             if (line.failed) result.exit_code = kExitFailed;
-            if (line.imported) result.document_changed = true;
             std::fflush(stdout);
         }
         return result;

@@ -34,12 +34,10 @@ std::string ShownName(const std::string& name)
 
 }  // namespace
 
-std::string ReplacedText(int entities, bool anything_came)
+std::string ReplacedText(int entities)
 {
-    const std::string counted =
-        std::to_string(entities) + (entities == 1 ? " entity" : " entities");
-    return anything_came ? "; replaced the document's " + counted
-                         : "; the document's " + counted + " deleted";
+    return "; replaced the document's " + std::to_string(entities) +
+           (entities == 1 ? " entity" : " entities");
 }
 
 ImportLine NotImportedLine(const std::string& path, const std::string& why)
@@ -98,6 +96,7 @@ std::optional<ImportLine> LastImportLine(const PluginLibrary& plugin, const std:
     } else {
         line.text = file + ": " + std::to_string(made.total) + " entities: " + KindsText(made) +
                     handed + said + problems;
+        line.brought = true;
     }
     return line;
 }

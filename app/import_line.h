@@ -10,7 +10,8 @@
 
 struct ImportLine {
     std::string text;       // without its line end
-    bool imported = false;  // the read went through: the document changed
+    bool imported = false;  // the read went through
+    bool brought = false;   // something came of it: the document changed
     bool failed = false;    // the file counts against the command's exit status
 };
 
@@ -19,9 +20,8 @@ struct ImportLine {
 std::optional<ImportLine> LastImportLine(const PluginLibrary& plugin, const std::string& path,
                                          const DbCensus& made);
 
-// "; replaced the document's <k> entities", or "; the document's <k>
-// entities deleted" when nothing came in their place.
-std::string ReplacedText(int entities, bool anything_came);
+// "; replaced the document's <k> entities".
+std::string ReplacedText(int entities);
 
 // The line of a file that was not read, with the reason.
 ImportLine NotImportedLine(const std::string& path, const std::string& why);

@@ -677,6 +677,52 @@ int WriteFile(int fd, const unsigned char* bytes, size_t size)
     return fdatasync(fd) != 0 ? errno : 0;
 }
 
+// Opens the file at path as a host document this host reads, its marks
+// read into loaded: anything else (a file of another program, a damaged or
+// newer document) throws with the reason. The one rule of what a load takes
+// and a save replaces.
+void OpenDocumentFile(const char* path, Db& db, Loaded* loaded)
+{
+    if (access(path, R_OK) != 0)
+        throw DocumentError(std::string("cannot open it: ") + std::strerror(errno));
+    struct stat sb {};
+    const bool stated = stat(path, &sb) == 0;
+    if (stated && !S_ISREG(sb.st_mode)) {
+        const char* kind = S_ISDIR(sb.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+        throw DocumentError(std::string("cannot open it: ") + kind);
+    }
+    // SQLite takes an empty file for an empty database.
+    if (stated && sb.st_size == 0) throw DocumentError("not a host document: the file is empty");
+    if (sqlite3_open_v2(path, db.out(), SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw DocumentError(std::string("cannot open it: ") + sqlite3_errmsg(db.get()));
+    try {
+        Stmt check(db.get(), "SELECT count(*) FROM sqlite_master WHERE name = 'meta'");
+        if (!check.Row() || check.ColInt(0) != 1) throw DocumentError("no format mark");
+        CheckTables(db.get());
+        Stmt quick(db.get(), "PRAGMA quick_check");
+        if (!quick.Row() || quick.ColText(0) != "ok") throw DocumentError("damaged");
+    } catch (const DocumentError& e) {
+        throw DocumentError(std::string("not a host document, or a damaged one (") + e.what() + ")");
+    }
+    ReadMeta(db.get(), loaded);
+}
+
+// A save replaces no file but a host document this host reads: a file of
+// another program under the document's name is the user's, not ours. An
+// empty file is a new document.
+void CheckReplacedIsDocument(const std::string& target, const rivu::host::ReplacedFile& replaced)
+{
+    struct stat sb {};
+    if (!replaced.exists || (stat(target.c_str(), &sb) == 0 && sb.st_size == 0)) return;
+    Db db;
+    Loaded marks;
+    try {
+        OpenDocumentFile(target.c_str(), db, &marks);
+    } catch (const std::exception& e) {
+        throw DocumentError(std::string(e.what()) + "; it is left as it is");
+    }
+}
+
 }  // namespace
 
 bool save_document(const char* path, std::string* why)
@@ -690,13 +736,19 @@ bool save_document(const char* path, std::string* why)
         if (why) *why = reason;
         return false;
     }
+    ConfigureSqlite();
+    try {
+        CheckReplacedIsDocument(target, replaced);
+    } catch (const std::exception& e) {
+        if (why) *why = e.what();
+        return false;
+    }
     std::string temp;
     int fd = rivu::host::MakeSaveTemp(target, replaced, &temp, &reason);
     if (fd < 0) {
         if (why) *why = reason;
         return false;
     }
-    ConfigureSqlite();
     Db db;
     try {
         // Built in memory from the empty document and written in one go: no
@@ -748,29 +800,7 @@ bool load_document(const char* path, std::string* why)
     Db db;
     Loaded loaded;
     try {
-        if (access(path, R_OK) != 0)
-            throw DocumentError(std::string("cannot open it: ") + std::strerror(errno));
-        struct stat sb {};
-        const bool stated = stat(path, &sb) == 0;
-        if (stated && !S_ISREG(sb.st_mode)) {
-            const char* kind = S_ISDIR(sb.st_mode) ? std::strerror(EISDIR) : "not a regular file";
-            throw DocumentError(std::string("cannot open it: ") + kind);
-        }
-        // SQLite takes an empty file for an empty database.
-        if (stated && sb.st_size == 0)
-            throw DocumentError("not a host document: the file is empty");
-        if (sqlite3_open_v2(path, db.out(), SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            throw DocumentError(std::string("cannot open it: ") + sqlite3_errmsg(db.get()));
-        try {
-            Stmt check(db.get(), "SELECT count(*) FROM sqlite_master WHERE name = 'meta'");
-            if (!check.Row() || check.ColInt(0) != 1) throw DocumentError("no format mark");
-            CheckTables(db.get());
-            Stmt quick(db.get(), "PRAGMA quick_check");
-            if (!quick.Row() || quick.ColText(0) != "ok") throw DocumentError("damaged");
-        } catch (const DocumentError& e) {
-            throw DocumentError(std::string("not a host document, or a damaged one (") + e.what() + ")");
-        }
-        ReadMeta(db.get(), &loaded);
+        OpenDocumentFile(path, db, &loaded);
         ReadEntities(db.get(), &loaded);
         ReadSolids(db.get(), &loaded);
         ReadFaceColours(db.get(), &loaded);

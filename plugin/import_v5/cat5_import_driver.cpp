@@ -1,6 +1,9 @@
 #include "plugin/import_v5/cat5_import_driver.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "kit/annotations/kit_view.h"
@@ -108,6 +111,49 @@ int cat5_CheckV5Release(const std::string& path, std::string* text, int* number)
     return release >= 7 && release <= 20 ? 2 : 1;
 }
 
+namespace {
+
+// The reader keeps its work files in a folder of the data folder. One that
+// cannot be made or written is said as what it is, with the system's
+// reason, not blamed on the document being read.
+std::string WorkFolderProblem(const std::string& work, Kit_ErrorStatus status, int error)
+{
+    const std::string folder = mc_AppDataPath();
+    std::error_code made;
+    if (!std::filesystem::is_directory(folder, made)) {
+        // Tried again for the system's reason: the start-up's attempt said
+        // it in a box that may have gone unseen.
+        std::filesystem::create_directories(folder, made);
+        if (made) return "the data folder " + folder + " could not be made: " + made.message();
+    }
+    std::string why = "the data folder " + folder + " cannot be written: the reader's work folder " +
+                      work + (status == kitErrorOpenFiles ? " does not take files" : " could not be made");
+    if (error != 0) why += std::string(": ") + std::strerror(error);
+    return why;
+}
+
+// Makes the work folder and starts the reader in it; null, with why.
+Kit_API* StartReader(std::string* why)
+{
+    const std::string work = std::string(mc_AppDataPath()) + "tmp";
+    errno = 0;
+    if (!CreateDirectoryIfDoesNotExist(work)) {
+        *why = WorkFolderProblem(work, kitNoError, errno);
+        return nullptr;
+    }
+    Kit_ErrorStatus status = kitNoError;
+    errno = 0;
+    Kit_API* api = Kit_API::StartAPI(Kit_string(work.c_str()), status);
+    if (api != nullptr) return api;
+    const int error = errno;
+    *why = status == kitErrorOpenFiles
+               ? WorkFolderProblem(work, status, error)
+               : "the reader could not start: " + Kit_ErrorStatusReason(status);
+    return nullptr;
+}
+
+}  // namespace
+
 std::string cat5_WhyNoRelease(const std::string& path)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
@@ -128,15 +174,10 @@ bool cat5_DescribeDrawing(const std::string& path, int& sheets, int& views, std:
     } else {
         g5r_catia_v5_reader_create();
     }
-    const std::string work = std::string(mc_AppDataPath()) + "tmp";
-    CreateDirectoryIfDoesNotExist(work);
-    Kit_ErrorStatus status = kitNoError;
     ApiOwner api_owner;
-    api_owner.api = Kit_API::StartAPI(Kit_string(work.c_str()), status);
-    if (api_owner.api == nullptr) {
-        why = "the reader could not start: " + Kit_ErrorStatusReason(status);
-        return false;
-    }
+    api_owner.api = StartReader(&why);
+    if (api_owner.api == nullptr) return false;
+    Kit_ErrorStatus status = kitNoError;
     DocumentOwner document;
     document.api = api_owner.api;
     kit_reading_diagnostics().Clear();
@@ -204,8 +245,6 @@ int cat5_ImportDocument(const std::string& path, int)
 {
     Cat5ImportState& state = cat5_import_state();
     ReadV5Settings& s = cat5_Settings();
-    const std::string work = std::string(mc_AppDataPath()) + "tmp";
-    CreateDirectoryIfDoesNotExist(work);
     // Tests put a reader of their own in the V5 slot; otherwise the kit's.
     if (driver_state().reader_factory != nullptr) {
         driver_state().reader_factory();
@@ -215,12 +254,8 @@ int cat5_ImportDocument(const std::string& path, int)
 
     Kit_ErrorStatus status = kitNoError;
     ApiOwner api_owner;
-    api_owner.api = Kit_API::StartAPI(Kit_string(work.c_str()), status);
-    if (api_owner.api == nullptr) {
-        driver_state().last_open_error =
-            "the reader could not start: " + Kit_ErrorStatusReason(status);
-        return -2;
-    }
+    api_owner.api = StartReader(&driver_state().last_open_error);
+    if (api_owner.api == nullptr) return -2;
     mc_AxisClear();
     mc_PlaneClear();
     state.color_map.Clear();

@@ -359,8 +359,14 @@ void Cat5NodeImporter::OnAnnotationSet(const Kit_SmartPtr<Kit_Node>& node)
     const MbdAddinFunctionTable* table = mbd_LoadedTable();
     std::string reason;
     if (cat5_Settings().load_mbd == 0) {
-        reason = "model-based-definition import is off (load_mbd)";
-    } else if (!set) {
+        // What the user turned off is no shortfall: the log says it was
+        // passed over, and the import's line does not count it.
+        cat5_LogPrintf("V5 import - annotation set %s (%d %s) passed over: model-based-definition "
+                       "import is off (load_mbd)",
+                       name.c_str(), annotations, annotations == 1 ? "annotation" : "annotations");
+        return;
+    }
+    if (!set) {
         reason = "its annotations could not be read";
     } else if (table == nullptr) {
         reason = mbd_ReasonText(mbd_InitReason());

@@ -148,6 +148,16 @@ struct DebugSwitches {
     std::int32_t dbg_disable_conics = 0;
 };
 
+// The four blocks the settings file holds.
+struct SettingsBlocks {
+    MainSettings main;
+    ReadV4Settings readv4;
+    ReadV5Settings readv5;
+    WriteV4Settings writev4;
+
+    bool operator==(const SettingsBlocks&) const = default;
+};
+
 MainSettings* GetMainSettings();
 ReadV4Settings* GetReadV4Settings();
 ReadV5Settings* GetReadV5Settings();
@@ -165,6 +175,10 @@ struct SettingsState {
     bool logo_marker_pending = true;  // the no-logo marker is looked for once
     std::string folder;               // folder of the settings file last loaded
     bool save_blocked = false;        // a damaged file could not be kept aside
+    // The blocks as this process last read or wrote them in the file: a
+    // save writes only the values that differ from them, over what the file
+    // holds by then, so that what another run saved meanwhile stays.
+    SettingsBlocks on_file;
 
     void reset() { *this = SettingsState(); }
 };

@@ -2,6 +2,7 @@
 
 #include <confuse.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -499,14 +500,34 @@ void WriteSection(cfg_t* cfg, const char* name, const Key<Block> (&keys)[N], con
 // what cfg_print prints of the same blocks.
 bool IsEnumName(Kind kind, const std::string& text);
 
-struct Blocks {
-    MainSettings main;
-    ReadV4Settings readv4;
-    ReadV5Settings readv5;
-    WriteV4Settings writev4;
+using Blocks = SettingsBlocks;
 
-    bool operator==(const Blocks&) const = default;
-};
+Blocks BlocksOf(const SettingsState& state)
+{
+    return Blocks{state.main, state.readv4, state.readv5, state.writev4};
+}
+
+// Each value of merged that equals its known one (this run did not change
+// it) takes the one of the file.
+template <typename Block, std::size_t N>
+void MergeSection(const Key<Block> (&keys)[N], const Block& known, const Block& file, Block& merged)
+{
+    for (const Key<Block>& key : keys) {
+        std::visit(
+            [&](auto field) {
+                if (merged.*field == known.*field) merged.*field = file.*field;
+            },
+            key.field);
+    }
+}
+
+void MergeBlocks(const Blocks& known, const Blocks& file, Blocks& merged)
+{
+    MergeSection(kMainKeys, known.main, file.main, merged.main);
+    MergeSection(kReadV4Keys, known.readv4, file.readv4, merged.readv4);
+    MergeSection(kReadV5Keys, known.readv5, file.readv5, merged.readv5);
+    MergeSection(kWriteV4Keys, known.writev4, file.writev4, merged.writev4);
+}
 
 template <typename Block, std::size_t N>
 void PrintCanonicalSection(std::string& out, const char* name, const Key<Block> (&keys)[N],
@@ -784,21 +805,20 @@ void LookForLogoMarker(const SettingsLocation& location)
     }
 }
 
-// Sets every key of cfg to the four blocks as they are.
-void WriteBlocks(cfg_t* cfg)
+// Sets every key of cfg to the blocks.
+void WriteBlocks(cfg_t* cfg, const Blocks& blocks)
 {
-    const SettingsState& state = settings_state();
-    WriteSection(cfg, "main", kMainKeys, state.main);
-    WriteSection(cfg, "readv4", kReadV4Keys, state.readv4);
-    WriteSection(cfg, "readv5", kReadV5Keys, state.readv5);
-    WriteSection(cfg, "writev4", kWriteV4Keys, state.writev4);
+    WriteSection(cfg, "main", kMainKeys, blocks.main);
+    WriteSection(cfg, "readv4", kReadV4Keys, blocks.readv4);
+    WriteSection(cfg, "readv5", kReadV5Keys, blocks.readv5);
+    WriteSection(cfg, "writev4", kWriteV4Keys, blocks.writev4);
 }
 
-// A configuration holding the four blocks as they are.
-CfgPtr ConfigOfBlocks(OptionTable& table)
+// A configuration holding the blocks, by default the four as they are.
+CfgPtr ConfigOfBlocks(OptionTable& table, const Blocks& blocks = BlocksOf(settings_state()))
 {
     CfgPtr cfg(cfg_init(table.Root(), CFGF_NONE));
-    if (cfg) WriteBlocks(cfg.get());
+    if (cfg) WriteBlocks(cfg.get(), blocks);
     return cfg;
 }
 
@@ -925,20 +945,95 @@ void NoteSave(const std::string& path, const SettingsState& state)
         LastSave().reset();
 }
 
-// What every load does to the blocks read: the logo marker, a file older
-// than the MBD setting (when there was a file), the version written.
+// A file older than the MBD setting has it on; the version becomes this
+// one's.
+void UpgradeVersion(MainSettings& main, ReadV5Settings& readv5)
+{
+    if (main.config_file_version < 1) readv5.load_mbd = 1;
+    main.config_file_version = 2;
+}
+
+// What every load does to the blocks read: the logo marker, the version
+// (of a file, when there was one).
 void AdjustAfterReading(const SettingsLocation& location, bool existed)
 {
     SettingsState& state = settings_state();
     LookForLogoMarker(location);
-    if (existed && state.main.config_file_version < 1) state.readv5.load_mbd = 1;
+    if (existed) UpgradeVersion(state.main, state.readv5);
     state.main.config_file_version = 2;
 }
 
-Blocks BlocksOf(const SettingsState& state)
+// The blocks a text of the file gives, read as a load reads them; nothing
+// when the text does not parse.
+std::optional<Blocks> BlocksOfText(const std::string& path, std::string& text)
 {
-    return Blocks{state.main, state.readv4, state.readv5, state.writev4};
+    if (std::optional<Blocks> blocks = ReadCanonicalText(text)) {
+        UpgradeVersion(blocks->main, blocks->readv5);
+        return blocks;
+    }
+    OptionTable table;
+    CfgPtr cfg(cfg_init(table.Root(), CFGF_NONE));
+    if (!cfg) return std::nullopt;
+    ParseReport report;
+    cfg_set_error_function(cfg.get(), CollectError);
+    t_parse_report = &report;
+    int result = CFG_FILE_ERROR;
+    {
+        CLocaleScope c_locale;
+        result = ParseText(cfg.get(), path, text);
+    }
+    t_parse_report = nullptr;
+    if (result != CFG_SUCCESS) return std::nullopt;
+    RestoreOutOfRange(cfg.get(), "main", kMainKeys);
+    RestoreOutOfRange(cfg.get(), "readv4", kReadV4Keys);
+    RestoreOutOfRange(cfg.get(), "readv5", kReadV5Keys);
+    RestoreOutOfRange(cfg.get(), "writev4", kWriteV4Keys);
+    Blocks blocks;
+    ReadSection(cfg.get(), "main", kMainKeys, blocks.main);
+    ReadSection(cfg.get(), "readv4", kReadV4Keys, blocks.readv4);
+    ReadSection(cfg.get(), "readv5", kReadV5Keys, blocks.readv5);
+    ReadSection(cfg.get(), "writev4", kWriteV4Keys, blocks.writev4);
+    UpgradeVersion(blocks.main, blocks.readv5);
+    return blocks;
 }
+
+// How long a save waits for another run's save to end.
+constexpr int kSettingsLockWaitMs = 5000;
+
+// Two runs saving at once would each write what the other had not seen: a
+// save reads, merges and replaces the file holding a lock on its folder.
+class SettingsLock {
+public:
+    SettingsLock() = default;
+    ~SettingsLock()
+    {
+        if (fd_ >= 0) close(fd_);
+    }
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+
+    // False, with why, when another run holds it all the wait; a folder
+    // that does not open or lock is left to the save to report.
+    bool Take(const std::string& folder, std::string* why)
+    {
+        fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return true;
+        for (int waited = 0; flock(fd_, LOCK_EX | LOCK_NB) != 0; waited += kStepMs) {
+            if (errno != EWOULDBLOCK && errno != EINTR) return true;
+            if (waited >= kSettingsLockWaitMs) {
+                *why = "another run held the settings for " +
+                       std::to_string(kSettingsLockWaitMs / 1000) + " s";
+                return false;
+            }
+            usleep(kStepMs * 1000);
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kStepMs = 10;
+    int fd_ = -1;
+};
 
 }  // namespace
 
@@ -959,6 +1054,7 @@ bool LoadSettingsFile(const SettingsLocation& location)
             state.readv4 = blocks->readv4;
             state.readv5 = blocks->readv5;
             state.writev4 = blocks->writev4;
+            state.on_file = *blocks;
             AdjustAfterReading(location, true);
             // The text is what a save of the blocks read writes: a save is
             // due only if reading changed one.
@@ -993,6 +1089,7 @@ bool LoadSettingsFile(const SettingsLocation& location)
     ReadSection(cfg.get(), "readv4", kReadV4Keys, state.readv4);
     ReadSection(cfg.get(), "readv5", kReadV5Keys, state.readv5);
     ReadSection(cfg.get(), "writev4", kWriteV4Keys, state.writev4);
+    state.on_file = BlocksOf(state);
 
     const bool damaged = existed && result != CFG_SUCCESS;
     if (damaged) {
@@ -1007,7 +1104,7 @@ bool LoadSettingsFile(const SettingsLocation& location)
     // parsed configuration serves as the one a save makes: every key is set
     // from the blocks, and nothing else in it is printed.
     if (read == FileRead::Whole && !damaged) {
-        WriteBlocks(cfg.get());
+        WriteBlocks(cfg.get(), BlocksOf(state));
         std::string saved;
         if (PrintedText(cfg.get(), saved) && saved == text) NoteSave(path, state);
     }
@@ -1038,8 +1135,27 @@ bool SaveSettingsFile(const std::string& data_folder, std::string* why)
         return fail("a damaged file there could not be kept aside");
     if (UnchangedSinceLastSave(path, state)) return true;
     LastSave().reset();
+    const Blocks ours = BlocksOf(state);
+    Blocks merged = ours;
+    SettingsLock lock;
+    std::string locked;
+    if (!lock.Take(data_folder, &locked)) return fail(locked);
+    // The file this run read: what another run saved there since, and this
+    // run did not change, stays.
+    const bool own_file = data_folder == state.folder;
+    std::string text;
+    if (own_file && ReadWholeFile(path, text) == FileRead::Whole) {
+        if (const std::optional<Blocks> file = BlocksOfText(path, text)) {
+            MergeBlocks(state.on_file, *file, merged);
+            if (CanonicalText(merged) == text) {
+                state.on_file = ours;
+                NoteSave(path, state);
+                return true;
+            }
+        }
+    }
     OptionTable table;
-    CfgPtr cfg = ConfigOfBlocks(table);
+    CfgPtr cfg = ConfigOfBlocks(table, merged);
     if (!cfg) return fail("out of memory");
 
     // Written beside and renamed over the file, so that a full disk leaves
@@ -1065,6 +1181,7 @@ bool SaveSettingsFile(const std::string& data_folder, std::string* why)
     if (std::fclose(file) != 0 && error == 0) error = errno;
     if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
     if (error == 0) {
+        if (own_file) state.on_file = ours;
         NoteSave(path, state);
         return true;
     }

@@ -1,6 +1,7 @@
 #include "plugin/ui/batch_conversion.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "platform/host/host_state.h"
 #include "platform/ui/ui_service.h"
 #include "plugin/shell/entry_guard.h"
+#include "plugin/shell/mc_tools.h"
 #include "plugin/shell/mc_messages.h"
 #include "plugin/shell/read_drivers.h"
 #include "plugin/shell/settings.h"
@@ -25,6 +27,9 @@ constexpr const char* kSection = "cat_rw5";
 struct BatchState {
     CatBatchObserver observer = nullptr;
     void* user = nullptr;
+    bool subfolders = false;
+    std::string passed_over;
+    int passed_over_count = 0;
 };
 
 BatchState& batch_state()
@@ -80,41 +85,78 @@ private:
     int index_ = 0;
 };
 
-// The settings a run changes for its length, put back when it ends.
+// The settings a run changes for its length, put back when it ends. They
+// are the run's, not the user's: taken as what the file holds too, so that
+// no save of the run writes them, and a run that is stopped leaves the
+// user's values on disk.
 class RunOverrides {
 public:
-    RunOverrides()
-        : append_(GetMainSettings()->append_new_log),
-          degraded_(GetReadV5Settings()->solid_degraded_mode),
-          beep_(GetMainSettings()->beep_after_operation)
+    RunOverrides() : kept_(Values(settings_state())), kept_on_file_(settings_state().on_file)
     {
-        GetMainSettings()->append_new_log = 1;
-        GetReadV5Settings()->solid_degraded_mode = SDM_IMPORT_SOLID_FACES;
-        GetMainSettings()->beep_after_operation = 0;
+        SettingsState& state = settings_state();
+        Override(state);
+        Override(state.on_file);
     }
-    // Each import writes the settings file with the run's values; the file
-    // gets the user's back too, not only the blocks.
     ~RunOverrides()
     {
-        GetMainSettings()->beep_after_operation = beep_;
-        GetReadV5Settings()->solid_degraded_mode = degraded_;
-        GetMainSettings()->append_new_log = append_;
-        SaveSettingsFile();
+        SettingsState& state = settings_state();
+        Apply(kept_, state);
+        Apply(kept_on_file_, state.on_file);
     }
     RunOverrides(const RunOverrides&) = delete;
     RunOverrides& operator=(const RunOverrides&) = delete;
 
 private:
-    std::int32_t append_;
-    std::int32_t degraded_;
-    std::int32_t beep_;
+    static SettingsBlocks Values(const SettingsState& state)
+    {
+        return SettingsBlocks{state.main, state.readv4, state.readv5, state.writev4};
+    }
+    template <typename Blocks>
+    static void Override(Blocks& blocks)
+    {
+        blocks.main.append_new_log = 1;
+        blocks.readv5.solid_degraded_mode = SDM_IMPORT_SOLID_FACES;
+        blocks.main.beep_after_operation = 0;
+    }
+    // The three overridden values of from, into to.
+    template <typename To>
+    static void Apply(const SettingsBlocks& from, To& to)
+    {
+        to.main.append_new_log = from.main.append_new_log;
+        to.readv5.solid_degraded_mode = from.readv5.solid_degraded_mode;
+        to.main.beep_after_operation = from.main.beep_after_operation;
+    }
+
+    SettingsBlocks kept_;
+    SettingsBlocks kept_on_file_;
 };
 
-// Saves the database as the host document named after the file; the
-// reason when it cannot.
-std::string SaveConverted(const std::string& target, std::string* output)
+// Whether the import brought anything: an entity of the host's kinds (the
+// data entities that keep the CATIA tree are no geometry), or items the
+// model-based-definition add-in took.
+bool BroughtSomething()
 {
-    *output = AsFolder(target) + FileName(host_state().geo_filename);
+    if (!read_driver_state().handed_over.empty()) return true;
+    CEntityCursor cursor(SEL_ALIVE, ALL_ENTITY_KINDS);
+    ent e;
+    while (cursor.Next(&e)) {
+        if (e.kind != ENT_DATA) return true;
+    }
+    return false;
+}
+
+// Saves the database as the host document named after the file, in the
+// target's folder of the same place as the file's under the source; the
+// reason when it cannot.
+std::string SaveConverted(const std::string& target, const std::string& subfolder,
+                          std::string* output)
+{
+    const std::string folder = AsFolder(AsFolder(target) + subfolder);
+    if (!subfolder.empty()) {
+        std::error_code made;
+        std::filesystem::create_directories(folder, made);
+    }
+    *output = folder + FileName(host_state().geo_filename);
     char error = 0;
     MFILE* file = m_fopen_hl(output->c_str(), "w+b", "", "cat_ReadMultiFiles", &error);
     std::string why;
@@ -132,7 +174,7 @@ std::string SaveConverted(const std::string& target, std::string* output)
 
 // One file: imported into an empty database and saved, unless its
 // document did not open or nothing could be read.
-void ConvertFile(const CCatiaFileInfo& file, int index, const std::string& target,
+void ConvertFile(const CCatiaFileInfo& file, int index, const MultiReadChoice& choice,
                  CDlgMultiReadProgressIntf& progress, Reporter& reporter)
 {
     ResetDatabase();
@@ -152,8 +194,17 @@ void ConvertFile(const CCatiaFileInfo& file, int index, const std::string& targe
                         read.reason.empty() ? "the document could not be read" : read.reason, "");
         return;
     }
+    if (!BroughtSomething()) {
+        // Nothing to convert: no empty document stands for the file.
+        reporter.Report(file.path, true, false, "nothing imported", "");
+        return;
+    }
+    std::error_code error;
+    std::filesystem::path subfolder =
+        std::filesystem::relative(file.path, choice.source, error).parent_path();
+    if (error || subfolder.string().starts_with("..")) subfolder.clear();
     std::string output;
-    const std::string why = SaveConverted(target, &output);
+    const std::string why = SaveConverted(choice.target, subfolder.string(), &output);
     reporter.Report(file.path, true, why.empty(), why, output);
 }
 
@@ -168,7 +219,7 @@ bool cat_ChooseMultiReadFiles(MultiReadChoice& choice)
     StoreFolder(main->read_use_last_path, main->read_file_path, *source);
 
     std::string why;
-    const CatiaFileList files = ListFolderFiles(*source, &why);
+    const CatiaFileList files = ListFolderFiles(*source, batch_state().subfolders, &why);
     if (!why.empty()) {
         Warn(why);
         return false;
@@ -184,8 +235,17 @@ bool cat_ChooseMultiReadFiles(MultiReadChoice& choice)
     // What cannot be converted is said, not passed over: the files of the
     // mode shown that are no candidates or whose release is not read.
     const bool products = choice.mode == CDlgMultiReadSelect::kModeAssemblies;
+    // Files no batch takes, and the other mode's, are passed over.
     for (const auto& file : files) {
-        if (file->product == products && !file->supported) choice.refused.push_back(file);
+        if (!file->passed_over.empty()) {
+            choice.passed.push_back(file);
+        } else if (file->product != products) {
+            file->passed_over = products ? "parts: a batch of parts takes them"
+                                         : "products: a batch of assemblies takes them";
+            choice.passed.push_back(file);
+        } else if (!file->supported) {
+            choice.refused.push_back(file);
+        }
     }
 
     const std::optional<std::string> target = cat_BrowseForFolder(mc_GetMsg(kSection, 301), main->write_file_path);
@@ -197,8 +257,13 @@ bool cat_ChooseMultiReadFiles(MultiReadChoice& choice)
 
 void cat_ReadMultiFiles()
 {
+    BatchState& state = batch_state();
+    state.passed_over.clear();
+    state.passed_over_count = 0;
     MultiReadChoice choice;
     if (!cat_ChooseMultiReadFiles(choice)) return;
+    state.passed_over = PassedOverText(choice.passed, choice.source);
+    state.passed_over_count = static_cast<int>(choice.passed.size());
     Reporter reporter;
     // The chosen files and those that cannot be converted, in name order,
     // each said once.
@@ -228,7 +293,7 @@ void cat_ReadMultiFiles()
             } else if (stopped) {
                 reporter.Report(file->path, false, false, "the batch conversion was stopped", "");
             } else {
-                ConvertFile(*file, index++, choice.target, progress, reporter);
+                ConvertFile(*file, index++, choice, progress, reporter);
                 stopped = progress.IsCancelled();
             }
         }
@@ -243,6 +308,16 @@ void cat_SetBatchObserver(CatBatchObserver observer, void* user)
 {
     batch_state().observer = observer;
     batch_state().user = user;
+}
+
+void cat_SetBatchSubfolders(int walk) { batch_state().subfolders = walk != 0; }
+
+int cat_GetBatchPassedOver(char* text, int size)
+{
+    const BatchState& state = batch_state();
+    if (text != nullptr && size > 0)
+        std::snprintf(text, static_cast<std::size_t>(size), "%s", state.passed_over.c_str());
+    return state.passed_over_count;
 }
 
 int mcxintf_ReadMulti()

@@ -26,6 +26,15 @@ typedef void (*CatBatchObserver)(const CatBatchFileReport* report, void* user);
 // The observer of the next runs; null for none.
 void cat_SetBatchObserver(CatBatchObserver observer, void* user);
 
+// Whether the next runs take the files of the source folder's subfolders
+// too (each saved in the same subfolder of the target); 0 by default.
+void cat_SetBatchSubfolders(int walk);
+
+// What the last run passed over (files no batch of its kind takes: other
+// CATIA documents, drawings, files of other programs), as one text cut to
+// size; the number of files passed over.
+int cat_GetBatchPassedOver(char* text, int size);
+
 int mcxintf_ReadMulti();
 
 }  // extern "C"
@@ -40,6 +49,8 @@ struct MultiReadChoice {
     int mode = 0;
     CatiaFileList chosen;
     CatiaFileList refused;
+    // The files no batch of the mode takes, each with its reason.
+    CatiaFileList passed;
 };
 bool cat_ChooseMultiReadFiles(MultiReadChoice& choice);
 

@@ -119,6 +119,32 @@ TEST(MbdAddinHost, WithoutTheAddinTheLineSaysWhatWasNotImported)
     EXPECT_TRUE(rivu::test::ReadMbdJournal(scratch.File("journal")).empty());
 }
 
+// The user who turned the annotations off gets no failure for them: the
+// part imports whole, and the log says the set was passed over.
+TEST(MbdAddinHost, AnnotationsTurnedOffAreNoFailure)
+{
+    const fs::path corpus = CorpusNew();
+    const std::vector<fs::path> parts =
+        corpus.empty() ? std::vector<fs::path>{} : AnnotatedParts(corpus);
+    const auto part = std::find_if(parts.begin(), parts.end(), [](const fs::path& p) {
+        return p.filename() == "PontH.CATPart";
+    });
+    if (part == parts.end()) GTEST_SKIP() << "no corpus part PontH.CATPart";
+    ScratchFolder scratch;
+    const std::string program = rivu_binary_dir() + "/app/rivuduzod";
+    const std::string journal = scratch.File("journal");
+    ASSERT_EQ(Start(program, {"settings", "--set", "readv5.load_mbd=false"}, scratch, journal).status,
+              0);
+    const Outcome run =
+        Start(program, {"import", part->string(), "--doc", scratch.File("out.rvd")}, scratch, journal);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("annotation set"), std::string::npos) << run.out;
+    const Outcome log = Start(program, {"log"}, scratch, journal);
+    EXPECT_NE(log.out.find(") passed over: model-based-definition import is off (load_mbd)"),
+              std::string::npos)
+        << log.out;
+}
+
 TEST(MbdAddinHost, RefusedAddinLeavesTheSetNotImported)
 {
     const fs::path corpus = CorpusNew();

@@ -976,10 +976,10 @@ TEST_F(Rivuduzod, ImportLineSaysWhatDidNotCome)
         << log.out;
 }
 
-// The first file of an import replaces what the document held, as File
-// Open does: its line says how many entities went, and the document keeps
-// only what came. The files after it join it; a file that is not read
-// changes nothing on disk.
+// The first file of an import that brings something replaces what the
+// document held, as File Open does: its line says how many entities went,
+// and the document keeps only what came. The files after it join it; a file
+// that is not read, or brings nothing, leaves the document as it was.
 TEST_F(Rivuduzod, ImportIntoADocumentSaysItReplacedItsEntities)
 {
     const std::vector<std::uint8_t> cube = rivu_test::WriteV5Part(rivu_test::CubePart());
@@ -1011,13 +1011,59 @@ TEST_F(Rivuduzod, ImportIntoADocumentSaysItReplacedItsEntities)
     EXPECT_EQ(run.out.rfind(broken.string() + ": not imported: ", 0), 0u) << run.out;
     EXPECT_EQ(run.out.find("replaced"), std::string::npos) << run.out;
     EXPECT_NE(Start({"contents", "--doc", doc.string()}).out.find("6 surfaces"), std::string::npos);
-    // Nothing came in their place: the document is saved without them.
-    run = Start({"import", nothing.string(), "--doc", doc.string()});
+    // Nothing came: the document is neither emptied nor saved again.
+    const std::string bytes = ReadFile(doc);
+    const auto written = fs::last_write_time(doc);
+    const std::string nothing_line =
+        nothing.string() + ": nothing imported: the document holds no geometry the import takes\n";
+    run = Start({"import", nothing.string(), broken.string(), "--doc", doc.string()});
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.out, nothing.string() +
-                           ": nothing imported: the document holds no geometry the import "
-                           "takes; the document's 6 entities deleted\n");
-    EXPECT_EQ(Start({"contents", "--doc", doc.string()}).out.find("6 surfaces"), std::string::npos);
+    EXPECT_EQ(run.out.rfind(nothing_line, 0), 0u) << run.out;
+    EXPECT_EQ(ReadFile(doc), bytes);
+    EXPECT_EQ(fs::last_write_time(doc), written);
+    // The first file that brings something is the one that replaces.
+    run = Start({"import", nothing.string(), part.string(), part.string(), "--doc", doc.string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, nothing_line + part.string() + ": " + six +
+                           "; replaced the document's 6 entities\n" + part.string() + ": " + six +
+                           "\n");
+    EXPECT_NE(Start({"contents", "--doc", doc.string()}).out.find("12 surfaces"),
+              std::string::npos);
+}
+
+// A data folder the reader cannot write its work files into is named with
+// what could not be made there; the file read is not blamed.
+TEST_F(Rivuduzod, AnUnwritableDataFolderIsNamed)
+{
+    const std::vector<std::uint8_t> cube = rivu_test::WriteV5Part(rivu_test::CubePart());
+    const fs::path part = DataHome() / "cube.CATPart";
+    WriteFile(part, std::string(cube.begin(), cube.end()));
+    const fs::path blocked = DataHome() / "blocked";
+    const fs::path data = DataHome() / "made" / "Quilvane";
+    fs::create_directories(blocked);
+    fs::create_directories(data);
+    fs::permissions(blocked, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string denied = std::strerror(EACCES);
+    struct Case {
+        fs::path home;
+        std::string said;
+    };
+    const Case cases[] = {
+        {blocked, "the data folder " + (blocked / "Quilvane").string() + "/ could not be made: " +
+                      denied},
+        {data.parent_path(), "the data folder " + data.string() +
+                                 "/ cannot be written: the reader's work folder " +
+                                 (data / "tmp").string() + " could not be made: " + denied},
+    };
+    without_file_override_ = true;
+    for (const Case& c : cases) {
+        const Outcome run =
+            Start({"import", part.string(), "--doc", (DataHome() / "d.rvd").string()}, c.home);
+        if (run.status == kCannotDropOverride) GTEST_SKIP() << "root keeps its file access";
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(run.out, part.string() + ": not imported: " + c.said + "\n");
+    }
 }
 
 // A document the system does not let the program write (a file-size limit
@@ -1258,12 +1304,13 @@ TEST_F(Rivuduzod, BatchConvertsTheFolderAndGoesOnPastBadFiles)
     fs::permissions(source / "locked.CATPart", fs::perms::none);
     const fs::path out = DataHome() / "out";
 
-    // What `import` says of each file, in name order.
+    // What `import` says of each file, in name order; the text file is no
+    // CATIA document and is passed over.
     without_file_override_ = true;
     const fs::path doc = DataHome() / "d.rvd";
     std::string expected;
     for (const char* name : {"cube.CATPart", "damaged.CATPart", "empty.CATPart", "garbage.CATPart",
-                             "locked.CATPart", "notes.txt"}) {
+                             "locked.CATPart"}) {
         const Outcome single = Start({"import", (source / name).string(), "--doc", doc.string()});
         if (single.status == kCannotDropOverride) GTEST_SKIP() << "root keeps its file access";
         expected += single.out;
@@ -1283,12 +1330,119 @@ TEST_F(Rivuduzod, BatchConvertsTheFolderAndGoesOnPastBadFiles)
 
     const Outcome run = Start({"batch", source.string(), "--out", out.string()});
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.out, expected + "1 converted, 1 converted in part, 4 not converted\n");
+    EXPECT_EQ(run.out, expected + "passed over 1 file (not CATIA documents): notes.txt\n" +
+                           "1 converted, 1 converted in part, 3 not converted\n");
     EXPECT_TRUE(fs::exists(out / "cube.rvd"));
     EXPECT_TRUE(fs::exists(out / "damaged.rvd"));
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2);
     const Outcome contents = Start({"contents", "--doc", (out / "cube.rvd").string()});
     EXPECT_NE(contents.out.find("6 surfaces"), std::string::npos) << contents.out;
+}
+
+// A batch takes the CATIA documents of the folder; what no batch of its
+// kind takes (drawings, other programs' files, the other kind, subfolders
+// unless asked) is said in one line and fails nothing. A part that brings
+// nothing is not converted, and leaves no document.
+TEST_F(Rivuduzod, BatchSaysWhatItPassedOver)
+{
+    const fs::path source = DataHome() / "src";
+    fs::create_directories(source / "sub" / "deeper");
+    const std::vector<std::uint8_t> cube = rivu_test::WriteV5Part(rivu_test::CubePart());
+    rivu_test::V5PartSpec bodiless = rivu_test::CubePart();
+    std::erase_if(bodiless.objects, [](const rivu_test::CgmRecord& record) {
+        return record.key == rivu_test::CgmCubeKeys::body;
+    });
+    const std::vector<std::uint8_t> blank = rivu_test::WriteV5Part(bodiless);
+    const std::vector<std::uint8_t> sheets = rivu_test::WriteV5Drawing(rivu_test::TypicalDrawing());
+    const std::vector<std::uint8_t> product =
+        rivu_test::WriteV5Product({"cube.CATPart"}, {{0, "Cube.1"}});
+    rivu_test::CgrTestScene box;
+    box.bodies.push_back(rivu_test::CgrBoxBody(300, {0, 0, 0}, {10, 10, 10}));
+    const std::vector<std::uint8_t> mesh = rivu_test::WriteCgrContainer(box);
+    WriteFile(source / "cube.CATPart", std::string(cube.begin(), cube.end()));
+    WriteFile(source / "box.cgr", std::string(mesh.begin(), mesh.end()));
+    WriteFile(source / "asm.CATProduct", std::string(product.begin(), product.end()));
+    WriteFile(source / "drawing.CATDrawing", std::string(sheets.begin(), sheets.end()));
+    WriteFile(source / "README", "read me");
+    WriteFile(source / "photo.png", "\x89PNG");
+    WriteFile(source / "old.model", "a V4 model");
+    WriteFile(source / "sub" / "inner.CATPart", std::string(cube.begin(), cube.end()));
+    WriteFile(source / "sub" / "deeper" / "blank.CATPart", std::string(blank.begin(), blank.end()));
+    const fs::path out = DataHome() / "out";
+
+    Outcome run = Start({"batch", source.string(), "--out", out.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              (source / "box.cgr").string() +
+                  ": 14 entities: 0 surfaces, 12 curves, 0 points, 0 solids, 1 meshes, 1 notes\n" +
+                  (source / "cube.CATPart").string() +
+                  ": 6 entities: 6 surfaces, 0 curves, 0 points, 0 solids, 0 meshes, 0 notes\n"
+                  "passed over 2 files (not CATIA documents): README and 1 more; 1 file "
+                  "(products: a batch of assemblies takes them): asm.CATProduct; 1 file "
+                  "(drawings are not imported): drawing.CATDrawing; 1 file (CATIA V4 support is "
+                  "not installed): old.model; 1 subfolder (not searched without --recursive): "
+                  "sub\n"
+                  "2 converted, 0 converted in part, 0 not converted\n");
+
+    // Every folder under it, each part saved in the same place under DIR.
+    fs::remove_all(out);
+    run = Start({"batch", "--recursive", source.string(), "--out", out.string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.out.find((source / "sub" / "deeper" / "blank.CATPart").string() +
+                           ": nothing imported: the document holds no geometry the import "
+                           "takes\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find((source / "sub" / "inner.CATPart").string() + ": 6 entities: "),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("subfolder"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("3 converted, 0 converted in part, 1 not converted\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_TRUE(fs::exists(out / "cube.rvd"));
+    EXPECT_TRUE(fs::exists(out / "sub" / "inner.rvd"));
+    EXPECT_FALSE(fs::exists(out / "sub" / "deeper"));
+}
+
+// A file at a document's place that the host did not make is refused by a
+// batch as by an import, and kept; a host document an earlier run left, or
+// an empty file, is replaced.
+TEST_F(Rivuduzod, BatchLeavesFilesItDidNotMake)
+{
+    const fs::path source = DataHome() / "src";
+    const fs::path out = DataHome() / "out";
+    fs::create_directories(source);
+    fs::create_directories(out);
+    const std::vector<std::uint8_t> cube = rivu_test::WriteV5Part(rivu_test::CubePart());
+    WriteFile(source / "cube.CATPart", std::string(cube.begin(), cube.end()));
+    const fs::path target = out / "cube.rvd";
+    WriteFile(target, "the user's notes");
+
+    const std::string reason = "not a host document, or a damaged one (";
+    Outcome run = Start({"batch", source.string(), "--out", out.string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.out.find("; not converted: the host document " + target.string() +
+                           " was not saved: " + reason),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("; it is left as it is\n0 converted, 0 converted in part, 1 not "
+                           "converted\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(ReadFile(target), "the user's notes");
+    // `import` refuses it the same way.
+    const Outcome import = Start({"import", (source / "cube.CATPart").string(), "--doc", target});
+    EXPECT_EQ(import.status, 1);
+    EXPECT_NE(import.err.find(target.string() + ": " + reason), std::string::npos) << import.err;
+    EXPECT_EQ(ReadFile(target), "the user's notes");
+
+    WriteFile(target, "");
+    ASSERT_EQ(Start({"batch", source.string(), "--out", out.string()}).status, 0);
+    run = Start({"batch", source.string(), "--out", out.string()});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(Start({"contents", "--doc", target.string()}).out.find("6 surfaces"),
+              std::string::npos);
 }
 
 TEST_F(Rivuduzod, BatchOfAssembliesTakesTheProducts)
@@ -1303,7 +1457,10 @@ TEST_F(Rivuduzod, BatchOfAssembliesTakesTheProducts)
     const fs::path out = DataHome() / "out";
     const Outcome run = Start({"batch", "--assemblies", source.string(), "--out", out.string()});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(run.out.find("cube.CATPart"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("cube.CATPart: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("passed over 1 file (parts: a batch of parts takes them): cube.CATPart\n"),
+              std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find((source / "asm.CATProduct").string() + ": "), std::string::npos);
     EXPECT_NE(run.out.find("1 converted, 0 converted in part, 0 not converted\n"),
               std::string::npos)
@@ -1401,7 +1558,8 @@ TEST_F(Rivuduzod, BatchConvertsWhatImportConvertsInEveryCorpusFolder)
                 fs::remove(doc);
                 int converted = 0;
                 for (const auto& [file, said] : CountsByFile(imported.out, files)) {
-                    if (said.rfind("not imported:", 0) != 0) ++converted;
+                    if (said.rfind("not imported:", 0) != 0 && said.rfind("nothing imported", 0) != 0)
+                        ++converted;
                 }
                 const fs::path out = DataHome() / "out";
                 args = {"batch", entry.path().string(), "--out", out.string()};

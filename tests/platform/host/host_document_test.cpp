@@ -152,6 +152,50 @@ TEST_F(HostDocumentTest, IdentifiersStableAcrossSaveAndLoad)
     (void)kept;
 }
 
+// A save replaces a host document or an empty file, and creates a missing
+// one; any other file under the document's name is the user's and is kept.
+TEST_F(HostDocumentTest, SavesReplaceOnlyHostDocuments)
+{
+    StorePoint(1, 2, 3);
+    std::string why;
+    const std::string earlier = Path("earlier.rvd");
+    ASSERT_TRUE(save_document(earlier.c_str(), &why)) << why;
+    const std::string text = Path("text.rvd");
+    std::ofstream(text) << "the user's notes\n";
+    const std::string other = Path("other.rvd");
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(other.c_str(), &db);
+        sqlite3_exec(db, "CREATE TABLE t(x)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    const std::string empty = Path("empty.rvd");
+    std::ofstream{empty};
+    struct Case {
+        std::string path;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {earlier, true}, {empty, true}, {Path("new.rvd"), true}, {text, false}, {other, false}};
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    StorePoint(4, 5, 6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string before = bytes(c.path);
+        why.clear();
+        EXPECT_EQ(save_document(c.path.c_str(), &why), c.replaced) << why;
+        if (c.replaced) continue;
+        EXPECT_EQ(why.rfind("not a host document, or a damaged one (", 0), 0u) << why;
+        EXPECT_NE(why.find("; it is left as it is"), std::string::npos) << why;
+        EXPECT_EQ(bytes(c.path), before);
+    }
+    ASSERT_TRUE(load_document(earlier.c_str(), &why)) << why;
+    EXPECT_EQ(Walk(SEL_ALIVE, ALL_ENTITY_KINDS).size(), 2u);
+}
+
 TEST_F(HostDocumentTest, DamagedDocumentsAreRefused)
 {
     StorePoint(1, 2, 3);

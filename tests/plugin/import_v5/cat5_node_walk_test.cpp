@@ -77,4 +77,38 @@ TEST_F(NodeWalk, ANodeListedTwiceIsWalkedTwice)
     EXPECT_EQ(PartLog().find("nodes listed by many parents"), std::string::npos);
 }
 
+// An annotation set the import cannot take is a shortfall of the import;
+// one the user turned off (load_mbd) is only passed over, said in the log.
+TEST_F(NodeWalk, AnnotationSetsTurnedOffAreNoShortfall)
+{
+    struct Case {
+        std::int32_t load_mbd;
+        const char* shortfall;  // empty: none
+        const char* logged;
+        int warnings;
+    };
+    const Case cases[] = {
+        {1, "1 annotation set not imported: its annotations could not be read",
+         "Warning: V5 import - annotation set Annotations.1 (0 annotations) not imported: its "
+         "annotations could not be read",
+         1},
+        {0, "",
+         "V5 import - annotation set Annotations.1 (0 annotations) passed over: "
+         "model-based-definition import is off (load_mbd)",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.load_mbd);
+        NextImport();
+        V5().load_mbd = c.load_mbd;
+        const Kit_SmartPtr<Kit_Node> set(
+            new Kit_Node(1, Kit_string("Annotations.1"), kitNodeAnnotationSet, 3));
+        Cat5NodeImporter importer;
+        importer.OnAnnotationSet(set);
+        EXPECT_EQ(cat5_ShortfallText(), c.shortfall);
+        EXPECT_NE(PartLog().find(c.logged), std::string::npos) << PartLog();
+        EXPECT_EQ(cat5_log_state().warnings, c.warnings);
+    }
+}
+
 }  // namespace

@@ -288,6 +288,56 @@ TEST_F(SettingsFile, ValueThatFailsTakesItsDefault)
     }
 }
 
+// Another run (a `settings --set`) may save the file while this one runs: a
+// save of this run writes what this run changed and keeps the rest of the
+// file as it is now, whatever form the other run wrote it in.
+TEST_F(SettingsFile, ASaveKeepsWhatAnotherRunSavedMeanwhile)
+{
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string&)> other_run;
+    };
+    const Case cases[] = {
+        {"saved by the program",
+         [&](const std::string& text) {
+             return replaced(replaced(replaced(text, "beep_after_operation=true",
+                                               "beep_after_operation=false"),
+                                      "load_mbd=true", "load_mbd=false"),
+                             "stitch_tol=0.003", "stitch_tol=0.01");
+         }},
+        {"written by hand",
+         [](const std::string&) {
+             return std::string(
+                 "main { config_file_version = 2\nbeep_after_operation = false }\n"
+                 "readv5 { load_mbd = false\nstitch_tol = 0.01 }\n");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Path());
+        ResetSettings();
+        EXPECT_FALSE(Load());
+        ASSERT_TRUE(SaveSettingsFile());
+        // This run changes two values, one of them also changed by the other.
+        GetMainSettings()->auto_fit = 0;
+        GetReadV5Settings()->stitch_tol = 0.02;
+        WriteFile(c.other_run(folder.Read(kSettingsFileName)));
+        ASSERT_TRUE(SaveSettingsFile());
+
+        ResetSettings();
+        EXPECT_TRUE(Load());
+        EXPECT_EQ(GetMainSettings()->auto_fit, 0);
+        EXPECT_EQ(GetReadV5Settings()->stitch_tol, 0.02);
+        EXPECT_EQ(GetMainSettings()->beep_after_operation, 0);
+        EXPECT_EQ(GetReadV5Settings()->load_mbd, 0);
+    }
+}
+
 TEST_F(SettingsFile, LogoMarkerIsLookedForOnce)
 {
     ScratchFolder program;

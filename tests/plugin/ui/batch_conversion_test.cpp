@@ -125,7 +125,7 @@ TEST_F(BatchConversion, ConvertsEveryReadablePartAndSaysWhyTheOthersAreNot)
 
     cat_ReadMultiFiles();
 
-    ASSERT_EQ(heard.size(), 7u);
+    ASSERT_EQ(heard.size(), 6u);
     const std::vector<std::string> converted = {"a18.CATPart", "b21.CATPart", "c30.catpart"};
     for (std::size_t i = 0; i < converted.size(); ++i) {
         SCOPED_TRACE(converted[i]);
@@ -137,7 +137,6 @@ TEST_F(BatchConversion, ConvertsEveryReadablePartAndSaysWhyTheOthersAreNot)
         {"d5.CATPart", "release R5 cannot be read"},
         {"damaged.CATPart", "not a readable CATIA V5 document: not a V5 container"},
         {"empty.CATPart", "not a readable CATIA V5 document"},
-        {"notes.txt", "not a CATIA V4 file, or CATIA V4 support is not installed"},
     };
     for (std::size_t i = 0; i < refused.size(); ++i) {
         const Heard& file = heard[converted.size() + i];
@@ -147,6 +146,12 @@ TEST_F(BatchConversion, ConvertsEveryReadablePartAndSaysWhyTheOthersAreNot)
         EXPECT_EQ(file.output, "");
     }
     EXPECT_EQ(Outputs(), (std::vector<std::string>{"a18.rvd", "b21.rvd", "c30.rvd"}));
+    // What no batch of parts takes is passed over, each with its reason.
+    char passed[256] = {};
+    EXPECT_EQ(cat_GetBatchPassedOver(passed, sizeof passed), 2);
+    EXPECT_STREQ(passed,
+                 "1 file (products: a batch of assemblies takes them): asm.CATProduct; 1 file (not "
+                 "CATIA documents): notes.txt");
     std::string why;
     ASSERT_TRUE(load_document((Target() + "/b21.rvd").c_str(), &why)) << why;
     EXPECT_FALSE(mc_IsDataBaseEmpty());
@@ -169,6 +174,39 @@ TEST_F(BatchConversion, ConvertsEveryReadablePartAndSaysWhyTheOthersAreNot)
     // The folders are remembered for the next run.
     EXPECT_EQ(GetMainSettings()->read_file_path, Source() + "/");
     EXPECT_EQ(GetMainSettings()->write_file_path, Target() + "/");
+}
+
+// The run's own settings (log appended, failed solids as faces, no beep
+// per file) are never written: the file holds the user's all along, and
+// what the user saved meanwhile stays.
+TEST_F(BatchConversion, TheRunsOwnSettingsAreNeverSaved)
+{
+    Put("a.CATPart", Cube());
+    Put("b.CATPart", Cube());
+    GetMainSettings()->append_new_log = 0;
+    GetMainSettings()->beep_after_operation = 1;
+    GetReadV5Settings()->solid_degraded_mode = SDM_SKIP_SOLID;
+    ASSERT_TRUE(SaveSettingsFile());
+    struct Seen {
+        std::string path;
+        std::vector<std::string> texts;
+    } seen{SettingsPath(), {}};
+    cat_SetBatchObserver(
+        [](const CatBatchFileReport*, void* user) {
+            Seen& files = *static_cast<Seen*>(user);
+            files.texts.push_back(ReadFile(files.path));
+        },
+        &seen);
+    AcceptAll(Target());
+    cat_ReadMultiFiles();
+    ASSERT_EQ(seen.texts.size(), 2u);
+    for (const std::string& text : seen.texts) {
+        EXPECT_NE(text.find("append_new_log=false"), std::string::npos) << text;
+        EXPECT_NE(text.find("beep_after_operation=true"), std::string::npos) << text;
+        EXPECT_NE(text.find("solid_degraded_mode=\"SDM_SKIP_SOLID\""), std::string::npos) << text;
+    }
+    EXPECT_EQ(GetMainSettings()->append_new_log, 0);
+    EXPECT_EQ(GetMainSettings()->beep_after_operation, 1);
 }
 
 // With assemblies shown, only the products are converted or reported.
