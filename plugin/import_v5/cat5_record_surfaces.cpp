@@ -24,7 +24,9 @@
 namespace {
 
 constexpr int32_t kPlaneKind = 201;
+constexpr int32_t kCylinderKind = 202;
 constexpr int32_t kExtrusionKind = 211;
+constexpr int32_t kRevolutionKind = 212;
 constexpr int32_t kRuledKind = 213;
 constexpr int32_t kRectTrimKind = 221;
 constexpr int32_t kUniformBSplineKind = 232;
@@ -169,6 +171,12 @@ void cat5_TranslateRecordSurf(mc::CDomain& builder, const St_surface_entity* sur
     switch (surface->kind) {
         case kExtrusionKind:
             TranslateExtrusion(builder, surface);
+            return;
+        case kRevolutionKind:
+            cat5_TranslateSurfSOR(builder, *static_cast<const St_revolution_surface*>(item));
+            return;
+        case kCylinderKind:
+            cat5_TranslateSurfCylinder(builder, *static_cast<const St_elementary_surface*>(item));
             return;
         case kRuledKind:
             cat5_TranslateSurfRuled(builder, *static_cast<const St_ruled_surface*>(item));

@@ -31,6 +31,14 @@ void cat5_TranslateSurfBSR(mc::CDomain& builder, const St_bspline_surface& nurbs
 void cat5_TranslateSurfBSpline(mc::CDomain& builder, const St_bspline_surface& bspline);
 void cat5_TranslateSurfRuled(mc::CDomain& builder, const St_ruled_surface& ruled);
 void cat5_TranslateSurfAsNURBS(mc::CDomain& builder, const St_surface_entity* surface);
+// A surface of revolution (kind 212): the host's revolution of the
+// translated profile about the record's axis, over the builder's domain
+// (u along the profile, v the angle; [0, 1] x [0, 2 pi] when none is set).
+void cat5_TranslateSurfSOR(mc::CDomain& builder, const St_revolution_surface& revolution);
+// A cylinder (kind 202) under a trim that set the builder's domain (u the
+// height along its axis, v the angle): the revolution of its line between
+// those heights.
+void cat5_TranslateSurfCylinder(mc::CDomain& builder, const St_elementary_surface& cylinder);
 // A square of side plane_size about the plane's origin; null when the face's
 // surface is not a plane.
 db_list_ent_type* cat5_TranslateInfinitePlane(const St_curve_bounded_surface* face);

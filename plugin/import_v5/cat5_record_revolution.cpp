@@ -1,0 +1,146 @@
+// Surfaces of revolution in record form, and the cylinder of a face record
+// as the revolution of a straight profile.
+#include <cmath>
+#include <cstdint>
+
+#include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_records.h"
+#include "kit/records/st_header.h"
+#include "kit/records/st_surface_records.h"
+#include "platform/host/host_db.h"
+#include "plugin/import_v5/cat5_attributes.h"
+#include "plugin/import_v5/cat5_face_trim.h"
+#include "plugin/import_v5/cat5_import_state.h"
+#include "plugin/import_v5/cat5_log.h"
+#include "plugin/import_v5/cat5_record_curves.h"
+#include "plugin/import_v5/cat5_record_surfaces.h"
+#include "plugin/import_v5/cat5_surface_translate.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr unsigned char kAxisLineColour = 13;
+constexpr int32_t kNurbsCurveKind = 126;
+
+double Scale() { return cat5_import_state().unit_scale; }
+
+bool Unit(const St_cartesian_point* d, double out[3])
+{
+    if (d == nullptr) return false;
+    const double n = std::sqrt(d->x * d->x + d->y * d->y + d->z * d->z);
+    if (!(n > 1e-12) || !std::isfinite(n)) return false;
+    out[0] = d->x / n;
+    out[1] = d->y / n;
+    out[2] = d->z / n;
+    return true;
+}
+
+// The straight profile of a cylinder between two heights, as a NURBS curve
+// of degree 1 whose parameter is the height: the host keeps a NURBS
+// curve's parameters, so the face's heights fall on it as they are.
+St_curve_entity* HeightLine(const double from[3], const double to[3], double h0, double h1)
+{
+    St_bspline_curve* line = st_new_nurbs_curve();
+    line->degree = 1;
+    line->count = 2;
+    line->points = st_new_ptr_array<St_coords>(2);
+    line->points[0] = st_new_coords_xyz(from[0], from[1], from[2]);
+    line->points[1] = st_new_coords_xyz(to[0], to[1], to[2]);
+    line->knot_count = 2;
+    const int32_t multiplicities[2] = {2, 2};
+    const double knots[2] = {h0, h1};
+    line->multiplicities = st_dup_values(multiplicities, 2);
+    line->knots = st_dup_values(knots, 2);
+    line->knot_spec = 1;
+    line->weights = st_new_value_array<double>(2);
+    line->weights[0] = line->weights[1] = 1.0;
+    St_curve_entity* reference = st_new_curve_entity();
+    reference->kind = kNurbsCurveKind;
+    reference->item = line;
+    return reference;
+}
+
+}  // namespace
+
+void cat5_TranslateSurfSOR(mc::CDomain& builder, const St_revolution_surface& revolution)
+{
+    if (revolution.swept_curve == nullptr || revolution.swept_curve->item == nullptr) {
+        cat5_LogErrorf("cat5_TranslateSurfSOR - Null swept curve");
+        return;
+    }
+    if (revolution.flag2 != 0) {
+        cat5_LogErrorf("cat5_TranslateSurfSOR - Inverted profile");
+        return;
+    }
+    Cat5CurveContext profile;
+    cat5_TranslateRecordCurve(profile, kCat5RecordCurve, revolution.swept_curve);
+    if (cat5_ErrorLogged() || profile.result == nullptr) {
+        cat5_DeleteEntity(profile.result);
+        cat5_LogErrorf("cat5_TranslateSurfSOR - cat5_TranslateCurve error");
+        return;
+    }
+    double d[3];
+    const St_axis1_placement* axis = revolution.axis;
+    if (axis == nullptr || axis->location == nullptr || !Unit(axis->axis, d)) {
+        cat5_DeleteEntity(profile.result);
+        cat5_LogErrorf("cat5_TranslateSurfSOR - Unprocessed case axis position");
+        return;
+    }
+    double u0 = 0, u1 = 1, v0 = 0, v1 = kTwoPi;
+    if (!builder.GetDomain(&u0, &u1, &v0, &v1)) builder.SetDomain(u0, u1, v0, v1);
+    const St_coords& p = *axis->location;
+    const double from[3] = {p.x, p.y, p.z};
+    const double to[3] = {p.x + d[0], p.y + d[1], p.z + d[2]};
+    const Cat5EntAttributes at = cat5_RecordEntAttributes(CAT5_ENT_BASE_SURFACE, &revolution.header);
+    Cat5CurveContext axis_line;
+    cat5_CreateLine(axis_line, from, to, kAxisLineColour, at.level, STATUS_VISIBLE);
+    if (axis_line.result == nullptr) {
+        cat5_DeleteEntity(profile.result);
+        cat5_LogErrorf("cat5_TranslateSurfSOR - cat5_CreateLine error");
+        return;
+    }
+    surf_type s = cat5_NewSurface(SURF_REVOLUTION, u0, u1, v0, v1);
+    for (int c = 0; c < 3; ++c) {
+        s.rev.axis[c] = d[c];
+        s.rev.point[c] = from[c] * Scale();
+    }
+    s.rev.start_angle = v0;
+    s.rev.end_angle = v1;
+    s.rev.axis_line = axis_line.result;
+    s.rev.profile = profile.result;
+    put_surf_in_db(&s, at.colour, at.level, at.hidden ? 1 : 0, &builder.base);
+    cat5_DeleteEntity(profile.result);
+    cat5_DeleteEntity(axis_line.result);
+    if (builder.base == nullptr) cat5_LogErrorf("cat5_TranslateSurfSOR - put_surf_in_db error");
+}
+
+void cat5_TranslateSurfCylinder(mc::CDomain& builder, const St_elementary_surface& cylinder)
+{
+    const St_axis2_placement_3d* frame = cylinder.position;
+    double x[3], z[3];
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    if (frame == nullptr || frame->location == nullptr || !Unit(frame->ref_direction, x) ||
+        !Unit(frame->axis, z) || !builder.GetDomain(&u0, &u1, &v0, &v1) || !(u1 > u0)) {
+        cat5_LogErrorf("cat5_TranslateSurfAsNURBS - Unknown surf type: %d", 202);
+        return;
+    }
+    // The face runs over (height along the axis, angle from the reference
+    // direction): the revolution of the line at the radius between the
+    // face's heights, about the cylinder's axis.
+    const St_coords& o = *frame->location;
+    const double r = cylinder.radius;
+    double from[3], to[3];
+    const double at[3] = {o.x, o.y, o.z};
+    for (int c = 0; c < 3; ++c) {
+        from[c] = at[c] + r * x[c] + u0 * z[c];
+        to[c] = at[c] + r * x[c] + u1 * z[c];
+    }
+    St_revolution_surface* revolution = st_new_revolution_surface();
+    st_copy_header(&revolution->header, &cylinder.header);
+    revolution->swept_curve = HeightLine(from, to, u0, u1);
+    revolution->axis = st_make<St_axis1_placement>();
+    revolution->axis->location = st_new_coords_xyz(o.x, o.y, o.z);
+    revolution->axis->axis = st_new_cartesian_point_xyz(z[0], z[1], z[2]);
+    cat5_TranslateSurfSOR(builder, *revolution);
+    st_free_revolution_surface(revolution);
+}
