@@ -654,14 +654,18 @@ St_axis2_placement_3d* ZFrame(double x, double y, double z)
     return frame;
 }
 
-// The cylinder of radius 4 about the z axis through (1, 2, 0).
-St_kind_select* Cylinder()
+// A quadric about the z axis through (1, 2, 0): radius 4 (a torus' major
+// radius 10, minor 2), a cone's semi-angle a quarter turn's half.
+St_kind_select* Quadric(int32_t kind)
 {
-    St_elementary_surface* cylinder = st_new_cylindrical_surface();
-    cylinder->position = ZFrame(1, 2, 0);
-    cylinder->radius = 4;
-    return Select(202, cylinder);
+    St_elementary_surface* quadric = st_new_cylindrical_surface();
+    quadric->position = ZFrame(1, 2, 0);
+    quadric->radius = kind == 205 ? 10 : 4;
+    quadric->second = kind == 203 ? M_PI / 4 : kind == 205 ? 2 : 0;
+    return Select(kind, quadric);
 }
+
+St_kind_select* Cylinder() { return Quadric(202); }
 
 // The revolution about the z axis through (1, 2, 0) of the straight NURBS
 // profile from (5, 2, 0) to (5, 2, 10) over knots 0..1.
@@ -692,25 +696,35 @@ St_kind_select* Revolution(uint8_t inverted)
 
 }  // namespace
 
-TEST_F(RecordSurfaces, CylindersAndRevolutionsTurnTheirProfileAboutTheirAxis)
+TEST_F(RecordSurfaces, QuadricsAndRevolutionsTurnTheirProfileAboutTheirAxis)
 {
     // The face's (u, v): height (cylinder) or profile parameter (revolution),
     // then the angle from the reference direction; a point of the face and
     // where it lies.
+    // A sphere's or torus' profile is an arc, which the host runs over
+    // [0, 1]: those faces' first parameter is scaled from the trim's range.
     struct Case {
         const char* what;
         std::function<St_kind_select*()> surface;
         double lo, hi;  // the face's square in its parameters
-        double u, v;
+        bool normalised;
+        double u, v;  // in the host's parameters
         std::array<double, 3> at;
     };
     const double quarter = M_PI / 2;
+    const double cu = std::cos(0.5), su = std::sin(0.5), cv = std::cos(1.0), sv = std::sin(1.0);
     const std::vector<Case> cases = {
-        {"cylinder", [] { return Trim(Cylinder(), 0.5, 6, 0, 2 * M_PI); }, 1, 5, 3, quarter,
-         {1, 6, 3}},
-        {"revolution", [] { return Trim(Revolution(0), 0, 1, 0, M_PI); }, 0.2, 0.8, 0.5, quarter,
-         {1, 6, 5}},
-        {"revolution without a trim", [] { return Revolution(0); }, 0.2, 0.8, 0.5, M_PI,
+        {"cylinder", [] { return Trim(Cylinder(), 0.5, 6, 0, 2 * M_PI); }, 1, 5, false, 3,
+         quarter, {1, 6, 3}},
+        {"cone", [] { return Trim(Quadric(203), 0, 4, 0, 2 * M_PI); }, 1, 3, false, 2, quarter,
+         {1, 8, 2}},
+        {"sphere", [] { return Trim(Quadric(204), 0, 1.5, 0, 2 * M_PI); }, 0.2, 1.2, true,
+         0.5 / 1.5, 1.0, {1 + 4 * cu * cv, 2 + 4 * cu * sv, 4 * su}},
+        {"torus", [] { return Trim(Quadric(205), 0, 2, 0, 2 * M_PI); }, 0.2, 1.2, true, 0.25, 1.0,
+         {1 + (10 + 2 * cu) * cv, 2 + (10 + 2 * cu) * sv, 2 * su}},
+        {"revolution", [] { return Trim(Revolution(0), 0, 1, 0, M_PI); }, 0.2, 0.8, false, 0.5,
+         quarter, {1, 6, 5}},
+        {"revolution without a trim", [] { return Revolution(0); }, 0.2, 0.8, false, 0.5, M_PI,
          {-3, 2, 5}},
     };
     for (const Case& c : cases) {
@@ -723,16 +737,21 @@ TEST_F(RecordSurfaces, CylindersAndRevolutionsTurnTheirProfileAboutTheirAxis)
         ASSERT_NE(out, nullptr) << PartLog();
         EXPECT_FALSE(cat5_ErrorLogged());
         EXPECT_FALSE(result.exchange);
-        EXPECT_FALSE(result.normalise);
+        EXPECT_EQ(result.normalise, c.normalised);
         const ent trimmed = HostRecord(out);
         const ent base = HostRecord(trimmed.surf.trim.base);
         ASSERT_EQ(base.surf.type, SURF_REVOLUTION);
         const std::array<double, 3> p = HostPoint(out, c.u, c.v);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], c.at[k], 1e-9) << k;
-        // The trim points are the face's own parameters.
+        // The trim points are the face's own parameters (scaled when
+        // normalised).
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        ASSERT_TRUE(result.GetDomain(&u0, &u1, &v0, &v1));
+        const double lo = c.normalised ? (c.lo - u0) / (u1 - u0) : c.lo;
+        const double hi = c.normalised ? (c.hi - u0) / (u1 - u0) : c.hi;
         const double* uv = reinterpret_cast<const double*>(trimmed.surf.trim.trim);
         for (int i = 0; i < trimmed.surf.trim.n_pts; ++i) {
-            EXPECT_NEAR(uv[2 * i], std::clamp(uv[2 * i], c.lo, c.hi), 1e-12) << i;
+            EXPECT_NEAR(uv[2 * i], std::clamp(uv[2 * i], lo, hi), 1e-12) << i;
             EXPECT_NEAR(uv[2 * i + 1], std::clamp(uv[2 * i + 1], c.lo, c.hi), 1e-12) << i;
         }
         // The profile and the axis line went with the base surface.
