@@ -14,6 +14,7 @@
 #include "kit/records/st_curve_resample.h"
 #include "kit/records/st_surface_domain.h"
 #include "kit/spec/g5r_face_trim.h"
+#include "kit/spec/g5r_spec_registry.h"
 
 namespace {
 
@@ -249,6 +250,8 @@ int TrimPlanarFace(St_curve_bounded_surface* face, const double faceBox[4], std:
     // reader asks for those, and whether the plane stays where it can.
     options.squareBox = Kit_ReadOptions::Get(&Kit_ReadOptions::cgmBuildMode, std::uint8_t{0}) == 1;
     options.keepPlane = Kit_ReadOptions::Get(&Kit_ReadOptions::cgmBuildCheck, std::uint8_t{1}) != 0;
+    // Documents of spec data before version 8 keep no unbounded plane.
+    options.specVersion = g5r_spec_get_current_version();
     g5r_CgmPlanarTrimResult result;
     int status = 0;
     if (loops.empty() || boundaries.front() != 0) {
@@ -265,6 +268,9 @@ int TrimPlanarFace(St_curve_bounded_surface* face, const double faceBox[4], std:
         for (std::size_t l = 0; l < loops.size(); ++l)
             g5r_cgm_build_pcurve_edge(face, boundaries[l], loops[l], origins[l]);
     }
+    // A plane recognised as unbounded is marked on the face, whatever became
+    // of its surface: the import makes such a face a reference plane.
+    if (result.largePlane != 0) face->flag = 1;
     for (St_composite_curve* loop : loops) st_free_composite_curve(loop);
     return status;
 }

@@ -12,6 +12,7 @@
 #include "kit/cgm/g5r_cgm_record_swept.h"
 #include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_fillet_surface.h"
 #include "kit/records/st_kind_table.h"
 
 namespace {
@@ -39,6 +40,37 @@ St_bspline_curve* RailNurbs(const g5r_CgmHermite& rail, double t0, double t1)
     St_bspline_curve* nurbs = g5r_cgm_profile_to_nurbs(curve);
     st_free_curve_entity(curve);
     return nurbs;
+}
+
+// Whether the rulings can pair the rails' control points: one degree, one
+// count and one knot net.
+bool SameNet(const St_bspline_curve& a, const St_bspline_curve& b)
+{
+    if (a.degree != b.degree || a.count != b.count || a.knot_count != b.knot_count ||
+        !a.knots || !b.knots || !a.multiplicities || !b.multiplicities)
+        return false;
+    for (std::int32_t k = 0; k < a.knot_count; ++k) {
+        if (std::fabs(a.knots[k] - b.knots[k]) > kTiny || a.multiplicities[k] != b.multiplicities[k])
+            return false;
+    }
+    return true;
+}
+
+// Rails whose own conversions come out with different nets are converted
+// again together: one degree, one knot vector and one parametrisation over
+// (t0, t1) of the first.
+void MakeCompatible(const g5r_CgmRuledSurface& r, double t0, double t1, St_bspline_curve* rails[2])
+{
+    if (rails[0] && rails[1] && SameNet(*rails[0], *rails[1])) return;
+    for (int i = 0; i < 2; ++i) {
+        if (rails[i]) st_free_entity(126, rails[i]);
+        rails[i] = nullptr;
+    }
+    St_polynomial_curve* a = g5r_cgm_hermite_polynomial(r.curves[0]);
+    St_polynomial_curve* b = g5r_cgm_hermite_polynomial(r.curves[1]);
+    if (a && b) st_polynomial_curves_to_compatible_bsplines(a, b, t0, t1, &rails[0], &rails[1]);
+    if (a) st_free_entity(151, a);
+    if (b) st_free_entity(151, b);
 }
 
 }  // namespace
@@ -74,7 +106,8 @@ int g5r_cgm_read_ruled_surface(g5r_CgmReader& reader, std::int32_t key, St_surfa
     }
     St_bspline_curve* rails[2] = {RailNurbs(r.curves[0], c0, c1), RailNurbs(r.curves[1], c0, c1)};
     // The rulings pair the rails' control points: both need the same net.
-    if (!rails[0] || !rails[1] || rails[0]->count != rails[1]->count || !rails[0]->points ||
+    MakeCompatible(r, c0, c1, rails);
+    if (!rails[0] || !rails[1] || !SameNet(*rails[0], *rails[1]) || !rails[0]->points ||
         !rails[1]->points) {
         for (St_bspline_curve* rail : rails) {
             if (rail) st_free_entity(126, rail);

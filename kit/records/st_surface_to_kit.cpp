@@ -2,6 +2,7 @@
 // is checked and the nesting of trims and offsets is bounded.
 #include "kit/records/st_surface_to_kit.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "kit/base/kit_info.h"
@@ -41,8 +42,13 @@ Kit_SmartPtr<Kit_Surface> FromExtrusion(const St_linear_extrusion_surface& extru
     if (swept == nullptr || axis == nullptr || axis->orientation == nullptr) return nullptr;
     Kit_SmartPtr<Kit_Curve> profile = Kit_CurveFromRecordOfKind(swept->kind, swept->item);
     if (!profile) return nullptr;
+    // The vector is its unit direction times its magnitude, however the
+    // direction was stored (the stream's readers store the whole vector).
     const St_cartesian_point& d = *axis->orientation;
-    const Kit_vec direction(d.x * axis->magnitude, d.y * axis->magnitude, d.z * axis->magnitude);
+    const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (!(length > 1e-12) || !std::isfinite(length)) return nullptr;
+    const double k = axis->magnitude / length;
+    const Kit_vec direction(d.x * k, d.y * k, d.z * k);
     Kit_SmartPtr<Kit_LinearExtrusionSurface> out =
         Kit_LinearExtrusionSurface::Create(profile, direction);
     if (!out) return nullptr;

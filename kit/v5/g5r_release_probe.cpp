@@ -7,6 +7,7 @@
 #include "kit/base/kit_byte_cursor.h"
 #include "kit/base/kit_status.h"
 #include "kit/model/kit_file_utils.h"
+#include "kit/records/st_records_state.h"
 #include "kit/v5/g5r_byte_source.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
@@ -394,6 +395,15 @@ std::int32_t g5r_file_release_by_kind(const std::string& path)
 
 int g5r_file_get_release(const std::string& path, std::int32_t& release)
 {
+    release = 0;
+    // A probe run while no session is started brings up the record
+    // library's run-time services for its length, and ends them again.
+    struct RecordLibrary {
+        RecordLibrary() { st_lib_begin(); }
+        ~RecordLibrary() { st_lib_end(); }
+        RecordLibrary(const RecordLibrary&) = delete;
+        RecordLibrary& operator=(const RecordLibrary&) = delete;
+    } library;
     release = g5r_file_release_by_kind(path);
     return release >= 7 ? kitNoError : kitErrorVersionNotSupported;
 }

@@ -24,7 +24,12 @@
 namespace {
 
 constexpr int32_t kPlaneKind = 201;
+constexpr int32_t kCylinderKind = 202;
+constexpr int32_t kConeKind = 203;
+constexpr int32_t kSphereKind = 204;
+constexpr int32_t kTorusKind = 205;
 constexpr int32_t kExtrusionKind = 211;
+constexpr int32_t kRevolutionKind = 212;
 constexpr int32_t kRuledKind = 213;
 constexpr int32_t kRectTrimKind = 221;
 constexpr int32_t kUniformBSplineKind = 232;
@@ -169,6 +174,16 @@ void cat5_TranslateRecordSurf(mc::CDomain& builder, const St_surface_entity* sur
     switch (surface->kind) {
         case kExtrusionKind:
             TranslateExtrusion(builder, surface);
+            return;
+        case kRevolutionKind:
+            cat5_TranslateSurfSOR(builder, *static_cast<const St_revolution_surface*>(item));
+            return;
+        case kCylinderKind:
+        case kConeKind:
+        case kSphereKind:
+        case kTorusKind:
+            cat5_TranslateSurfQuadric(builder, surface->kind,
+                                      *static_cast<const St_elementary_surface*>(item));
             return;
         case kRuledKind:
             cat5_TranslateSurfRuled(builder, *static_cast<const St_ruled_surface*>(item));

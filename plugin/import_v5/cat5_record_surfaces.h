@@ -31,6 +31,18 @@ void cat5_TranslateSurfBSR(mc::CDomain& builder, const St_bspline_surface& nurbs
 void cat5_TranslateSurfBSpline(mc::CDomain& builder, const St_bspline_surface& bspline);
 void cat5_TranslateSurfRuled(mc::CDomain& builder, const St_ruled_surface& ruled);
 void cat5_TranslateSurfAsNURBS(mc::CDomain& builder, const St_surface_entity* surface);
+// A surface of revolution (kind 212): the host's revolution of the
+// translated profile about the record's axis, over the builder's domain
+// (u along the profile, v the angle; [0, 1] x [0, 2 pi] when none is set).
+void cat5_TranslateSurfSOR(mc::CDomain& builder, const St_revolution_surface& revolution);
+// A cylinder, cone, sphere or torus (kinds 202 to 205) under a trim that set
+// the builder's domain, u along its profile (the height along the axis of a
+// cylinder or cone, the angle toward the axis on a sphere's meridian or a
+// torus' minor circle) and v the angle about the axis: the revolution of
+// that profile between the domain's u limits. Refused (logged as a kind
+// without a NURBS form) without a domain.
+void cat5_TranslateSurfQuadric(mc::CDomain& builder, int32_t kind,
+                               const St_elementary_surface& quadric);
 // A square of side plane_size about the plane's origin; null when the face's
 // surface is not a plane.
 db_list_ent_type* cat5_TranslateInfinitePlane(const St_curve_bounded_surface* face);

@@ -56,11 +56,11 @@ void CDomain::SampleRecordLoops(const St_curve_bounded_surface* face)
     const int32_t inner = st_bounded_surface_inner_count(face);
     m_loopCount = inner < 0 ? 1 : inner + 1;
     {
-        OwnedLoop outer{st_bounded_surface_outer_loop_raw(face)};
+        OwnedLoop outer{st_bounded_surface_outer_loop(face)};
         AddRecordLoop(outer.loop);
     }
     for (int32_t i = 0; i < inner; ++i) {
-        OwnedLoop loop{st_bounded_surface_inner_loop_raw(face, i)};
+        OwnedLoop loop{st_bounded_surface_inner_loop(face, i)};
         AddRecordLoop(loop.loop);
     }
 }

@@ -22,8 +22,12 @@
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_surface_bspline.h"
 #include "kit/records/st_surface_domain.h"
+#include "kit/spec/g5r_spec_reader.h"
+#include "kit/spec/g5r_spec_registry.h"
 #include "tests/kit/cgm/record_test_samples.h"
+#include "tests/kit/spec/spec_test_helpers.h"
 #include "tests/support/cgm_stream_writer.h"
+#include "tests/support/spec_stream_writer.h"
 
 namespace {
 
@@ -401,3 +405,70 @@ TEST(CgmRecordFaceTrimTest, FaceOnATorusLandsWhereTheStreamPutsIt)
 }
 
 }  // namespace
+
+namespace {
+
+// A face on the plane z = 5 whose outer loop is the square of that half side
+// about the plane's origin.
+struct PlanarFace {
+    St_curve_bounded_surface* record = st_new_curve_bounded_surface();
+    explicit PlanarFace(double half)
+    {
+        St_plane* plane = st_new_plane();
+        plane->position = st_new_axis2_placement_3d();
+        plane->position->location = st_new_coords_xyz(0, 0, 5);
+        plane->position->ref_direction = st_new_cartesian_point_xyz(1, 0, 0);
+        plane->position->axis = st_new_cartesian_point_xyz(0, 0, 1);
+        record->basis_surface = st_new_surface_entity();
+        record->basis_surface->kind = 201;
+        record->basis_surface->item = plane;
+        record->count = 1;
+        record->boundaries = st_new_ptr_array<St_composite_curve_162>(1);
+        const RecordPoints square = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+        record->boundaries[0] = Boundary(square, true, false, 1);
+    }
+    ~PlanarFace() { st_free_curve_bounded_surface(record); }
+    PlanarFace(const PlanarFace&) = delete;
+    PlanarFace& operator=(const PlanarFace&) = delete;
+};
+
+}  // namespace
+
+TEST(CgmRecordFaceTrimTest, UnboundedPlanesAreMarkedOnTheFaceAndKeptFromSpecVersion8)
+{
+    // The huge square CATIA writes for an unbounded plane marks the face;
+    // its plane stays a plane only in documents of spec data version 8 or
+    // later (a face read with no document counts as before 8).
+    struct Case {
+        const char* what;
+        double half;
+        std::int32_t version;  // 0: no spec reader
+        std::uint8_t flag;
+        std::int32_t basis;
+    };
+    const Case cases[] = {
+        {"unbounded, version 8", 1000000, 8, 1, 201},
+        {"unbounded, version 20", 1000000, 20, 1, 201},
+        {"unbounded, version 7", 1000000, 7, 1, 236},
+        {"unbounded, no document", 1000000, 0, 1, 236},
+        {"bounded, version 8", 10, 8, 0, 236},
+    };
+    G5r_SpecReader* const before = g5r_spec_state().current;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rivu_test::SpecStreamWriter w(rivu_test::SpecKind::SPEC, c.version, true);
+        const spec_test::Opened opened = c.version > 0 ? spec_test::OneObject(w, {})
+                                                       : spec_test::Opened{};
+        if (c.version > 0) {
+            ASSERT_EQ(opened.error, 0) << opened.message;
+        }
+        g5r_spec_state().current = opened.reader.get();
+        PlanarFace face(c.half);
+        const double box[4] = {0, 1, 0, 1};
+        std::string problem;
+        EXPECT_EQ(g5r_cgm_trim_record_face(face.record, box, 0, problem), 0) << problem;
+        EXPECT_EQ(face.record->flag, c.flag);
+        EXPECT_EQ(face.record->basis_surface->kind, c.basis);
+        g5r_spec_state().current = before;
+    }
+}

@@ -322,3 +322,44 @@ TEST_F(CgmRecordSweptTest, BadRuledSurfacesAreRefused)
         st_free_surface_entity(surface);
     }
 }
+
+// A rail beside a rail shrunk to one point (a ruled surface closing to an
+// apex): their own conversions come out with different nets, which the
+// rulings cannot pair; they are converted again together, and the surface
+// still runs through both rails.
+TEST_F(CgmRecordSweptTest, RailsOfDifferentNetsAreMadeCompatible)
+{
+    std::vector<rivu_test::CgmRuledNode> nodes;
+    for (int k = 0; k <= 12; ++k) {
+        const double t = 0.5 * k;
+        nodes.push_back({t, {t, 0, 0}, {1, 0, 0}, {3, 2, 0}, {0, 0, 0}});
+    }
+    auto stream = rivu_test::ReadCgmObjects2011(
+        {{243, 1, {}, rivu_test::CgmRuledSurfaceData(nodes, 1, 3, true)}});
+    St_surface_entity* surface = st_make<St_surface_entity>();
+    double box[4] = {-1e50, 1e50, 1, 3};
+    std::int32_t type = 0;
+    std::int32_t bases[2] = {};
+    ASSERT_EQ(g5r_cgm_read_surface(*stream.reader, 1, surface, box, type, bases, 8), 0);
+    ASSERT_EQ(surface->kind, 213);
+    const auto* ruled = static_cast<const St_ruled_surface*>(surface->item);
+    const auto* a = static_cast<const St_bspline_curve*>(ruled->curve1->item);
+    const auto* b = static_cast<const St_bspline_curve*>(ruled->curve2->item);
+    EXPECT_EQ(a->degree, b->degree);
+    ASSERT_EQ(a->count, b->count);
+    ASSERT_EQ(a->knot_count, b->knot_count);
+    for (std::int32_t k = 0; k < a->knot_count; ++k) {
+        EXPECT_EQ(a->knots[k], b->knots[k]) << k;
+        EXPECT_EQ(a->multiplicities[k], b->multiplicities[k]) << k;
+    }
+    for (const rivu_test::CgmRuledNode& node : nodes) {
+        const St_coords p = RailPoint(ruled->curve1, node.t), q = RailPoint(ruled->curve2, node.t);
+        EXPECT_NEAR(p.x, node.t, 1e-3) << node.t;
+        EXPECT_NEAR(p.y, 0, 1e-3) << node.t;
+        EXPECT_NEAR(p.z, 0, 1e-3) << node.t;
+        EXPECT_NEAR(q.x, 3, 1e-3) << node.t;
+        EXPECT_NEAR(q.y, 2, 1e-3) << node.t;
+        EXPECT_NEAR(q.z, 0, 1e-3) << node.t;
+    }
+    st_free_surface_entity(surface);
+}

@@ -108,6 +108,19 @@ TEST(StSurfaceToKit, KindsBecomeTheKitSurfacesOfTheirGeometry)
     EXPECT_EQ(corner.z, 3.0);
     EXPECT_EQ(swept->info()->GetLayer(), 2);
 
+    // The stream's readers store the whole vector as the direction, beside
+    // its length: it goes once along it all the same.
+    auto* whole = static_cast<St_linear_extrusion_surface*>(extrusion->item);
+    St_cartesian_point* direction = whole->extrusion_axis->orientation;
+    direction->z = whole->extrusion_axis->magnitude;
+    Kit_SmartPtr<Kit_Surface> again = Kit_SurfaceFromRecord(extrusion);
+    ASSERT_TRUE(again);
+    again->EvaluatePoint(1.0, 1.0, corner);
+    EXPECT_EQ(corner.z, 3.0);
+    // A vector of no direction gives no surface.
+    direction->z = 0;
+    EXPECT_FALSE(Kit_SurfaceFromRecord(extrusion));
+
     for (St_kind_select* select : {trimmed, away, extrusion}) st_free_entity(237, select);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/base/kit_status.h"
+#include "kit/records/st_records_state.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_v5_state.h"
@@ -174,6 +175,34 @@ TEST_F(ReleaseProbeTest, MissingAndEmptyFilesHaveNoRelease)
     ScopedTempFile empty({}, ".CATPart");
     EXPECT_EQ(g5r_file_get_release(empty.Path(), release), kitErrorVersionNotSupported);
     EXPECT_EQ(release, 0);
+}
+
+// Run with no session started, the probe has the record library's
+// services for its length and ends them after; inside a library already
+// begun it leaves them as they are.
+TEST_F(ReleaseProbeTest, TheProbeStartsTheRecordLibraryForItsLength)
+{
+    ScopedTempFile file(WriteV5Document(TypicalPart()), ".CATPart");
+    St_RecordsState& library = st_records_state();
+    ASSERT_EQ(library.st_lib_refs, 0);
+    for (const bool begun : {false, true}) {
+        SCOPED_TRACE(begun ? "inside a begun library" : "alone");
+        if (begun) st_lib_begin();
+        const std::int32_t starts = library.service_starts;
+        const std::int32_t stops = library.service_stops;
+        std::int32_t release = 0;
+        EXPECT_EQ(g5r_file_get_release(file.Path(), release), kitNoError);
+        EXPECT_EQ(release, 21);
+        EXPECT_EQ(library.service_starts - starts, begun ? 0 : 1);
+        EXPECT_EQ(library.service_stops - stops, begun ? 0 : 1);
+        EXPECT_EQ(library.st_lib_refs, begun ? 1 : 0);
+        // A missing file ends the library all the same.
+        EXPECT_EQ(g5r_file_get_release("/nonexistent/file.CATPart", release),
+                  kitErrorVersionNotSupported);
+        EXPECT_EQ(library.st_lib_refs, begun ? 1 : 0);
+        if (begun) st_lib_end();
+    }
+    EXPECT_EQ(library.st_lib_refs, 0);
 }
 
 TEST_F(ReleaseProbeTest, DocumentVersionProbeReadsTheContainersSummaryStream)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
+#include "kit/records/st_surface_domain.h"
 #include "kit/surfaces/kit_nurbssurface.h"
 #include "kit/surfaces/kit_offset_surface.h"
 #include "kit/surfaces/kit_swept_surfaces.h"
@@ -70,16 +72,21 @@ St_curve_entity* UVLine(double u0, double v0, double u1, double v1)
 }
 
 // A face over the surface whose outer boundary is the square [lo, hi]^2 in
-// the parameter plane, run counter-clockwise.
+// the parameter plane, run counter-clockwise: each segment a surface curve
+// whose p-curve is the side, as the reader gives them, and whose 3D curve
+// (never to be read as parameters) lies far off.
 St_curve_bounded_surface* Face(St_kind_select* surface, double lo, double hi)
 {
     auto* outer = st_new_composite_curve_163();
-    outer->count = 4;
-    outer->segments = st_new_ptr_array<St_composite_curve_segment>(4);
+    EXPECT_TRUE(st_build_pcurve_boundary(4, outer));
     const double c[5][2] = {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}, {lo, lo}};
     for (int32_t i = 0; i < 4; ++i) {
-        outer->segments[i] = st_new_composite_curve_segment();
-        outer->segments[i]->parent = UVLine(c[i][0], c[i][1], c[i + 1][0], c[i + 1][1]);
+        auto* curve = static_cast<St_surface_curve*>(outer->segments[i]->parent->item);
+        auto* pcurve = static_cast<St_pcurve*>(curve->geometry[0]->item);
+        St_kind_select* slot = pcurve->reference->items[0];
+        slot->kind = 120;
+        slot->item = UVLine(c[i][0], c[i][1], c[i + 1][0], c[i + 1][1]);
+        curve->curve_3d = UVLine(1000 + i, 1000, 2000 + i, 3000);
     }
     auto* face = st_new_curve_bounded_surface();
     face->basis_surface = surface;
@@ -623,3 +630,151 @@ TEST_F(RecordSurfaces, KitSweptSurfacesArriveAsTheirNurbsFormsAndOffsetsAsOffset
 }
 
 }  // namespace
+
+namespace {
+
+// A rectangular trim (kind 221) of the basis over u [u0, u1] and v [v0, v1].
+St_kind_select* Trim(St_kind_select* basis, double u0, double u1, double v0, double v1)
+{
+    auto* trim = st_new_rectangular_trimmed_surface();
+    trim->basis_surface = basis;
+    trim->u_start = u0;
+    trim->u_end = u1;
+    trim->v_start = v0;
+    trim->v_end = v1;
+    return Select(221, trim);
+}
+
+St_axis2_placement_3d* ZFrame(double x, double y, double z)
+{
+    auto* frame = st_new_axis2_placement_3d();
+    frame->location = st_new_coords_xyz(x, y, z);
+    frame->ref_direction = st_new_cartesian_point_xyz(2, 0, 0);  // not unit on purpose
+    frame->axis = st_new_cartesian_point_xyz(0, 0, 3);
+    return frame;
+}
+
+// A quadric about the z axis through (1, 2, 0): radius 4 (a torus' major
+// radius 10, minor 2), a cone's semi-angle a quarter turn's half.
+St_kind_select* Quadric(int32_t kind)
+{
+    St_elementary_surface* quadric = st_new_cylindrical_surface();
+    quadric->position = ZFrame(1, 2, 0);
+    quadric->radius = kind == 205 ? 10 : 4;
+    quadric->second = kind == 203 ? M_PI / 4 : kind == 205 ? 2 : 0;
+    return Select(kind, quadric);
+}
+
+St_kind_select* Cylinder() { return Quadric(202); }
+
+// The revolution about the z axis through (1, 2, 0) of the straight NURBS
+// profile from (5, 2, 0) to (5, 2, 10) over knots 0..1.
+St_kind_select* Revolution(uint8_t inverted)
+{
+    St_bspline_curve* profile = st_new_bspline_curve_knots();
+    profile->degree = 1;
+    profile->count = 2;
+    profile->points = st_new_ptr_array<St_coords>(2);
+    profile->points[0] = st_new_coords_xyz(5, 2, 0);
+    profile->points[1] = st_new_coords_xyz(5, 2, 10);
+    const double knots[2] = {0, 1};
+    const int32_t mult[2] = {2, 2};
+    profile->knot_count = 2;
+    profile->knots = st_dup_values(knots, 2);
+    profile->multiplicities = st_dup_values(mult, 2);
+    St_revolution_surface* revolution = st_new_revolution_surface();
+    revolution->swept_curve = st_new_curve_entity();
+    revolution->swept_curve->kind = 126;
+    revolution->swept_curve->item = profile;
+    revolution->axis = st_make<St_axis1_placement>();
+    revolution->axis->location = st_new_coords_xyz(1, 2, 0);
+    revolution->axis->axis = st_new_cartesian_point_xyz(0, 0, 1);
+    revolution->flag1 = 1;
+    revolution->flag2 = inverted;
+    return Select(212, revolution);
+}
+
+}  // namespace
+
+TEST_F(RecordSurfaces, QuadricsAndRevolutionsTurnTheirProfileAboutTheirAxis)
+{
+    // The face's (u, v): height (cylinder) or profile parameter (revolution),
+    // then the angle from the reference direction; a point of the face and
+    // where it lies.
+    // A sphere's or torus' profile is an arc, which the host runs over
+    // [0, 1]: those faces' first parameter is scaled from the trim's range.
+    struct Case {
+        const char* what;
+        std::function<St_kind_select*()> surface;
+        double lo, hi;  // the face's square in its parameters
+        bool normalised;
+        double u, v;  // in the host's parameters
+        std::array<double, 3> at;
+    };
+    const double quarter = M_PI / 2;
+    const double cu = std::cos(0.5), su = std::sin(0.5), cv = std::cos(1.0), sv = std::sin(1.0);
+    const std::vector<Case> cases = {
+        {"cylinder", [] { return Trim(Cylinder(), 0.5, 6, 0, 2 * M_PI); }, 1, 5, false, 3,
+         quarter, {1, 6, 3}},
+        {"cone", [] { return Trim(Quadric(203), 0, 4, 0, 2 * M_PI); }, 1, 3, false, 2, quarter,
+         {1, 8, 2}},
+        {"sphere", [] { return Trim(Quadric(204), 0, 1.5, 0, 2 * M_PI); }, 0.2, 1.2, true,
+         0.5 / 1.5, 1.0, {1 + 4 * cu * cv, 2 + 4 * cu * sv, 4 * su}},
+        {"torus", [] { return Trim(Quadric(205), 0, 2, 0, 2 * M_PI); }, 0.2, 1.2, true, 0.25, 1.0,
+         {1 + (10 + 2 * cu) * cv, 2 + (10 + 2 * cu) * sv, 2 * su}},
+        {"revolution", [] { return Trim(Revolution(0), 0, 1, 0, M_PI); }, 0.2, 0.8, false, 0.5,
+         quarter, {1, 6, 5}},
+        {"revolution without a trim", [] { return Revolution(0); }, 0.2, 0.8, false, 0.5, M_PI,
+         {-3, 2, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cat5_ResetPartLog();
+        St_curve_bounded_surface* face = Face(c.surface(), c.lo, c.hi);
+        face->header.sense = 1;
+        mc::CDomain result;
+        db_list_ent_type* out = cat5_TranslateRecordFace(face, &result);
+        ASSERT_NE(out, nullptr) << PartLog();
+        EXPECT_FALSE(cat5_ErrorLogged());
+        EXPECT_FALSE(result.exchange);
+        EXPECT_EQ(result.normalise, c.normalised);
+        const ent trimmed = HostRecord(out);
+        const ent base = HostRecord(trimmed.surf.trim.base);
+        ASSERT_EQ(base.surf.type, SURF_REVOLUTION);
+        const std::array<double, 3> p = HostPoint(out, c.u, c.v);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], c.at[k], 1e-9) << k;
+        // The trim points are the face's own parameters (scaled when
+        // normalised).
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        ASSERT_TRUE(result.GetDomain(&u0, &u1, &v0, &v1));
+        const double lo = c.normalised ? (c.lo - u0) / (u1 - u0) : c.lo;
+        const double hi = c.normalised ? (c.hi - u0) / (u1 - u0) : c.hi;
+        const double* uv = reinterpret_cast<const double*>(trimmed.surf.trim.trim);
+        for (int i = 0; i < trimmed.surf.trim.n_pts; ++i) {
+            EXPECT_NEAR(uv[2 * i], std::clamp(uv[2 * i], lo, hi), 1e-12) << i;
+            EXPECT_NEAR(uv[2 * i + 1], std::clamp(uv[2 * i + 1], c.lo, c.hi), 1e-12) << i;
+        }
+        // The profile and the axis line went with the base surface.
+        EXPECT_EQ(HostEntities().size(), 1u);
+        st_free_entity(222, face);
+        dbinit();
+    }
+
+    // Refused: an inverted profile, and a cylinder under no trim (its
+    // heights unknown).
+    const std::vector<std::pair<St_kind_select*, const char*>> refused = {
+        {Revolution(1), "cat5_TranslateSurfSOR - Inverted profile"},
+        {Cylinder(), "cat5_TranslateSurfAsNURBS - Unknown surf type: 202"},
+    };
+    for (const auto& [surface, message] : refused) {
+        SCOPED_TRACE(message);
+        cat5_ResetPartLog();
+        mc::CDomain builder;
+        cat5_TranslateRecordSurf(builder, surface);
+        EXPECT_EQ(builder.base, nullptr);
+        EXPECT_TRUE(cat5_ErrorLogged());
+        EXPECT_NE(PartLog().find(message), std::string::npos) << PartLog();
+        EXPECT_TRUE(HostEntities().empty());
+        st_free_entity(237, surface);
+    }
+}

@@ -12,8 +12,10 @@
 // surfaces extra, unusable, off in area, pointing in or not compared;
 // RIVU_SMOKE_LIST=2 adds every face with its surface's area and box.
 // RIVU_SMOKE_PART=<text> reads only the parts whose path holds the text.
-// RIVU_SMOKE_RECORD_ROAD=1 imports the faces through their records (the
-// settings' old face import) instead of the kit's faces.
+// RIVU_SMOKE_RECORD_ROAD=1 also imports each part through its face records
+// (the settings' old face import) and prints that road's table beside the
+// kit road's, with its worst parts (and its lists when asked); only the
+// kit road is judged.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,14 +110,12 @@ protected:
     // The surfaces the part's import left in an empty database, measured in
     // millimetres, each with the CATIA face it came from; false when the
     // kit has no V5 reader.
-    static bool Import(const fs::path& path, int& result,
+    static bool Import(const fs::path& path, bool records, int& result,
                        std::vector<rivu_test::SurfaceMeasure>& surfaces)
     {
         dbinit();
         cat5_ResetImportState();
-        // The face records' road, measured on the same parts when asked.
-        const char* records = std::getenv("RIVU_SMOKE_RECORD_ROAD");
-        V5().use_old_face_import = records != nullptr && std::string(records) == "1" ? 1 : 0;
+        V5().use_old_face_import = records ? 1 : 0;
         result = cat5_ImportFile(path.string(), 0);
         if (result == -1 && cat5_LastOpenError().find("no reader") != std::string::npos)
             return false;
@@ -136,8 +136,9 @@ std::string Join(const std::vector<std::string>& items)
     return out;
 }
 
-void PrintTable(const std::map<std::string, ReleaseRow>& rows)
+void PrintTable(const std::map<std::string, ReleaseRow>& rows, const char* road)
 {
+    std::printf("%s\n", road);
     std::printf(
         "release parts (no tess) match | passing: area (flat) box faces normals/closed | area "
         "ratio    | faces matched laid | extra unusable area-off | in\n");
@@ -151,14 +152,14 @@ void PrintTable(const std::map<std::string, ReleaseRow>& rows)
     }
 }
 
-void PrintWorst(std::vector<const PartResult*> parts)
+void PrintWorst(std::vector<const PartResult*> parts, const char* road)
 {
     const auto off = [](const PartResult* p) { return std::abs(p->comparison.AreaRatio() - 1); };
     std::stable_sort(parts.begin(), parts.end(),
                      [&](const PartResult* a, const PartResult* b) { return off(a) > off(b); });
     for (std::size_t i = 0; i < std::min<std::size_t>(3, parts.size()); ++i) {
         const PartComparison& c = parts[i]->comparison;
-        std::printf("worst area: %s %s ratio %.4f (surfaces off in area %zu)\n",
+        std::printf("%sworst area: %s %s ratio %.4f (surfaces off in area %zu)\n", road,
                     parts[i]->release.c_str(), parts[i]->name.c_str(), c.AreaRatio(),
                     c.areaOff.size());
     }
@@ -171,7 +172,7 @@ void PrintWorst(std::vector<const PartResult*> parts)
     for (std::size_t i = 0; i < std::min<std::size_t>(3, parts.size()); ++i) {
         const PartComparison& c = parts[i]->comparison;
         if (c.unmatched.empty() && c.extra.empty()) break;
-        std::printf("worst faces: %s %s unmatched %zu of %d, extra %zu\n",
+        std::printf("%sworst faces: %s %s unmatched %zu of %d, extra %zu\n", road,
                     parts[i]->release.c_str(), parts[i]->name.c_str(), c.unmatched.size(), c.faces,
                     c.extra.size());
     }
@@ -307,8 +308,12 @@ TEST_P(ImportTessellation, EveryPartAgainstItsTessellation)
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
     std::map<std::string, const char*> known;
     for (const KnownMismatch& k : kKnownMismatches) known[k.part] = k.cause;
-    std::map<std::string, ReleaseRow> rows;
-    std::vector<PartResult> parts;
+    const char* recordRoad = std::getenv("RIVU_SMOKE_RECORD_ROAD");
+    const bool records = recordRoad != nullptr && std::string(recordRoad) == "1";
+    std::map<std::string, ReleaseRow> rows, recordRows;
+    std::vector<PartResult> parts, recordParts;
+    // Parts the kit road imports whole and the record road does not.
+    std::vector<std::string> recordMisses;
     std::vector<std::string> failing, stillKnown;
     const char* only = std::getenv("RIVU_SMOKE_PART");
     for (const fs::path& path : rivu_test::CorpusFiles(directory, {".catpart"})) {
@@ -318,9 +323,10 @@ TEST_P(ImportTessellation, EveryPartAgainstItsTessellation)
         const std::string release = rivu_test::CorpusRelease(directory, path);
         ReleaseRow& row = rows[release];
         ++row.parts;
+        if (records) ++recordRows[release].parts;
         int result = 0;
         std::vector<rivu_test::SurfaceMeasure> surfaces;
-        if (!Import(path, result, surfaces)) GTEST_SKIP() << "the kit has no V5 reader";
+        if (!Import(path, false, result, surfaces)) GTEST_SKIP() << "the kit has no V5 reader";
         std::string notImported;
         if (result != 1) {
             // A part whose geometry does not read is refused with its reason:
@@ -344,6 +350,7 @@ TEST_P(ImportTessellation, EveryPartAgainstItsTessellation)
         const g5r_CgrReader* reader = g5r_cgr_current();
         if (!reader || !reader->tree) {
             ++row.untessellated;  // nothing stored to compare with
+            if (records) ++recordRows[release].untessellated;
             if (!notImported.empty() && notImported.rfind("no geometry came", 0) != 0)
                 ADD_FAILURE() << "not imported: " << notImported;
             continue;
@@ -366,22 +373,63 @@ TEST_P(ImportTessellation, EveryPartAgainstItsTessellation)
             stillKnown.push_back(name + " (" + release + "): " + mismatch + " [" + listed->second +
                                  "]");
         }
+        if (records) {
+            // The surfaces are measured against the host that holds them:
+            // the record road's import comes after the kit road's comparison,
+            // and the tessellation is read again after it.
+            std::vector<rivu_test::SurfaceMeasure> recordSurfaces;
+            std::string recordNotImported;
+            int recordResult = 0;
+            Import(path, true, recordResult, recordSurfaces);
+            if (recordResult != 1) {
+                recordNotImported = cat5_LastOpenError();
+                recordSurfaces.clear();
+            }
+            if (!rivu_test::ReadPartTessellation(path, status, error) || status != 0) {
+                ADD_FAILURE() << "tessellation not read again (status " << status << "): " << error;
+                continue;
+            }
+            PartResult byRecords{name, release,
+                                 rivu_test::CompareWithTessellation(recordSurfaces, faces, closed)};
+            ReleaseRow& recordRow = recordRows[release];
+            recordRow.Add(byRecords.comparison);
+            std::string recordMismatch = Mismatch(byRecords.comparison);
+            if (!recordNotImported.empty())
+                recordMismatch = "not imported: " + recordNotImported + "; " + recordMismatch;
+            recordRow.matching += recordMismatch.empty() ? 1 : 0;
+            if (mismatch.empty() && !recordMismatch.empty())
+                recordMisses.push_back(name + " (" + release + "): " + recordMismatch);
+            recordParts.push_back(std::move(byRecords));
+        }
         parts.push_back(std::move(part));
     }
     g5r_cgr_state().reset();
-    PrintTable(rows);
+    PrintTable(rows, "kit road");
+    if (records) PrintTable(recordRows, "record road");
     std::vector<const PartResult*> compared;
     int mismatches = 0;
     for (const PartResult& p : parts) {
         compared.push_back(&p);
         mismatches += p.comparison.keyMismatches;
     }
-    PrintWorst(compared);
+    PrintWorst(compared, "");
+    if (records) {
+        std::vector<const PartResult*> byRecords;
+        for (const PartResult& p : recordParts) byRecords.push_back(&p);
+        PrintWorst(byRecords, "record road: ");
+        for (const std::string& line : recordMisses)
+            std::printf("record road misses: %s\n", line.c_str());
+    }
     std::printf("box matches whose surface came from another CATIA face: %d\n", mismatches);
     for (const std::string& line : stillKnown) std::printf("known mismatch: %s\n", line.c_str());
     const char* list = std::getenv("RIVU_SMOKE_LIST");
-    if (list != nullptr && (std::string(list) == "1" || std::string(list) == "2"))
+    if (list != nullptr && (std::string(list) == "1" || std::string(list) == "2")) {
         PrintLists(parts, std::string(list) == "2");
+        if (records) {
+            std::printf("record road:\n");
+            PrintLists(recordParts, std::string(list) == "2");
+        }
+    }
     for (const std::string& line : failing) ADD_FAILURE() << "does not match: " << line;
 }
 
