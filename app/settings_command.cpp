@@ -38,16 +38,15 @@ CommandResult SetAll(const AppOptions& options, PluginLibrary& plugin)
         value_texts.push_back(values[i].c_str());
     }
     std::vector<char> why(8192, '\0');
-    const int refused = set(static_cast<int>(names.size()), name_texts.data(),
-                            value_texts.data(), why.data(), static_cast<int>(why.size()));
+    const int refused = set(static_cast<int>(names.size()), name_texts.data(), value_texts.data(),
+                            why.data(), static_cast<int>(why.size()));
     if (refused != 0) {
         const std::string text = why.data();
         for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
             end = text.find('\n', at);
             if (end == std::string::npos) end = text.size();
             if (end > at) {
-                std::fprintf(stderr, "rivuduzod settings: %s\n",
-                             text.substr(at, end - at).c_str());
+                std::fprintf(stderr, "rivuduzod settings: %s\n", text.substr(at, end - at).c_str());
             }
         }
         if (refused > 0) {

@@ -26,10 +26,10 @@ const int* ArgumentsOf(const std::string& verb)
         int arguments;
     };
     static const Verb kVerbs[] = {
-        {"show", 0},     {"clear", 0},     {"show-hidden", 0}, {"properties", 0}, {"blanked", 0},
-        {"groups", 0},   {"select", -1},   {"add", -1},        {"expand", 1},     {"collapse", 1},
-        {"hide", 1},     {"xml", 1},       {"positions", 1},   {"menu", 1},       {"command", 1},
-        {"mode", 1},     {"export", 2},    {"group", 1},
+        {"show", 0},   {"clear", 0},   {"show-hidden", 0}, {"properties", 0}, {"blanked", 0},
+        {"groups", 0}, {"select", -1}, {"add", -1},        {"expand", 1},     {"collapse", 1},
+        {"hide", 1},   {"xml", 1},     {"positions", 1},   {"menu", 1},       {"command", 1},
+        {"mode", 1},   {"export", 2},  {"group", 1},
     };
     for (const Verb& known : kVerbs) {
         if (verb == known.name) return &known.arguments;
@@ -66,8 +66,7 @@ std::vector<std::string> TreeCommands(const std::vector<std::string>& words)
         // "group select" take a group's number.
         if (command == "group new" && i < words.size() && ArgumentsOf(words[i]) == nullptr) {
             take();
-        } else if ((command == "group replace" || command == "group select") &&
-                   i < words.size()) {
+        } else if ((command == "group replace" || command == "group select") && i < words.size()) {
             take();
         }
         commands.push_back(command);

@@ -584,8 +584,9 @@ TEST_F(Rivuduzod, AWriteErrorOnStandardOutputFails)
          {std::vector<std::string>{"version"}, {"settings"}, {"--help"}, {"import", "--help"}}) {
         const Outcome run = Start(args);
         EXPECT_EQ(run.status, 1) << args[0];
-        EXPECT_NE(run.err.find("rivuduzod: cannot write to standard output: No space left on device"),
-                  std::string::npos)
+        EXPECT_NE(
+            run.err.find("rivuduzod: cannot write to standard output: No space left on device"),
+            std::string::npos)
             << run.err;
     }
 }
@@ -596,9 +597,9 @@ TEST_F(Rivuduzod, OneRefusedSetChangesNoSetting)
 {
     ASSERT_EQ(Start({"settings"}).status, 0);
     const std::string before = ReadFile(SettingsFile());
-    const Outcome run = Start({"settings", "--set", "readv5.load_mbd=false", "--set",
-                               "readv4.color_solid=300", "--set", "main.auto_fit=maybe", "--set",
-                               "readv5.axis_level=7"});
+    const Outcome run =
+        Start({"settings", "--set", "readv5.load_mbd=false", "--set", "readv4.color_solid=300",
+               "--set", "main.auto_fit=maybe", "--set", "readv5.axis_level=7"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("readv4.color_solid not set: '300' is outside the range"),
@@ -628,13 +629,13 @@ TEST_F(Rivuduzod, TreeCommandsTypedAsWords)
     Outcome run = Start({"tree", "--doc", doc.string(), "select", "1"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\n* 1 "), std::string::npos) << run.out;
-    run = Start({"tree", "--doc", doc.string(), "mode", "select", "select", "0", "1", "expand",
-                 "0"});
+    run =
+        Start({"tree", "--doc", doc.string(), "mode", "select", "select", "0", "1", "expand", "0"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("mode: select\n* 0 - Root (image 0)\n* 1 "), std::string::npos)
         << run.out;
-    run = Start({"tree", "--doc", doc.string(), "mode", "show-only", "select", "0", "hide", "1",
-                 "xml"});
+    run = Start(
+        {"tree", "--doc", doc.string(), "mode", "show-only", "select", "0", "hide", "1", "xml"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("xml needs the number of an item that is a node"), std::string::npos)
         << run.err;

@@ -606,7 +606,9 @@ TEST(CgmLayoutCurvesTest, CurvesOnSurfacesByRelease)
         ReadExactly(v.Data(), c.context,
                     [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_curve_on_surface(in, 2, out); });
         ASSERT_EQ(out.entries.size(), c.entries);
-        if (c.entries > 0) EXPECT_EQ(out.entries[0].kind, c.kind);
+        if (c.entries > 0) {
+            EXPECT_EQ(out.entries[0].kind, c.kind);
+        }
         EXPECT_EQ(out.entries.empty() ? 0u : out.entries.back().breaks.size(), c.breaks);
         EXPECT_EQ(out.t0, -2);
         EXPECT_EQ(out.t1, 2);
@@ -914,7 +916,9 @@ TEST(CgmLayoutSurfacesTest, R21NurbsSurfacesTakeTheirMultiplicitiesFromTheirNet)
             ASSERT_EQ(out.multiplicities[d].size(), static_cast<std::size_t>(c.knots[d]));
             EXPECT_EQ(out.multiplicities[d].front(), c.degree[d] + 1);
             EXPECT_EQ(out.multiplicities[d].back(), c.degree[d] + 1);
-            if (c.knots[d] > 2) EXPECT_EQ(out.multiplicities[d][1], c.inside[d]);
+            if (c.knots[d] > 2) {
+                EXPECT_EQ(out.multiplicities[d][1], c.inside[d]);
+            }
         }
         ASSERT_EQ(out.net.size(), static_cast<std::size_t>(c.count[0] * c.count[1]));
         EXPECT_EQ(out.net.back().x, c.count[0] * c.count[1] - 1);

@@ -101,10 +101,14 @@ TEST_F(NodeConnectorIdsTest, IdentifiersWrittenByIds)
         Kit_Val value;
         Kit_StatusValue status = 0;
         EXPECT_EQ(Has(*connector, "V5_SpecID", value), c.specWritten);
-        if (c.specWritten) EXPECT_EQ(value.GetInt(status), c.specId);
+        if (c.specWritten) {
+            EXPECT_EQ(value.GetInt(status), c.specId);
+        }
         EXPECT_EQ(Has(*connector, "V5_LogicalFileID", value), c.fileWritten);
         EXPECT_EQ(Has(*connector, "V5_BlockUUID", value), c.uuidWritten);
-        if (c.uuidWritten) EXPECT_EQ(value.GetUuid(status), block);
+        if (c.uuidWritten) {
+            EXPECT_EQ(value.GetUuid(status), block);
+        }
         EXPECT_EQ(Keys(), c.keys);
     }
     EXPECT_EQ(document->GetNumNodeConnectors(), 6);
@@ -199,7 +203,9 @@ TEST_F(NodeConnectorIdsTest, ResolutionStatuses)
             const int status = resolve ? g5r_resolve_entity_ids(connector)
                                        : g5r_set_v5_ids(connector, specId, file);
             EXPECT_EQ(status, resolve ? c.resolveStatus : c.setStatus) << (resolve ? "entities" : "ids");
-            if (!resolve) EXPECT_EQ(std::make_pair(specId, file), std::make_pair(0, 0));
+            if (!resolve) {
+                EXPECT_EQ(std::make_pair(specId, file), std::make_pair(0, 0));
+            }
             EXPECT_EQ(connector->GetNumAdditionalEntities(), 0);
             // Only a resolution that got through clears the path.
             EXPECT_EQ(connector->GetPath().len() == 0, resolve && status == 0);

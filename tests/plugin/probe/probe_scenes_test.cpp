@@ -16,8 +16,8 @@ namespace {
 Kit_SmartPtr<Kit_Component> Component(int32_t id, int32_t kind, const char* name,
                                       const Kit_transfo& placement = Kit_transfo())
 {
-    return Kit_SmartPtr<Kit_Component>(new Kit_Component(
-        id, kind, Kit_string(name), Kit_string(""), Kit_string(name), placement, 0));
+    return Kit_SmartPtr<Kit_Component>(new Kit_Component(id, kind, Kit_string(name), Kit_string(""),
+                                                         Kit_string(name), placement, 0));
 }
 
 Kit_transfo At(double x, double y, double z)
@@ -58,10 +58,9 @@ TEST(ProbeScenes, SaysWhatEachSceneChangesInstanceByInstance)
         int hidden;
         std::string expected;
     };
-    for (const Case& c :
-         {Case{At(12.5, -3, 7), 0, "  Bolt.1: placed at (12.5, -3, 7)\n"},
-          Case{At(0, 0, 0), 1, "  Bolt.1: hidden\n"},
-          Case{At(0, 0, 0), 0, "  no change to the structure\n"}}) {
+    for (const Case& c : {Case{At(12.5, -3, 7), 0, "  Bolt.1: placed at (12.5, -3, 7)\n"},
+                          Case{At(0, 0, 0), 1, "  Bolt.1: hidden\n"},
+                          Case{At(0, 0, 0), 0, "  no change to the structure\n"}}) {
         const std::string listing = Listing(*Container(c.placement, c.hidden));
         EXPECT_EQ(listing, "scene \"Scene.1\": mode 1\n" + c.expected);
     }

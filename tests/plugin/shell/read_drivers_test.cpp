@@ -103,8 +103,8 @@ TEST_F(ReadDrivers, AReleaseTheReaderDoesNotKnowIsAsked)
         // The question names the releases the reader reads without asking.
         const std::string known = "R" + std::to_string(kOldestKnownRelease) + " to R" +
                                   std::to_string(kNewestKnownRelease);
-        EXPECT_NE(asked[0].text.find("release " + release + ". The reader knows releases " +
-                                     known + " only."),
+        EXPECT_NE(asked[0].text.find("release " + release + ". The reader knows releases " + known +
+                                     " only."),
                   std::string::npos)
             << asked[0].text;
         if (c.imports == 0) {
