@@ -44,15 +44,15 @@ bool IsNumber(const std::string& word)
 
 // The tree commands given as arguments: each verb takes the arguments it
 // needs ("select 2 3", "export 1 out.xml", "group new NAME", "group select
-// 1"), so that they are typed as words one after another. An argument that
-// holds a space is one whole command, as a quoted one is.
+// 1"), so that they are typed as words one after another. Any other argument
+// (a whole command quoted, "select 2") stands for itself.
 std::vector<std::string> TreeCommands(const std::vector<std::string>& words)
 {
     std::vector<std::string> commands;
     for (std::size_t i = 0; i < words.size();) {
         std::string command = words[i];
         const int* wanted = ArgumentsOf(words[i++]);
-        if (wanted == nullptr || command.find(' ') != std::string::npos) {
+        if (wanted == nullptr) {
             commands.push_back(command);
             continue;
         }

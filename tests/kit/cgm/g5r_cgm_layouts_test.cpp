@@ -263,9 +263,9 @@ TEST(CgmLayoutCurvesTest, ParameterConicsByRelease)
     // (The record's length tells the two forms apart, so a cut one may
     // read as the shorter form: no cut test here.)
     g5r_CgmConic2D onOffset;
-    g5r_CgmRecordCursor in(offset, R28());
-    g5r_cgm_layout_circle_2d(in, onOffset);
-    EXPECT_TRUE(in.AtEnd());
+    g5r_CgmRecordCursor cursor(offset, R28());
+    g5r_cgm_layout_circle_2d(cursor, onOffset);
+    EXPECT_TRUE(cursor.AtEnd());
     EXPECT_EQ(onOffset.ku, 1);
     EXPECT_EQ(onOffset.kv, 1);
     EXPECT_FALSE(onOffset.knotRelative);

@@ -197,8 +197,8 @@ TEST_P(Node103WiresOrder, PolylineGroupWithLineAndCircle)
 }
 
 INSTANTIATE_TEST_SUITE_P(StreamOrders, Node103WiresOrder, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Little" : "Big";
+                         [](const testing::TestParamInfo<bool>& param_info) {
+                             return param_info.param ? "Little" : "Big";
                          });
 
 TEST(Node103Wires, IndexAndColourModesReadTheSameBytes)

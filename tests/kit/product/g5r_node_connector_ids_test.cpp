@@ -240,9 +240,9 @@ TEST_F(NodeConnectorIdsTest, NumberedPathNamesItsOwnerAndDocument)
     g5r_SpecObject& element = store.Add();
     element.ownerIds = {3, pad.objectId};
     g5r_SpecObject& orphan = store.Add();
-    const std::int32_t document = g5r_spec_get_current_document();
+    const std::int32_t documentId = g5r_spec_get_current_document();
     g5r_StreamSet streams;
-    streams.spec = document;
+    streams.spec = documentId;
     g5r_v5_state().streamSets = std::vector<g5r_StreamSet>{streams};
     // The pad's face named Top is cell 500.
     auto corresp = std::make_unique<g5r_CorrespReader>();
@@ -286,11 +286,11 @@ TEST_F(NodeConnectorIdsTest, NumberedPathNamesItsOwnerAndDocument)
         Kit_StatusValue status = 0;
         if (c.named) {
             EXPECT_EQ(specId, pad.objectId);
-            EXPECT_EQ(file, document & 0xFFFF);
+            EXPECT_EQ(file, documentId & 0xFFFF);
             ASSERT_TRUE(Has(*connector, "V5_SpecID", value));
             EXPECT_EQ(value.GetInt(status), pad.objectId);
             ASSERT_TRUE(Has(*connector, "V5_LogicalFileID", value));
-            EXPECT_EQ(value.GetInt(status), document & 0xFFFF);
+            EXPECT_EQ(value.GetInt(status), documentId & 0xFFFF);
         } else {
             EXPECT_EQ(std::make_pair(specId, file), std::make_pair(0, 0));
             EXPECT_FALSE(Has(*connector, "V5_SpecID", value));
