@@ -48,21 +48,38 @@ std::string NeedsValue(const char* arg)
 
 }  // namespace
 
+bool SplitCommonOptions(int argc, const char* const* argv, CommonOptions& common,
+                        std::vector<std::string>& rest, std::string* why)
+{
+    common = CommonOptions();
+    rest.clear();
+    bool ended = false;
+    for (int i = 0; i < argc; ++i) {
+        if (!ended && std::string_view(argv[i]) == kEndOfOptions) {
+            ended = true;
+        } else if (!ended) {
+            const Taken taken = TakeCommon(argc, argv, i, common);
+            if (taken == Taken::MissingValue) {
+                *why = NeedsValue(argv[i]);
+                return false;
+            }
+            if (taken == Taken::Yes) continue;
+        }
+        rest.emplace_back(argv[i]);
+    }
+    return true;
+}
+
 bool SplitCommandLine(int argc, const char* const* argv, CommandLine& line, std::string* why)
 {
     line = CommandLine();
-    for (int i = 0; i < argc; ++i) {
-        const Taken taken = TakeCommon(argc, argv, i, line.common);
-        if (taken == Taken::MissingValue) {
-            *why = NeedsValue(argv[i]);
-            return false;
-        }
-        if (taken == Taken::Yes) continue;
-        if (line.command.empty()) {
-            line.command = argv[i];
-        } else {
-            line.rest.emplace_back(argv[i]);
-        }
+    if (!SplitCommonOptions(argc, argv, line.common, line.rest, why)) return false;
+    // The command is the first other argument, even after "--", which stays
+    // in front of the command's own arguments.
+    const std::size_t at = !line.rest.empty() && line.rest.front() == kEndOfOptions ? 1 : 0;
+    if (at < line.rest.size()) {
+        line.command = line.rest[at];
+        line.rest.erase(line.rest.begin() + static_cast<std::ptrdiff_t>(at));
     }
     return true;
 }
@@ -83,8 +100,22 @@ bool ParseOptions(int argc, char** argv, const CommandSyntax& syntax, AppOptions
     if (argc < 1) return false;
     options.command = argv[0];
     CommonOptions common;
+    bool ended = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        // After "--" every argument is a plain one, whatever it starts with.
+        if (!ended && arg == kEndOfOptions) {
+            ended = true;
+            continue;
+        }
+        if (ended) {
+            if (!syntax.files) {
+                *why = "unexpected argument '" + std::string(arg) + "'";
+                return false;
+            }
+            options.files.emplace_back(arg);
+            continue;
+        }
         Taken taken = TakeCommon(argc, argv, i, common);
         if (taken == Taken::No && syntax.settings) {
             std::string value;

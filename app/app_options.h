@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // --doc FILE, --plugin FILE and --interactive.
@@ -18,9 +19,20 @@ struct CommandLine {
     std::vector<std::string> rest;  // what follows the command, common options taken out
 };
 
+// Ends the options: every argument after it is a plain one.
+constexpr std::string_view kEndOfOptions = "--";
+
 // Takes the common options out of the arguments (those after the program's
-// name) wherever they stand; the first other argument is the command. False,
-// with the reason, on a common option without its value.
+// name) wherever they stand before "--"; the others, "--" among them, stay in
+// their order in rest. False, with the reason, on a common option without
+// its value.
+bool SplitCommonOptions(int argc, const char* const* argv, CommonOptions& common,
+                        std::vector<std::string>& rest, std::string* why);
+
+// Takes the common options out of the arguments (those after the program's
+// name) wherever they stand before "--"; the first other argument is the
+// command. A "--" stays in rest where it stood (one before the command goes
+// first). False, with the reason, on a common option without its value.
 bool SplitCommandLine(int argc, const char* const* argv, CommandLine& line, std::string* why);
 
 // The common options as arguments, for a command that parses them again.

@@ -149,6 +149,7 @@ bool TakeBatchOptions(std::vector<std::string>& args, std::string& out, bool& as
                       bool& recursive, std::string* why)
 {
     for (std::size_t i = 1; i < args.size();) {
+        if (args[i] == "--") break;  // the rest are plain arguments
         if (args[i] == "--assemblies" || args[i] == "--recursive") {
             (args[i] == "--recursive" ? recursive : assemblies) = true;
             args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));

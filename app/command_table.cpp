@@ -14,43 +14,58 @@
 namespace {
 
 const Command kCommands[] = {
-    {"version", RunVersionCommand, "print the program's and the plug-in's versions", true},
-    {"settings", RunSettingsCommand,
-     "show the settings; --set section.key=value changes one (repeatable);\n"
-     "                    --dialog runs the settings command (--ctrl, --shift hold those keys)",
+    {"version", RunVersionCommand, "", "print the program's and the plug-in's versions", true},
+    {"settings", RunSettingsCommand, "[--set section.key=value]... | --dialog [--ctrl] [--shift]",
+     "show the settings; --set section.key=value changes one (repeatable;\n"
+     "                    one value refused changes none); --dialog runs the settings\n"
+     "                    command (--ctrl, --shift hold those keys)",
      true},
-    {"log", RunLogCommand, "print the log of the last imports", true},
-    {"probe", RunPluginProbe,
-     "[--streams | --tree] <files or folders>: print the kind, release and\n"
-     "                    last-save version of V5 files (with --streams, their streams;\n"
-     "                    with --tree, the document tree the kit reads)",
+    {"log", RunLogCommand, "", "print the log of the last imports", true},
+    {"probe", RunPluginProbe, "[--streams | --tree] FILE|FOLDER...",
+     "print the kind, release and last-save version of V5 files, a folder\n"
+     "                    file by file (with --streams, their streams; with --tree,\n"
+     "                    the document tree the kit reads)",
      true},
-    {"import", RunImportCommand,
-     "FILE... --doc OUT: import CATIA files into the host document, one line\n"
-     "                    per file; exit status 1 when any file was not imported",
+    {"import", RunImportCommand, "FILE... --doc OUT",
+     "import CATIA files into the host document, one line per file;\n"
+     "                    exit status 1 when any file was not imported",
      true},
-    {"export", RunExportCommand,
-     "FILE.model --doc DOC: write the host document as a CATIA V4 model\n"
-     "                    (needs the CATIA V4 plug-in in the chooks folder)",
+    {"export", RunExportCommand, "FILE.model --doc DOC",
+     "write the host document as a CATIA V4 model (needs the CATIA V4\n"
+     "                    plug-in in the chooks folder)",
      true},
-    {"contents", RunContentsCommand,
-     "--doc FILE: entities of a host document by kind, level and colour, and\n"
-     "                    its CATIA tree",
+    {"contents", RunContentsCommand, "--doc FILE",
+     "entities of a host document by kind, level and colour, and its\n"
+     "                    CATIA tree",
      true},
-    {"batch", RunBatchCommand,
-     "FOLDER --out DIR [--assemblies] [--recursive]: convert every part (or\n"
-     "                    assembly) of the folder (and of its subfolders) into a\n"
-     "                    host document of its own in DIR, one line per file and\n"
-     "                    one of what was passed over; exit status 1 when any\n"
-     "                    file was not converted",
+    {"batch", RunBatchCommand, "FOLDER --out DIR [--assemblies] [--recursive]",
+     "convert every part (or assembly) of the folder (and of its\n"
+     "                    subfolders) into a host document of its own in DIR, one line\n"
+     "                    per file and one of what was passed over; exit status 1 when\n"
+     "                    any file was not converted",
      true},
-    {"tree", RunTreeCommand,
-     "--doc FILE [COMMAND...]: the CATIA tree control of a host document, each\n"
-     "                    item with its entities and their visibility; commands\n"
-     "                    (select N, expand N, hide N, mode show-only, ...) drive it",
+    {"tree", RunTreeCommand, "--doc FILE [COMMAND [ARGUMENT]...]...",
+     "the CATIA tree control of a host document, each item with its\n"
+     "                    entities and their visibility; commands (select N, expand N,\n"
+     "                    collapse N, hide N, show-hidden, mode show-only, group new NAME,\n"
+     "                    xml N, export N FILE, ...) drive it, typed one after another",
      true},
-    {"help", RunHelpCommand, "print this text and open the plug-in's help file", true},
+    {"help", RunHelpCommand, "", "print this text and open the plug-in's help file", true},
 };
+
+void PrintCommonOptions(std::FILE* out)
+{
+    std::fprintf(out,
+                 "\noptions (before or after the command):\n"
+                 "  --doc FILE        the host document: loaded first when it exists, saved\n"
+                 "                    when the command changed it\n"
+                 "  --plugin FILE     the plug-in library (default: chooks/zendrix5.so beside\n"
+                 "                    the program)\n"
+                 "  --interactive     answer the plug-in's questions on the terminal\n"
+                 "  -h, --help        print the usage (of the command, after one)\n"
+                 "  --                end the options: what follows is an argument, even\n"
+                 "                    when it starts with a dash\n");
+}
 
 }  // namespace
 
@@ -69,11 +84,23 @@ void PrintUsage(std::FILE* out)
         std::fprintf(out, "  %-16.*s  %s\n", static_cast<int>(command.name.size()),
                      command.name.data(), command.usage);
     }
-    std::fprintf(out,
-                 "\noptions (before or after the command):\n"
-                 "  --doc FILE        the host document: loaded first when it exists, saved\n"
-                 "                    when the command changed it\n"
-                 "  --plugin FILE     the plug-in library (default: chooks/zendrix5.so beside\n"
-                 "                    the program)\n"
-                 "  --interactive     answer the plug-in's questions on the terminal\n");
+    PrintCommonOptions(out);
+}
+
+void PrintUsage(const Command& command, std::FILE* out)
+{
+    std::fprintf(out, "usage: rivuduzod %.*s%s%s [options]\n\n  %-16.*s  %s\n",
+                 static_cast<int>(command.name.size()), command.name.data(),
+                 *command.syntax != '\0' ? " " : "", command.syntax,
+                 static_cast<int>(command.name.size()), command.name.data(), command.usage);
+    PrintCommonOptions(out);
+}
+
+void PrintUsage(std::string_view name, std::FILE* out)
+{
+    if (const Command* command = FindCommand(name)) {
+        PrintUsage(*command, out);
+    } else {
+        PrintUsage(out);
+    }
 }

@@ -16,7 +16,7 @@ int RunExportCommand(int argc, char** argv)
     if (!ParseCommandOptions(argc, argv, syntax, options)) return kExitUsage;
     if (options.files.size() != 1 || options.doc.empty()) {
         std::fprintf(stderr, "rivuduzod export: give one FILE.model to write and --doc DOC\n");
-        PrintUsage(stderr);
+        PrintUsage(argv[0], stderr);
         return kExitUsage;
     }
     // The session would make an empty document where none was: an export of

@@ -138,7 +138,7 @@ bool ParseCommandOptions(int argc, char** argv, const CommandSyntax& syntax, App
     std::string why;
     if (ParseOptions(argc, argv, syntax, options, &why)) return true;
     std::fprintf(stderr, "rivuduzod %s: %s\n", argc > 0 ? argv[0] : "", why.c_str());
-    PrintUsage(stderr);
+    PrintUsage(argc > 0 ? argv[0] : "", stderr);
     return false;
 }
 

@@ -17,7 +17,7 @@ int RunImportCommand(int argc, char** argv)
     if (!ParseCommandOptions(argc, argv, syntax, options)) return kExitUsage;
     if (options.files.empty() || options.doc.empty()) {
         std::fprintf(stderr, "rivuduzod import: give the files to import and --doc OUT\n");
-        PrintUsage(stderr);
+        PrintUsage(argv[0], stderr);
         return kExitUsage;
     }
     ReserveHeap(ImportHeapEstimate(options.files));

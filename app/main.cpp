@@ -2,7 +2,9 @@
 // the command line and keeps the host document it writes into. Each
 // command lives in its own file; this one only finds the command.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -21,12 +23,24 @@ int UsageError(const std::string& why)
     return kExitUsage;
 }
 
+bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+// Whether -h or --help stands among the command's options.
+bool AsksHelp(const std::vector<std::string>& args)
+{
+    for (const std::string& arg : args) {
+        if (arg == kEndOfOptions) return false;
+        if (IsHelp(arg)) return true;
+    }
+    return false;
+}
+
 int Dispatch(int argc, char** argv)
 {
     CommandLine line;
     std::string why;
     if (!SplitCommandLine(argc - 1, argv + 1, line, &why)) return UsageError(why);
-    if (argc < 2 || line.command == "--help" || line.command == "-h") {
+    if (argc < 2 || IsHelp(line.command)) {
         PrintUsage(stdout);
         return kExitOk;
     }
@@ -34,18 +48,35 @@ int Dispatch(int argc, char** argv)
     if (line.command == "--version") line.command = "version";
     const Command* command = FindCommand(line.command);
     if (command == nullptr) return UsageError("unknown command '" + line.command + "'");
+    if (AsksHelp(line.rest)) {
+        PrintUsage(*command, stdout);
+        return kExitOk;
+    }
 
-    // The command's arguments, then the common options wherever they stood.
+    // The command, the common options, then its own arguments: a "--" among
+    // them ends the options the command reads.
     std::vector<std::string> args = {line.command};
-    args.insert(args.end(), line.rest.begin(), line.rest.end());
     if (command->uses_common_options) {
         const std::vector<std::string> common = CommonArguments(line.common);
         args.insert(args.end(), common.begin(), common.end());
     }
+    args.insert(args.end(), line.rest.begin(), line.rest.end());
     std::vector<char*> pointers;
     for (std::string& arg : args) pointers.push_back(arg.data());
     pointers.push_back(nullptr);
     return command->run(static_cast<int>(args.size()), pointers.data());
+}
+
+// What was printed must have reached standard output: a full disk or a closed
+// pipe there is a failure of the run, said on standard error.
+int CheckOutput(int status)
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return status;
+    const int error = errno;
+    std::fprintf(stderr, "rivuduzod: cannot write to standard output: %s\n",
+                 error != 0 ? std::strerror(error) : "write error");
+    return status == kExitOk ? kExitFailed : status;
 }
 
 }  // namespace
@@ -53,10 +84,11 @@ int Dispatch(int argc, char** argv)
 int main(int argc, char** argv)
 {
     KeepMemory();
+    int status = kExitFailed;
     try {
-        return Dispatch(argc, argv);
+        status = Dispatch(argc, argv);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "rivuduzod: %s\n", error.what());
     }
-    return kExitFailed;
+    return CheckOutput(status);
 }

@@ -10,20 +10,19 @@
 
 int RunPluginProbe(int argc, char** argv)
 {
-    CommandLine line;
+    CommonOptions common;
+    std::vector<std::string> rest;
     std::string why;
-    if (!SplitCommandLine(argc - 1, argv + 1, line, &why)) {
+    if (!SplitCommonOptions(argc - 1, argv + 1, common, rest, &why)) {
         std::fprintf(stderr, "rivuduzod probe: %s\n", why.c_str());
         return kExitUsage;
     }
-    // The split takes the first argument for a command: here it is the
-    // probe's own first argument.
+    // The probe's own arguments, "--" among them, go to the plug-in.
     std::vector<const char*> args;
-    if (!line.command.empty()) args.push_back(line.command.c_str());
-    for (const std::string& arg : line.rest) args.push_back(arg.c_str());
+    for (const std::string& arg : rest) args.push_back(arg.c_str());
 
     PluginLibrary plugin;
-    const std::string path = line.common.plugin.empty() ? DefaultPluginPath() : line.common.plugin;
+    const std::string path = common.plugin.empty() ? DefaultPluginPath() : common.plugin;
     if (!plugin.Load(path, &why)) {
         std::fprintf(stderr, "rivuduzod: %s\n", why.c_str());
         return kExitNoPlugin;

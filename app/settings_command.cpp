@@ -2,34 +2,60 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/command_table.h"
 #include "app/host_session.h"
 
 namespace {
 
+// Every value is set, or none: one refused leaves the settings file as it
+// was, and each refused value is said.
 CommandResult SetAll(const AppOptions& options, PluginLibrary& plugin)
 {
-    auto* set = plugin.Entry<int(const char*, const char*, char*, int)>("cat_SetSetting");
+    using SetSettings = int(int, const char* const*, const char* const*, char*, int);
+    auto* set = plugin.Entry<SetSettings>("cat_SetSettings");
     if (set == nullptr) {
         std::fprintf(stderr, "rivuduzod settings: the plug-in cannot change settings\n");
         return {kExitFailed, false};
     }
+    std::vector<std::string> names, values;
     for (const std::string& assignment : options.sets) {
         const std::size_t equals = assignment.find('=');
         if (equals == std::string::npos) {
-            std::fprintf(stderr, "rivuduzod settings: --set %s: expected section.key=value\n",
+            std::fprintf(stderr,
+                         "rivuduzod settings: --set %s: expected section.key=value; nothing "
+                         "changed\n",
                          assignment.c_str());
             return {kExitUsage, false};
         }
-        const std::string name = assignment.substr(0, equals);
-        const std::string value = assignment.substr(equals + 1);
-        char why[512] = {};
-        if (set(name.c_str(), value.c_str(), why, sizeof why) != 0) {
-            std::fprintf(stderr, "rivuduzod settings: %s not set: %s\n", name.c_str(), why);
-            return {kExitFailed, false};
+        names.push_back(assignment.substr(0, equals));
+        values.push_back(assignment.substr(equals + 1));
+    }
+    std::vector<const char*> name_texts, value_texts;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        name_texts.push_back(names[i].c_str());
+        value_texts.push_back(values[i].c_str());
+    }
+    std::vector<char> why(8192, '\0');
+    const int refused = set(static_cast<int>(names.size()), name_texts.data(), value_texts.data(),
+                            why.data(), static_cast<int>(why.size()));
+    if (refused != 0) {
+        const std::string text = why.data();
+        for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+            end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            if (end > at) {
+                std::fprintf(stderr, "rivuduzod settings: %s\n", text.substr(at, end - at).c_str());
+            }
         }
-        std::printf("%s = %s\n", name.c_str(), value.c_str());
+        if (refused > 0) {
+            std::fprintf(stderr, "rivuduzod settings: nothing changed\n");
+        }
+        return {kExitFailed, false};
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::printf("%s = %s\n", names[i].c_str(), values[i].c_str());
     }
     return {};
 }
@@ -78,7 +104,7 @@ int RunSettingsCommand(int argc, char** argv)
     if (!ParseCommandOptions(argc, argv, {.settings = true}, options)) return kExitUsage;
     if (const char* conflict = Conflict(options)) {
         std::fprintf(stderr, "rivuduzod settings: %s\n", conflict);
-        PrintUsage(stderr);
+        PrintUsage(argv[0], stderr);
         return kExitUsage;
     }
     return RunWithPlugin(options, RunSettings);

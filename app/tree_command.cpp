@@ -17,6 +17,63 @@ bool StoresTree(const std::string& line)
     return verb == "hide" || verb == "show-hidden" || verb == "group";
 }
 
+// How many arguments a tree command takes after its verb: a number, or -1
+// for "any number of numbers" (select, add); null for no verb.
+const int* ArgumentsOf(const std::string& verb)
+{
+    struct Verb {
+        const char* name;
+        int arguments;
+    };
+    static const Verb kVerbs[] = {
+        {"show", 0},   {"clear", 0},   {"show-hidden", 0}, {"properties", 0}, {"blanked", 0},
+        {"groups", 0}, {"select", -1}, {"add", -1},        {"expand", 1},     {"collapse", 1},
+        {"hide", 1},   {"xml", 1},     {"positions", 1},   {"menu", 1},       {"command", 1},
+        {"mode", 1},   {"export", 2},  {"group", 1},
+    };
+    for (const Verb& known : kVerbs) {
+        if (verb == known.name) return &known.arguments;
+    }
+    return nullptr;
+}
+
+bool IsNumber(const std::string& word)
+{
+    return !word.empty() && word.find_first_not_of("-0123456789") == std::string::npos;
+}
+
+// The tree commands given as arguments: each verb takes the arguments it
+// needs ("select 2 3", "export 1 out.xml", "group new NAME", "group select
+// 1"), so that they are typed as words one after another. Any other argument
+// (a whole command quoted, "select 2") stands for itself.
+std::vector<std::string> TreeCommands(const std::vector<std::string>& words)
+{
+    std::vector<std::string> commands;
+    for (std::size_t i = 0; i < words.size();) {
+        std::string command = words[i];
+        const int* wanted = ArgumentsOf(words[i++]);
+        if (wanted == nullptr) {
+            commands.push_back(command);
+            continue;
+        }
+        const auto take = [&] { command += " " + words[i++]; };
+        if (*wanted < 0) {
+            while (i < words.size() && IsNumber(words[i])) take();
+        } else {
+            for (int n = 0; n < *wanted && i < words.size(); ++n) take();
+        }
+        // "group new" takes a name unless a verb follows; "group replace" and
+        // "group select" take a group's number.
+        if (command == "group new" && i < words.size() && ArgumentsOf(words[i]) == nullptr) {
+            take();
+        } else if ((command == "group replace" || command == "group select") && i < words.size()) {
+            take();
+        }
+        commands.push_back(command);
+    }
+    return commands;
+}
+
 // One line of the standard input without its end; false at the end of the
 // input with nothing read.
 bool ReadLine(std::string& line)
@@ -57,7 +114,7 @@ int RunTreeCommand(int argc, char** argv)
             if (!done) result.exit_code = kExitFailed;
             if (done && StoresTree(line)) result.document_changed = true;
         };
-        std::vector<std::string> lines = opts.files;
+        std::vector<std::string> lines = TreeCommands(opts.files);
         if (lines.empty() && !opts.interactive) lines.push_back("show");
         for (const std::string& line : lines) run(line);
         // Bounded like every dialog of the console.

@@ -67,7 +67,8 @@ function(rivu_folder_tests folder)
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${d})
     string(REPLACE "/" "_" name "test_${rel}")
     add_executable(${name} ${srcs})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock rivu_warnings)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock rivu_warnings
+                          rivu_test_warnings)
     # A test's own code is assertions and fixtures: without optimisation it
     # compiles about three times faster under the sanitizers, while the code
     # it tests keeps the build's optimisation.

@@ -9,13 +9,31 @@
 #   ./scripts/run.sh COMMAND ...     runs any other rivuduzod command as given.
 # The imports are scripts/import_and_show.sh's. Paths given are taken from the
 # folder it is started in.
+# A first argument that names a file (a name with a dot or a slash) that is
+# not there is a mistyped file, not a command, and a folder is no command
+# either: both are said before anything is built.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+
+if [ $# -gt 0 ] && [[ "$1" != -* ]]; then
+  if [ -d "$1" ]; then
+    echo "run.sh: $1 is a folder: convert its parts with: $0 batch $1 --out DIR" >&2
+    exit 2
+  fi
+  if [ ! -e "$1" ] && [[ "$1" == *.* || "$1" == */* ]]; then
+    echo "run.sh: $1: no such file (a command is one of: import, export, contents, batch," \
+      "tree, version, settings, log, probe, help)" >&2
+    exit 2
+  fi
+fi
+
 "$ROOT/scripts/setup.sh"
 
 JOBS=${JOBS:-$(nproc)}
 BUILD="$ROOT/build/release"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRIVU_TESTS=OFF >/dev/null
+# Warnings stop the build, as they stop the tests' build.
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRIVU_TESTS=OFF -DRIVU_WERROR=ON \
+  >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 export RIVU_BUILD_DIR="$BUILD"
 

@@ -4,10 +4,7 @@
 
 #include "kit/v5/g5r_v5_state.h"
 
-g5r_DocumentRef::g5r_DocumentRef(const std::string& name, const Kit_UUID& uuid)
-{
-    set(name, uuid);
-}
+g5r_DocumentRef::g5r_DocumentRef(const std::string& text, const Kit_UUID& id) { set(text, id); }
 
 void g5r_DocumentRef::set(const std::string& text, const Kit_UUID& id)
 {

@@ -15,9 +15,9 @@ struct g5r_DocumentRef {
     std::int32_t catalogIndex = -1;
 
     g5r_DocumentRef() = default;
-    g5r_DocumentRef(const std::string& name, const Kit_UUID& uuid);
+    g5r_DocumentRef(const std::string& text, const Kit_UUID& id);
     // Takes a name and identifier, and the slot of the name.
-    void set(const std::string& name, const Kit_UUID& uuid);
+    void set(const std::string& text, const Kit_UUID& id);
 };
 
 // The catalogue dictionary sits above this folder: it tells the slot of a

@@ -201,9 +201,14 @@ int RunProbeCommand(int argc, const char* const* argv, std::FILE* out, std::FILE
     bool streams = false;
     bool tree = false;
     std::vector<std::string> targets;
+    bool ended = false;  // after "--", every argument is a file or folder
     for (int i = 0; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--streams") {
+        if (ended) {
+            targets.emplace_back(argument);
+        } else if (argument == "--") {
+            ended = true;
+        } else if (argument == "--streams") {
             streams = true;
         } else if (argument == "--tree") {
             tree = true;

@@ -89,7 +89,7 @@ int PrintChanges(const Kit_Component& scene, const Kit_Component* own, const std
             continue;
         }
         if (Moved(instance->GetTransfo(), before->GetTransfo())) {
-            const Kit_pnt& at = instance->GetTransfo().GetOrigin();
+            const Kit_pnt at = instance->GetTransfo().GetOrigin();
             Indent(out, depth);
             std::fprintf(out, "%s: placed at (%g, %g, %g)\n", where.c_str(), at.x, at.y, at.z);
             ++changes;

@@ -52,6 +52,40 @@ int SetSetting(const char* name, const char* value, char* why, int why_size)
     return 0;
 }
 
+int SetSettings(int count, const char* const* names, const char* const* values, char* why,
+                int why_size)
+{
+    // Every value is tried on the blocks in memory; one refused puts them
+    // back as they were, so that the file never holds half of a change.
+    SettingsState& state = settings_state();
+    const SettingsState before = state;
+    std::string refused;
+    int refusals = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string full = names != nullptr && names[i] != nullptr ? names[i] : "";
+        const std::size_t dot = full.find('.');
+        std::string reason = "a setting is named section.key and needs a value";
+        if (dot != std::string::npos && values != nullptr && values[i] != nullptr &&
+            SetSettingText(full.substr(0, dot), full.substr(dot + 1), values[i], &reason)) {
+            continue;
+        }
+        refused += full + " not set: " + reason + "\n";
+        ++refusals;
+    }
+    if (refusals > 0) {
+        state = before;
+        CopyText(refused, why, why_size);
+        return refusals;
+    }
+    std::string reason;
+    if (count > 0 && !SaveSettingsFile(&reason)) {
+        CopyText(reason, why, why_size);
+        return -1;
+    }
+    CopyText("", why, why_size);
+    return 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -128,6 +162,13 @@ int cat_GetSettingsText(char* buffer, int size)
 int cat_SetSetting(const char* name, const char* value, char* why, int why_size)
 {
     return GuardEntry("cat_SetSetting", -1, [=] { return SetSetting(name, value, why, why_size); });
+}
+
+int cat_SetSettings(int count, const char* const* names, const char* const* values, char* why,
+                    int why_size)
+{
+    return GuardEntry("cat_SetSettings", -1,
+                      [=] { return SetSettings(count, names, values, why, why_size); });
 }
 
 }  // extern "C"

@@ -34,5 +34,11 @@ int cat_GetSettingsText(char* buffer, int size);
 // syntax and writes the settings file. 0; -1 when the name or the value is
 // refused, -2 when the file could not be written; the reason goes into why.
 int cat_SetSetting(const char* name, const char* value, char* why, int why_size);
+// Sets several settings at once, then writes the file once. 0; the number
+// of those refused when any is, with one line "<name> not set: <reason>" for
+// each in why, and then none is set and the file is not written; -1 when
+// the file could not be written (the reason in why).
+int cat_SetSettings(int count, const char* const* names, const char* const* values, char* why,
+                    int why_size);
 
 }  // extern "C"

@@ -89,8 +89,10 @@ protected:
                  ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0)) {
                 ::_exit(kCannotDropOverride);
             }
+            if (!cwd_.empty() && ::chdir(cwd_.c_str()) != 0) ::_exit(127);
             const int in = ::open("/dev/null", O_RDONLY);
-            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int o = ::open(stdout_to_.empty() ? out.c_str() : stdout_to_.c_str(),
+                                 O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(in, 0);
             ::dup2(o, 1);
@@ -115,6 +117,11 @@ protected:
         if (begin == std::string::npos) return {};
         return settings.substr(begin, settings.find("\n}", begin) - begin);
     }
+
+    // Where standard output goes instead of a file read back (/dev/full).
+    std::string stdout_to_;
+    // The folder the program starts in, when not this one.
+    std::string cwd_;
 
     // The exit status of a run that could not give up root's file access.
     static constexpr int kCannotDropOverride = 126;
@@ -243,6 +250,24 @@ TEST_F(Rivuduzod, HelpPrintsTheUsageAndOpensTheInstalledHelpFile)
     EXPECT_NE(run.out.find("usage: rivuduzod [options] <command>"), std::string::npos);
     const fs::path help = fs::canonical(rivu_binary_dir() + "/app/chooks/zendrix5_help.html");
     EXPECT_NE(run.err.find("[open] " + help.string() + "\n"), std::string::npos) << run.err;
+}
+
+// The help file the program opens names every command the usage lists.
+TEST_F(Rivuduzod, HelpFileNamesEveryCommand)
+{
+    const Outcome usage = Start({"--help"});
+    ASSERT_EQ(usage.status, 0);
+    const std::string help = ReadFile(rivu_binary_dir() + "/app/chooks/zendrix5_help.html");
+    std::istringstream lines(usage.out.substr(usage.out.find("commands:\n")));
+    int commands = 0;
+    for (std::string line; std::getline(lines, line) && line.find("options") != 0;) {
+        if (line.size() < 3 || line.rfind("  ", 0) != 0 || line[2] == ' ') continue;
+        const std::string command = line.substr(2, line.find(' ', 2) - 2);
+        EXPECT_NE(help.find("<code>rivuduzod " + command), std::string::npos) << command;
+        ++commands;
+    }
+    EXPECT_EQ(commands, 10);
+    EXPECT_EQ(help.find("not available"), std::string::npos);
 }
 
 TEST_F(Rivuduzod, UnknownCommandIsAUsageError)
@@ -493,6 +518,130 @@ TEST_F(Rivuduzod, ArgumentsACommandDoesNotTakeAreRefusedWithTheUsage)
         EXPECT_EQ(run.out, "") << c.err;
     }
     EXPECT_FALSE(fs::exists(SettingsFile()));
+}
+
+// Every command takes -h and --help: its own usage on standard output, and
+// nothing run (no settings file made).
+TEST_F(Rivuduzod, EveryCommandPrintsItsUsageOnHelp)
+{
+    for (const char* command : {"version", "settings", "log", "probe", "import", "export",
+                                "contents", "batch", "tree", "help"}) {
+        for (const char* help : {"--help", "-h"}) {
+            SCOPED_TRACE(std::string(command) + " " + help);
+            const Outcome run = Start({command, "--doc", "x.rvd", help});
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.out.rfind("usage: rivuduzod " + std::string(command), 0), 0u) << run.out;
+            EXPECT_EQ(run.err, "");
+        }
+    }
+    const Outcome all = Start({"--help"});
+    EXPECT_EQ(all.status, 0);
+    EXPECT_NE(all.out.find("\n  tree "), std::string::npos) << all.out;
+    EXPECT_FALSE(fs::exists(SettingsFile()));
+}
+
+// After "--" every argument is a file, whatever it starts with; before it,
+// a name with a leading dash is an option.
+TEST_F(Rivuduzod, DoubleDashEndsTheOptions)
+{
+    const fs::path part = DataHome() / "-cube.CATPart";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::CubePart());
+    WriteFile(part, std::string(bytes.begin(), bytes.end()));
+    const std::string doc = (DataHome() / "d.rvd").string();
+    cwd_ = DataHome().string();
+
+    const Outcome refused = Start({"import", "-cube.CATPart", "--doc", doc});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("unknown option '-cube.CATPart'"), std::string::npos) << refused.err;
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* out;  // found in standard output
+    };
+    const Case cases[] = {
+        {{"import", "--doc", doc, "--", "-cube.CATPart"}, 0, "-cube.CATPart: 6 entities"},
+        {{"--", "import", "--doc", doc, "-cube.CATPart"}, 2, ""},
+        {{"probe", "--", "-cube.CATPart"}, 0, "-cube.CATPart: CATPart"},
+        {{"probe", "--tree", "--", "-cube.CATPart"}, 0, "-cube.CATPart: 1 bodies"},
+        // "--help" after "--" is a file name.
+        {{"import", "--doc", doc, "--", "--help"}, 1, "--help: not imported"},
+        {{"contents", "--doc", doc, "--", "-cube.CATPart"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Start(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args[0] << " " << c.args[1] << ": " << run.err;
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+    }
+}
+
+// What does not reach standard output is a failure, said on standard error.
+TEST_F(Rivuduzod, AWriteErrorOnStandardOutputFails)
+{
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    stdout_to_ = "/dev/full";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"version"}, {"settings"}, {"--help"}, {"import", "--help"}}) {
+        const Outcome run = Start(args);
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_NE(
+            run.err.find("rivuduzod: cannot write to standard output: No space left on device"),
+            std::string::npos)
+            << run.err;
+    }
+}
+
+// Several values are set together or not at all, and every refused one is
+// said.
+TEST_F(Rivuduzod, OneRefusedSetChangesNoSetting)
+{
+    ASSERT_EQ(Start({"settings"}).status, 0);
+    const std::string before = ReadFile(SettingsFile());
+    const Outcome run =
+        Start({"settings", "--set", "readv5.load_mbd=false", "--set", "readv4.color_solid=300",
+               "--set", "main.auto_fit=maybe", "--set", "readv5.axis_level=7"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("readv4.color_solid not set: '300' is outside the range"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("main.auto_fit not set:"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nothing changed"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(SettingsFile()), before);
+
+    // A malformed one is refused before any is tried.
+    const Outcome malformed =
+        Start({"settings", "--set", "readv5.load_mbd=false", "--set", "readv5.axis_level"});
+    EXPECT_EQ(malformed.status, 2);
+    EXPECT_EQ(ReadFile(SettingsFile()), before);
+}
+
+// Tree commands typed as words one after another, each taking its own
+// arguments, do what the same commands quoted one by one do.
+TEST_F(Rivuduzod, TreeCommandsTypedAsWords)
+{
+    const fs::path part = DataHome() / "cube.CATPart";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::CubePart());
+    WriteFile(part, std::string(bytes.begin(), bytes.end()));
+    const fs::path doc = DataHome() / "d.rvd";
+    ASSERT_EQ(Start({"import", part.string(), "--doc", doc.string()}).status, 0);
+
+    Outcome run = Start({"tree", "--doc", doc.string(), "select", "1"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\n* 1 "), std::string::npos) << run.out;
+    run =
+        Start({"tree", "--doc", doc.string(), "mode", "select", "select", "0", "1", "expand", "0"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("mode: select\n* 0 - Root (image 0)\n* 1 "), std::string::npos)
+        << run.out;
+    run = Start(
+        {"tree", "--doc", doc.string(), "mode", "show-only", "select", "0", "hide", "1", "xml"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("xml needs the number of an item that is a node"), std::string::npos)
+        << run.err;
+    // The commands before the refused one were done and saved.
+    run = Start({"tree", "--doc", doc.string()});
+    EXPECT_EQ(run.out, "mode: select\n  0   Root (image 0)\n") << run.out;
 }
 
 TEST_F(Rivuduzod, DamagedDocumentIsNamedOnce)

@@ -13,7 +13,7 @@ struct MeasureStreamSpec {
     // The part's objects the two selections pick.
     std::int32_t firstElement = 90;
     std::int32_t secondElement = 91;
-    std::vector<std::int32_t> customisation;  // none when empty
+    std::vector<std::int32_t> customisation{};  // none when empty
     bool withInertia = true;
 };
 

@@ -330,8 +330,9 @@ TEST(AnnotationTextTest, AngleSeenAlongADirection)
         Kit_AnnotationText text;
         text.GetOuterBox().Set(Kit_pnt(), 1, 1, c.xAxis, Kit_vec(0, 0, 1));
         EXPECT_NEAR(std::fabs(text.AngleTo(c.viewing)), std::fabs(c.angle), 1e-12);
-        if (std::fabs(c.angle) > 1e-9 && std::fabs(c.angle) < 3)
+        if (std::fabs(c.angle) > 1e-9 && std::fabs(c.angle) < 3) {
             EXPECT_EQ(text.AngleTo(c.viewing) < 0, c.angle < 0);
+        }
     }
     // Seen from behind the reading direction is reversed first.
     Kit_AnnotationText text;

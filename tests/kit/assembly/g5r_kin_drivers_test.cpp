@@ -212,10 +212,13 @@ TEST_F(KinDriversTest, SubProductCompletesTheMechanismNamedAfterItsPath)
         // one completed takes no joint of its own (completing fills joints
         // it holds).
         EXPECT_EQ(registered->GetNumJoints(), 0);
-        if (c.mechanisms == 2) EXPECT_EQ(kinematics->GetMechanism(1)->GetNumJoints(), 1);
-        if (c.mechanisms == 2)
+        if (c.mechanisms == 2) {
+            EXPECT_EQ(kinematics->GetMechanism(1)->GetNumJoints(), 1);
+        }
+        if (c.mechanisms == 2) {
             EXPECT_EQ(kinematics->GetMechanism(1)->GetName().Utf8(),
                       "A.1\\KinDefaultName.Mechanism.1");
+        }
         Kit_Kinematic::Release();
     }
 }
@@ -275,7 +278,9 @@ TEST_F(KinDriversTest, SubProductMechanismsCompleteTheRegisteredOneOfTheirName)
         // Owned by A.1 whether completed or not: nothing read anew.
         EXPECT_EQ(kinematics->GetNumMechanisms(), 1);
         ASSERT_EQ(revolute->GetPart1() != nullptr, c.completed);
-        if (c.completed) EXPECT_EQ(revolute->GetPart1()->GetInstanceName().Utf8(), "Base.1");
+        if (c.completed) {
+            EXPECT_EQ(revolute->GetPart1()->GetInstanceName().Utf8(), "Base.1");
+        }
         Kit_Kinematic::Release();
     }
 }

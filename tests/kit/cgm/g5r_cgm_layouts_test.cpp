@@ -265,9 +265,9 @@ TEST(CgmLayoutCurvesTest, ParameterConicsByRelease)
     // (The record's length tells the two forms apart, so a cut one may
     // read as the shorter form: no cut test here.)
     g5r_CgmConic2D onOffset;
-    g5r_CgmRecordCursor in(offset, R28());
-    g5r_cgm_layout_circle_2d(in, onOffset);
-    EXPECT_TRUE(in.AtEnd());
+    g5r_CgmRecordCursor cursor(offset, R28());
+    g5r_cgm_layout_circle_2d(cursor, onOffset);
+    EXPECT_TRUE(cursor.AtEnd());
     EXPECT_EQ(onOffset.ku, 1);
     EXPECT_EQ(onOffset.kv, 1);
     EXPECT_FALSE(onOffset.knotRelative);
@@ -663,7 +663,9 @@ TEST(CgmLayoutCurvesTest, CurvesOnSurfacesByRelease)
         ReadExactly(v.Data(), c.context,
                     [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_curve_on_surface(in, 2, out); });
         ASSERT_EQ(out.entries.size(), c.entries);
-        if (c.entries > 0) EXPECT_EQ(out.entries[0].kind, c.kind);
+        if (c.entries > 0) {
+            EXPECT_EQ(out.entries[0].kind, c.kind);
+        }
         EXPECT_EQ(out.entries.empty() ? 0u : out.entries.back().breaks.size(), c.breaks);
         EXPECT_EQ(out.t0, -2);
         EXPECT_EQ(out.t1, 2);
@@ -971,7 +973,9 @@ TEST(CgmLayoutSurfacesTest, R21NurbsSurfacesTakeTheirMultiplicitiesFromTheirNet)
             ASSERT_EQ(out.multiplicities[d].size(), static_cast<std::size_t>(c.knots[d]));
             EXPECT_EQ(out.multiplicities[d].front(), c.degree[d] + 1);
             EXPECT_EQ(out.multiplicities[d].back(), c.degree[d] + 1);
-            if (c.knots[d] > 2) EXPECT_EQ(out.multiplicities[d][1], c.inside[d]);
+            if (c.knots[d] > 2) {
+                EXPECT_EQ(out.multiplicities[d][1], c.inside[d]);
+            }
         }
         ASSERT_EQ(out.net.size(), static_cast<std::size_t>(c.count[0] * c.count[1]));
         EXPECT_EQ(out.net.back().x, c.count[0] * c.count[1] - 1);

@@ -50,7 +50,9 @@ TEST(CgmTypeTableTest, StreamCodesMapToTheirTypesOneToOne)
     }
     // Bytes outside the table map to no type.
     for (std::int32_t raw = -1; raw < 300; ++raw) {
-        if (raws.count(raw) == 0) EXPECT_EQ(g5r_cgm_map_stream_type(raw), -1) << raw;
+        if (raws.count(raw) == 0) {
+            EXPECT_EQ(g5r_cgm_map_stream_type(raw), -1) << raw;
+        }
     }
     EXPECT_EQ(g5r_cgm_type_name(103), nullptr);
     EXPECT_EQ(g5r_cgm_family(-1), g5r_CgmFamily::Unknown);
@@ -138,7 +140,9 @@ TEST(CgmTypeTableTest, ReadAnyRefusesWithTheTablesReason)
             read = true;  // the reader ran and refused the zeros
         }
         EXPECT_EQ(read, c.reason == nullptr);
-        if (c.reason != nullptr) EXPECT_EQ(in.Offset(), 0);
+        if (c.reason != nullptr) {
+            EXPECT_EQ(in.Offset(), 0);
+        }
     }
 }
 

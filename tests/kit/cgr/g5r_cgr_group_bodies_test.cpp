@@ -77,7 +77,9 @@ TEST(CgrGroupBodiesTest, PlacementBody)
         std::vector<std::int32_t> keys;
         EXPECT_EQ(g5r_cgr_read_group_placement_body(cursor.reader, &node, 0, 0, children, c.type, keys), 0);
         EXPECT_EQ(children, c.children);
-        if (c.children >= 0) EXPECT_EQ(node.childCount, c.children);
+        if (c.children >= 0) {
+            EXPECT_EQ(node.childCount, c.children);
+        }
         if (c.lead == 1) ExpectMatrix(node.placement);
         if (c.type == 102) {
             EXPECT_TRUE(keys.empty());
@@ -216,7 +218,9 @@ TEST(CgrGroupBodiesTest, AppearanceForms)
             EXPECT_EQ(m.image->kind, 2);
             EXPECT_EQ(m.image->bytes.size(), 0u);
         }
-        if (!c.image) EXPECT_EQ(m.texture_file.Utf8(), "");
+        if (!c.image) {
+            EXPECT_EQ(m.texture_file.Utf8(), "");
+        }
     }
     // With the skip flag the block stops after the rendering numbers and t.
     ByteWriter w(true);

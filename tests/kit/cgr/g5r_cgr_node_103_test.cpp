@@ -257,8 +257,8 @@ TEST_P(Node103ByteOrder, BuildsFacesAndEdgesAndDropsTheSecondBatch)
 }
 
 INSTANTIATE_TEST_SUITE_P(StreamOrders, Node103ByteOrder, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Little" : "Big";
+                         [](const testing::TestParamInfo<bool>& param_info) {
+                             return param_info.param ? "Little" : "Big";
                          });
 
 TEST(Node103, EveryModeReadsTheSameBytes)

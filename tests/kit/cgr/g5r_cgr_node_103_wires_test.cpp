@@ -197,8 +197,8 @@ TEST_P(Node103WiresOrder, PolylineGroupWithLineAndCircle)
 }
 
 INSTANTIATE_TEST_SUITE_P(StreamOrders, Node103WiresOrder, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Little" : "Big";
+                         [](const testing::TestParamInfo<bool>& param_info) {
+                             return param_info.param ? "Little" : "Big";
                          });
 
 TEST(Node103Wires, IndexAndColourModesReadTheSameBytes)
@@ -263,8 +263,12 @@ TEST(Node103Wires, OwnColours)
         const Kit_Info& element = read->Element(0, 0);
         EXPECT_EQ(InfoInt(element, "Type"), c.own ? 5 : 3);
         EXPECT_EQ(InfoInt(element, "COLOR"), c.own ? 1 : 0);
-        if (c.mode == 2) EXPECT_EQ(element.GetColor(), kRed);
-        if (c.mode != 2 && c.own) EXPECT_EQ(element.GetColor(), Kit_RGB(255, 255, 255, -1));
+        if (c.mode == 2) {
+            EXPECT_EQ(element.GetColor(), kRed);
+        }
+        if (c.mode != 2 && c.own) {
+            EXPECT_EQ(element.GetColor(), Kit_RGB(255, 255, 255, -1));
+        }
     }
 }
 
@@ -415,7 +419,9 @@ TEST(Node103Wires, DataEndInsideAGroup)
             const auto read = ReadWires(bytes, setup);
             EXPECT_EQ(read->reader.in.Offset(), Size(bytes));
             EXPECT_EQ(read->reader.edgeCount, 2);
-            if (read->reader.MeshQuery()) EXPECT_EQ(read->Face(0).GetNumPolylines(), 2);
+            if (read->reader.MeshQuery()) {
+                EXPECT_EQ(read->Face(0).GetNumPolylines(), 2);
+            }
         }
         const Bytes cut(whole.begin(), whole.end() - 5);
         EXPECT_THROW(ReadWires(cut, setup), g5r_ReadError);

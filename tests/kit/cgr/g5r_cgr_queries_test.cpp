@@ -154,8 +154,12 @@ TEST_F(CgrQueriesTest, EdgePointsAndCurveType)
         for (St_coords* p : points) st_release_coords(p);
         // The curve type comes with the read that built the point tables
         // (the first query); a later one from the cache leaves it.
-        if (c.edge == 140) EXPECT_EQ(curveType, c.curveType);
-        if (c.edge == 141) EXPECT_EQ(curveType, -1);
+        if (c.edge == 140) {
+            EXPECT_EQ(curveType, c.curveType);
+        }
+        if (c.edge == 141) {
+            EXPECT_EQ(curveType, -1);
+        }
     }
     std::int32_t curveType = -1;
     EXPECT_TRUE(g5r_cgr_get_edge_points(999, curveType).empty());

@@ -244,7 +244,9 @@ TEST(BsplineCore, ActiveBasisIsTheFullBasisWithoutItsZeros)
             }
             // Window entries past the functions stay 0.
             for (int k = 0; k <= c.p; ++k) {
-                if (first + k < 0 || first + k >= count) EXPECT_EQ(N[k], 0.0) << c.name;
+                if (first + k < 0 || first + k >= count) {
+                    EXPECT_EQ(N[k], 0.0) << c.name;
+                }
             }
         }
     }
@@ -315,7 +317,9 @@ TEST(BSplineBasisTable, RowsAreTheSpansBasisDegreeByDegree)
             double sum = 0.0;
             for (int k = 0; k <= d; ++k) {
                 const double value = table[static_cast<std::size_t>(j * (d + 1) + k)];
-                if (k > j) EXPECT_EQ(value, 0.0);
+                if (k > j) {
+                    EXPECT_EQ(value, 0.0);
+                }
                 EXPECT_GE(value, -1e-15);
                 sum += value;
             }

@@ -121,7 +121,9 @@ TEST_F(DimTreeTexts, FrameOutlines)
         F::FramePolyline(c.code, o, w, h, points, kind);
         EXPECT_EQ(points.size(), c.count) << c.code;
         EXPECT_EQ(kind, c.kind) << c.code;
-        if (c.count > 0) EXPECT_TRUE(SamePoint(points[0], points[c.count - (c.code == 6 ? 2 : 1)]));
+        if (c.count > 0) {
+            EXPECT_TRUE(SamePoint(points[0], points[c.count - (c.code == 6 ? 2 : 1)]));
+        }
     }
     Kit_tab<Kit_pnt> p;
     int kind = 0;

@@ -445,8 +445,9 @@ TEST_F(TextBlockTest, BoxOfNoSize)
             EXPECT_TRUE(std::isfinite(anchors[i].direction.y));
         }
         for (std::size_t i = 0; i < curves.size(); ++i) {
-            if (Kit_Ellipse* e = Kit_Ellipse::CheckedCast(curves[i].get()))
+            if (Kit_Ellipse* e = Kit_Ellipse::CheckedCast(curves[i].get())) {
                 EXPECT_EQ(e->GetMajorRadius(), 0.0);
+            }
         }
     }
 }

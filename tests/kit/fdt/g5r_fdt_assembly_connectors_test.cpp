@@ -264,10 +264,10 @@ TEST_F(AssemblyConnectorsTest, AProductSetCarriesTheConnectorsOfItsAnnotations)
     g5r_FdtConnectors connectors;
     EXPECT_EQ(engine.entity_connectors(1, connectors), -1) << "an entry reaching nothing";
 
-    Kit_SmartPtr<Kit_FdtAnnotationSet> set;
-    engine.build_all(set);
-    ASSERT_EQ(set->GetNumConnectors(), 1);
-    const Kit_SmartPtr<Kit_Connector> copy = set->GetConnector(0);
+    Kit_SmartPtr<Kit_FdtAnnotationSet> built;
+    engine.build_all(built);
+    ASSERT_EQ(built->GetNumConnectors(), 1);
+    const Kit_SmartPtr<Kit_Connector> copy = built->GetConnector(0);
     EXPECT_NE(copy.get(), g5r_fdt_connector_list()->at(0).get()) << "the set holds a copy";
     EXPECT_EQ(copy->GetId(), entry.linkedIds[0]);
     EXPECT_EQ(copy->GetUseCount(), 1);

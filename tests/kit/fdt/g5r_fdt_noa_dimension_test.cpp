@@ -178,10 +178,10 @@ TEST_F(FdtNoaDimensionTest, WireframeAfterADimensionBlockBecomesItsGeometricSets
         AddAttribute(object, "DataBloc", SpecReal(x), SpecReal(2), SpecReal(3));
         return object;
     };
-    const auto dimension = [&](const std::vector<g5r_SpecObject*>& blocks) -> g5r_SpecObject& {
+    const auto dimension = [&](const std::vector<g5r_SpecObject*>& parts) -> g5r_SpecObject& {
         g5r_SpecObject& entity = store.Add();
         SetEarly(entity, "CATTPSDimension");
-        Link(entity, "AnnotBloc", blocks, NestedOf(SpecReal(0)));
+        Link(entity, "AnnotBloc", parts, NestedOf(SpecReal(0)));
         return entity;
     };
     g5r_SpecObject& text = AddAnnotation("CATTPSText", host);

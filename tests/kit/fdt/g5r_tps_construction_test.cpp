@@ -383,10 +383,10 @@ TEST_F(TpsConstructionTest, ThreadSymbolHasThreeArcsAndTwoLines)
     };
     g5r_SpecObject& c0 = profile(10, false);
     g5r_SpecObject& c1 = profile(14, true);
-    g5r_SpecObject& axis = store.Add();
-    AddPoint(axis, "StartPoint", 0, 0, 0);
-    AddPoint(axis, "EndPoint", 0, 0, 0);
-    AddPoint(axis, "Position", 0, 0, -5);
+    g5r_SpecObject& axisLine = store.Add();
+    AddPoint(axisLine, "StartPoint", 0, 0, 0);
+    AddPoint(axisLine, "EndPoint", 0, 0, 0);
+    AddPoint(axisLine, "Position", 0, 0, -5);
     g5r_SpecObject& part = store.Add();
     Link(part, "Pitch", {&Length(2.0)}, SpecInt(0));
 
@@ -394,7 +394,7 @@ TEST_F(TpsConstructionTest, ThreadSymbolHasThreeArcsAndTwoLines)
     AddPoint(thread, "StartPoint", 0, 0, 0);
     AddPoint(thread, "EndPoint", 0, 0, 20);
     Link(thread, "PartThread", {&part}, SpecInt(0));
-    Link(thread, "Component", {&c0, &c1, &axis}, SpecInt(0));
+    Link(thread, "Component", {&c0, &c1, &axisLine}, SpecInt(0));
     thread.Graphics().blanked = 1;
     Kit_SmartPtr<Kit_Entity> out;
     ASSERT_EQ(Build(thread, out), 0);

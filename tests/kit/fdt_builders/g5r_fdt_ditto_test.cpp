@@ -244,9 +244,9 @@ TEST_F(DittoNote, NotesWhoseDetailGivesNothingAreDroppedAndSaySo)
     g5r_SpecObject& otherDocument = Note(&elsewhere, 1, 0.0);
     ReadSet({&missing, &cycle, &otherDocument}, 1.0);
 
-    g5r_V4Services services;
-    services.entityOf = [](const Kit_UUID& uuid) { return uuid[0] == 7 ? 7 : 1; };
-    g5r_register_v4_services(services);
+    g5r_V4Services v4Services;
+    v4Services.entityOf = [](const Kit_UUID& uuid) { return uuid[0] == 7 ? 7 : 1; };
+    g5r_register_v4_services(v4Services);
     const std::int32_t document = g5r_spec_get_current_document();
     struct Case {
         const char* name;

@@ -88,7 +88,9 @@ TEST_F(V4Branches, DatumIsDashedUnderAmericanStandardsWhenItsElementAsks)
         EXPECT_EQ(text.GetString(), Kit_string(c.dashed ? "- A -" : "A"));
         EXPECT_NEAR(text.GetInnerBox().GetWidth(), c.dashed ? 20.0 : 10.0, kBuilderTol);
         EXPECT_NEAR(text.GetInnerBox().GetHeight(), 10.0, kBuilderTol);
-        if (c.dashed) EXPECT_NEAR(text.GetOuterBox().GetWidth(), 17.5, kBuilderTol);
+        if (c.dashed) {
+            EXPECT_NEAR(text.GetOuterBox().GetWidth(), 17.5, kBuilderTol);
+        }
         EXPECT_EQ(symbol->GetEntityList().kind, c.dashed ? 1 : 2);
     }
 }
@@ -139,7 +141,9 @@ TEST_F(V4Branches, DatumTargetTakesItsStandardFromTheElement)
             EXPECT_EQ(Terminator(annotation, 0, &width), 3);
             EXPECT_NEAR(width, 2 * 0.9659258262890683, kBuilderTol);
         }
-        if (c.v4 == 0) EXPECT_NE(Terminator(annotation, 0), 3);
+        if (c.v4 == 0) {
+            EXPECT_NE(Terminator(annotation, 0), 3);
+        }
     }
 }
 

@@ -808,7 +808,9 @@ TEST_F(FeatureTreeTest, PendingUpdateShowsWhatTheShowStreamLists)
             SCOPED_TRACE(key);
             EXPECT_EQ(NodeOf(object).visibilityClass == 0, c.shown.count(key) != 0);
             // A listed key is not kept hidden by the tree.
-            if (c.shown.count(key) != 0) EXPECT_EQ(document.hidden.count(key), 0u);
+            if (c.shown.count(key) != 0) {
+                EXPECT_EQ(document.hidden.count(key), 0u);
+            }
             if (c.shown.count(key) != 0 && c.reports == 0) {
                 EXPECT_EQ(cgm.reader->FindObject(key)->visibility, g5r_kCgmShown);
             }

@@ -171,8 +171,12 @@ TEST(KernelConvert, WhatTheKernelRefusesIsReportedInItsOwnWords)
         const std::string& line = FailureReports::Lines()[0];
         EXPECT_EQ(line.rfind(c.what, 0), 0u) << line;
         // The kernel's own message follows its exception's type.
-        if (c.kernel) EXPECT_GT(line.size(), std::string(c.what).size()) << line;
-        if (!c.kernel) EXPECT_EQ(line, c.what);
+        if (c.kernel) {
+            EXPECT_GT(line.size(), std::string(c.what).size()) << line;
+        }
+        if (!c.kernel) {
+            EXPECT_EQ(line, c.what);
+        }
         EXPECT_EQ("kernel: " + kit_iw_state().lastFailure, line);
     }
 }

@@ -101,10 +101,14 @@ TEST_F(NodeConnectorIdsTest, IdentifiersWrittenByIds)
         Kit_Val value;
         Kit_StatusValue status = 0;
         EXPECT_EQ(Has(*connector, "V5_SpecID", value), c.specWritten);
-        if (c.specWritten) EXPECT_EQ(value.GetInt(status), c.specId);
+        if (c.specWritten) {
+            EXPECT_EQ(value.GetInt(status), c.specId);
+        }
         EXPECT_EQ(Has(*connector, "V5_LogicalFileID", value), c.fileWritten);
         EXPECT_EQ(Has(*connector, "V5_BlockUUID", value), c.uuidWritten);
-        if (c.uuidWritten) EXPECT_EQ(value.GetUuid(status), block);
+        if (c.uuidWritten) {
+            EXPECT_EQ(value.GetUuid(status), block);
+        }
         EXPECT_EQ(Keys(), c.keys);
     }
     EXPECT_EQ(document->GetNumNodeConnectors(), 6);
@@ -199,7 +203,9 @@ TEST_F(NodeConnectorIdsTest, ResolutionStatuses)
             const int status = resolve ? g5r_resolve_entity_ids(connector)
                                        : g5r_set_v5_ids(connector, specId, file);
             EXPECT_EQ(status, resolve ? c.resolveStatus : c.setStatus) << (resolve ? "entities" : "ids");
-            if (!resolve) EXPECT_EQ(std::make_pair(specId, file), std::make_pair(0, 0));
+            if (!resolve) {
+                EXPECT_EQ(std::make_pair(specId, file), std::make_pair(0, 0));
+            }
             EXPECT_EQ(connector->GetNumAdditionalEntities(), 0);
             // Only a resolution that got through clears the path.
             EXPECT_EQ(connector->GetPath().len() == 0, resolve && status == 0);
@@ -234,9 +240,9 @@ TEST_F(NodeConnectorIdsTest, NumberedPathNamesItsOwnerAndDocument)
     g5r_SpecObject& element = store.Add();
     element.ownerIds = {3, pad.objectId};
     g5r_SpecObject& orphan = store.Add();
-    const std::int32_t document = g5r_spec_get_current_document();
+    const std::int32_t documentId = g5r_spec_get_current_document();
     g5r_StreamSet streams;
-    streams.spec = document;
+    streams.spec = documentId;
     g5r_v5_state().streamSets = std::vector<g5r_StreamSet>{streams};
     // The pad's face named Top is cell 500.
     auto corresp = std::make_unique<g5r_CorrespReader>();
@@ -280,11 +286,11 @@ TEST_F(NodeConnectorIdsTest, NumberedPathNamesItsOwnerAndDocument)
         Kit_StatusValue status = 0;
         if (c.named) {
             EXPECT_EQ(specId, pad.objectId);
-            EXPECT_EQ(file, document & 0xFFFF);
+            EXPECT_EQ(file, documentId & 0xFFFF);
             ASSERT_TRUE(Has(*connector, "V5_SpecID", value));
             EXPECT_EQ(value.GetInt(status), pad.objectId);
             ASSERT_TRUE(Has(*connector, "V5_LogicalFileID", value));
-            EXPECT_EQ(value.GetInt(status), document & 0xFFFF);
+            EXPECT_EQ(value.GetInt(status), documentId & 0xFFFF);
         } else {
             EXPECT_EQ(std::make_pair(specId, file), std::make_pair(0, 0));
             EXPECT_FALSE(Has(*connector, "V5_SpecID", value));

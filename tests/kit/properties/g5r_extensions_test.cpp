@@ -294,7 +294,9 @@ TEST_F(ExtensionDocumentsTest, TubingFirstThenPiping)
         std::vector<std::int32_t> ids;
         for (const auto& [id, record] : *map) ids.push_back(id);
         EXPECT_EQ(ids, c.ids);
-        if (c.partTypeOf3 != nullptr) EXPECT_EQ(Lines(g5r_extension_properties(map->at(3))).back(), c.partTypeOf3);
+        if (c.partTypeOf3 != nullptr) {
+            EXPECT_EQ(Lines(g5r_extension_properties(map->at(3))).back(), c.partTypeOf3);
+        }
     }
 }
 

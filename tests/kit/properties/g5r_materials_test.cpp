@@ -220,7 +220,9 @@ TEST_F(MaterialsTest, TheDocumentsMaterialsByVersion)
         store.SetVersion(c.version);
         EXPECT_EQ(g5r_read_part_materials(), 0);
         ASSERT_EQ(g5r_material_map_get() != nullptr, c.map);
-        if (c.map) EXPECT_EQ(g5r_material_map_find(7)->name.Utf8(), "Oak");
+        if (c.map) {
+            EXPECT_EQ(g5r_material_map_find(7)->name.Utf8(), "Oak");
+        }
     }
     g5r_container_set_current(nullptr);
 }
@@ -254,7 +256,9 @@ TEST_F(MaterialsTest, MaterialOfTheCurrentNode)
         node->specObject = c.id;
         Kit_string shown("old");
         EXPECT_EQ(g5r_cur_node_get_material(&shown).get(), c.expected);
-        if (c.expected != nullptr) EXPECT_EQ(shown.Utf8(), "Steel");
+        if (c.expected != nullptr) {
+            EXPECT_EQ(shown.Utf8(), "Steel");
+        }
     }
     EXPECT_EQ(steel->name.Utf8(), "Steel");
     g5r_current_feature_node() = nullptr;

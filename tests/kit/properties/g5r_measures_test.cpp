@@ -345,7 +345,9 @@ TEST(MeasureDocumentsTest, SameDocumentAndKindNames)
         Kit_tab<Kit_string> names;
         g5r_geometry_kind_name(c.kind, c.basis, names);
         ASSERT_EQ(names.size(), c.name[0] == 0 ? 0u : 1u);
-        if (names.size() == 1) EXPECT_EQ(U(names[0]), c.name);
+        if (names.size() == 1) {
+            EXPECT_EQ(U(names[0]), c.name);
+        }
     }
 }
 

@@ -622,7 +622,7 @@ TEST_F(SelectionElementsTest, PublishedShapelessConnectorIsTheElement)
     AddAttribute(root, "_PubConnectors", SpecLink(first), SpecLink(second), SpecLink(third));
     StreamOfType(2);
     // The document the termination is read from.
-    const std::int32_t document = store.Reader().Document();
+    const std::int32_t documentId = store.Reader().Document();
 
     struct Case {
         int mode;
@@ -645,7 +645,7 @@ TEST_F(SelectionElementsTest, PublishedShapelessConnectorIsTheElement)
         EXPECT_EQ(element->GetTag(), 5);
         EXPECT_EQ(element->GetName().Utf8(), "Termination.1");
         EXPECT_EQ(Int(*element, "V5_SpecID"), 10);
-        EXPECT_EQ(Int(*element, "V5_LogicalFileID"), document);
+        EXPECT_EQ(Int(*element, "V5_LogicalFileID"), documentId);
         EXPECT_EQ(element->GetNodeId(), c.owner);
         EXPECT_EQ(entity(1), nullptr);
         EXPECT_EQ(entity(2), nullptr);

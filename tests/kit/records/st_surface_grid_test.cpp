@@ -118,7 +118,9 @@ TEST_F(SurfaceGridTest, InvalidRecordsFail)
                           {"no net", ends, false}};
     for (const Case& c : cases) {
         St_bspline_surface* s = st_new_nurbs_surface();
-        if (c.net) ASSERT_TRUE(st_nurbs_surface_alloc(s, 2, 2));
+        if (c.net) {
+            ASSERT_TRUE(st_nurbs_surface_alloc(s, 2, 2));
+        }
         s->u_degree = s->v_degree = 1;
         st_nurbs_surface_set_knots(s, true, knots, ends, 2);
         st_nurbs_surface_set_knots(s, false, knots, c.v_multiplicities, 2);

@@ -106,8 +106,9 @@ TEST(StrokeShapes, EveryShapeParsesInOrder)
     std::vector<std::vector<g5r_ShapePoint>> lines;
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(static_cast<int>(shapes[i].codePoint));
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(shapes[i - 1].codePoint, shapes[i].codePoint);
+        }
         ASSERT_TRUE(g5r_stroke_shape_polylines(shapes[i].path, lines));
         for (const auto& line : lines) {
             EXPECT_GE(line.size(), 2u);

@@ -118,8 +118,9 @@ TEST(StrokeGlyphTables, MetricsStayInTheirRanges)
             if (!line)
                 widest = std::max(widest, static_cast<int>(t.widths[g]));
         }
-        if (line)
+        if (line) {
             EXPECT_EQ(*std::max_element(t.widths, t.widths + t.glyphCount), 1845);
+        }
         // The space is blank everywhere but in "KANJ".
         int h = -1;
         int w = -1;

@@ -90,8 +90,9 @@ TEST_F(TextPlace, AnchorAttributes)
         int kit = -7;
         EXPECT_EQ(g5r_ann_read_anchor_code(&o, &spec), 1);
         EXPECT_TRUE(g5r_ann_read_anchor(&o, &kit).isValid());
-        if (c.spec != kAnyCode)
+        if (c.spec != kAnyCode) {
             EXPECT_EQ(spec, c.spec);
+        }
         EXPECT_EQ(kit, c.kit);
     }
     // "AnchorPoint" counts for the box anchor only.

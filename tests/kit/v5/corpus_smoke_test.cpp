@@ -87,8 +87,9 @@ TEST_P(CorpusSmokeTest, EveryDocumentHasTheKindAndReleaseOfItsManifest)
         char date[16];
         std::snprintf(date, sizeof date, "(%02d-%02d-%04d", info->buildDate[0], info->buildDate[1],
                       info->buildDate[2]);
-        if (row.lastSave.find('(') != std::string::npos)
+        if (row.lastSave.find('(') != std::string::npos) {
             EXPECT_NE(row.lastSave.find(date), std::string::npos);
+        }
     }
     g5r_v5_state().reset();
 }

@@ -185,7 +185,9 @@ TEST_P(V5FeatureCorpusSmokeTest, BodyAndGroupNodesAnswerTheirFeatures)
     std::printf("feature types told without the build: %d\n", counts.typesTold);
     EXPECT_EQ(counts.booleansWithOperand, counts.booleans);
     EXPECT_EQ(counts.typesWrong, 0);
-    if (parts > 0) EXPECT_GT(counts.typesTold, 0);
+    if (parts > 0) {
+        EXPECT_GT(counts.typesTold, 0);
+    }
     std::printf(
         "release  parts  with drafts  drafts read/found  with patterns  patterns read/found"
         "  user patterns read/found\n");

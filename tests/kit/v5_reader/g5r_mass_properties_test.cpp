@@ -91,9 +91,9 @@ protected:
     std::map<std::string, std::string> Entries(bool& failed)
     {
         features_test::MainSpecDocument(*store);
-        Kit_SmartPtr<Kit_MainDoc> document = Kit_MainDoc::Create();
+        Kit_SmartPtr<Kit_MainDoc> mainDoc = Kit_MainDoc::Create();
         Kit_SmartPtr<Kit_Component> part =
-            document->CreatePrototypeComponent(Kit_string("p"), Kit_string("p"), 0);
+            mainDoc->CreatePrototypeComponent(Kit_string("p"), Kit_string("p"), 0);
         failed = g5r_add_mass_property_metadata(part);
         std::map<std::string, std::string> entries;
         for (int i = 0; i < part->GetNumMetaData(); ++i) {

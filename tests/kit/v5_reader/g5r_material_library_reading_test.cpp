@@ -144,10 +144,10 @@ TEST_F(MaterialLibraryReadingTest, FamiliesAndMaterialsBecomeComponents)
 
     // Every component names the document, is the V5 reader's and unplaced.
     for (int id = 1; id < document->GetNumComponents(); ++id) {
-        const Kit_SmartPtr<Kit_Component> component = document->GetComponent(id);
-        EXPECT_EQ(component->GetFullPathName(), Kit_string(kPath));
-        EXPECT_EQ(component->GetReaderSlot(), g5r_kV5ReaderSlot);
-        EXPECT_TRUE(component->GetTransfo().IsIdentity());
+        const Kit_SmartPtr<Kit_Component> read = document->GetComponent(id);
+        EXPECT_EQ(read->GetFullPathName(), Kit_string(kPath));
+        EXPECT_EQ(read->GetReaderSlot(), g5r_kV5ReaderSlot);
+        EXPECT_TRUE(read->GetTransfo().IsIdentity());
     }
 }
 

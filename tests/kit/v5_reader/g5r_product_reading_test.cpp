@@ -463,9 +463,9 @@ namespace {
 TEST_F(ProductReadingTest, ProductsKeptInTheDocumentShareOnePrototype)
 {
     std::string path;
-    for (const std::string& folder : rivu_test::CorpusDirectories()) {
+    for (const std::string& corpus : rivu_test::CorpusDirectories()) {
         const std::filesystem::path candidate =
-            std::filesystem::path(folder) / "kaansancakdar__Stewart_Platform/CAD/ASSEM3.CATProduct";
+            std::filesystem::path(corpus) / "kaansancakdar__Stewart_Platform/CAD/ASSEM3.CATProduct";
         if (std::filesystem::exists(candidate)) path = candidate.string();
     }
     if (path.empty()) GTEST_SKIP() << "no corpus product with products kept in the document";
@@ -576,11 +576,11 @@ TEST_F(ProductReadingTest, ComponentsShowTheirDocumentsProductProperties)
     const auto text = [](const Kit_string& value) {
         return std::string(value.c_str() != nullptr ? value.c_str() : "");
     };
-    const auto rows = [&text](const Kit_Component& component) {
+    const auto rows = [&text](const Kit_Component& holder) {
         std::map<std::string, std::pair<std::string, std::string>> found;
         std::vector<std::string> titles;
-        for (int i = 0; i < component.GetNumMetaData(); ++i) {
-            const Kit_SmartPtr<Kit_MetaData> data = component.GetMetaData(i);
+        for (int i = 0; i < holder.GetNumMetaData(); ++i) {
+            const Kit_SmartPtr<Kit_MetaData> data = holder.GetMetaData(i);
             titles.push_back(text(data->GetTitle()));
             found[text(data->GetTitle())] = {text(data->GetValueType()), text(data->GetValue())};
         }

@@ -223,7 +223,9 @@ TEST_F(PartLogHeaderTest, EachFileTypeWritesItsHeader)
             at = text.find(line, at);
             EXPECT_NE(at, std::string::npos) << line << "\nin:\n" << text;
         }
-        if (c.lines.empty()) EXPECT_EQ(text, "");
+        if (c.lines.empty()) {
+            EXPECT_EQ(text, "");
+        }
         Close();
     }
 }

@@ -97,7 +97,9 @@ TEST(DocumentFile, OnlyARegularFileOfOneNameIsReplaced)
         std::string why;
         const bool replaceable = CheckReplaceable(dir.File(c.name), &file, &why);
         EXPECT_EQ(replaceable, c.refusal == nullptr) << c.name;
-        if (c.refusal != nullptr) EXPECT_EQ(why.rfind(c.refusal, 0), 0u) << why;
+        if (c.refusal != nullptr) {
+            EXPECT_EQ(why.rfind(c.refusal, 0), 0u) << why;
+        }
     }
     ReplacedFile file;
     std::string why;

@@ -47,7 +47,9 @@ SolidSummary OnlySolid()
     const auto solids = Walk(SEL_ALIVE, ENT_SOLID);
     EXPECT_EQ(solids.size(), 1u);
     SolidSummary s;
-    if (!solids.empty()) EXPECT_TRUE(DescribeSolid(solids[0], &s));
+    if (!solids.empty()) {
+        EXPECT_TRUE(DescribeSolid(solids[0], &s));
+    }
     return s;
 }
 
@@ -194,9 +196,13 @@ TEST_F(SldImportSolidTest, FaultsAreReportedAndRepairedWhereAsked)
             EXPECT_EQ(r.Count(code), n) << "fault " << code << ": " << Faults(r);
             total += static_cast<size_t>(n);
         }
-        if (c.only) EXPECT_EQ(r.faults.size(), total) << Faults(r);
+        if (c.only) {
+            EXPECT_EQ(r.faults.size(), total) << Faults(r);
+        }
         // A shell that does not close names its first edge out of place.
-        if (!c.made && c.counts[0].first == 32) EXPECT_EQ(r.index, r.faults[0][1]);
+        if (!c.made && c.counts[0].first == 32) {
+            EXPECT_EQ(r.index, r.faults[0][1]);
+        }
         if (c.made) {
             const SolidSummary s = OnlySolid();
             EXPECT_TRUE(s.valid);

@@ -444,7 +444,9 @@ TEST_F(BrepSolid, LoopClosedAcrossAStepThatStaysPut)
         EXPECT_EQ(solid.translateKitShell(FirstShell(body), &faults, 0),
                   c.made ? BREPSolid::kSolidMade : BREPSolid::kSolidFailed)
             << PartLog();
-        if (c.made) EXPECT_EQ(faults, 0);
+        if (c.made) {
+            EXPECT_EQ(faults, 0);
+        }
     }
 }
 

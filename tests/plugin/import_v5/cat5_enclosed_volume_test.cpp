@@ -186,7 +186,9 @@ TEST(EnclosedVolume, SolidVolumeHeldAgainstItsFaces)
         SCOPED_TRACE(c.name);
         const Cat5VolumeCheck check = cat5_CheckSolidVolume(c.shells, c.solid);
         EXPECT_EQ(check.verdict, c.verdict) << check.why;
-        if (c.verdict != Cat5VolumeCheck::kUnknown) EXPECT_NEAR(check.enclosed, v, v * 1e-5);
+        if (c.verdict != Cat5VolumeCheck::kUnknown) {
+            EXPECT_NEAR(check.enclosed, v, v * 1e-5);
+        }
     }
 }
 

@@ -182,7 +182,9 @@ std::vector<std::vector<int>> Chains(std::initializer_list<int> types)
         std::vector<int> chain;
         for (CFdt* m = head; m != nullptr; m = m->GetNext()) {
             chain.push_back(m->GetType());
-            if (m->GetNext() != nullptr) EXPECT_EQ(m->GetNext()->GetPrevious(), m);
+            if (m->GetNext() != nullptr) {
+                EXPECT_EQ(m->GetNext()->GetPrevious(), m);
+            }
         }
         chains.push_back(chain);
     }

@@ -207,7 +207,9 @@ TEST_F(ImportReports, WhatStopsAPartOrAComponentIsSaidOnTheLineAndInTheLog)
         EXPECT_NE(read_driver_state().reason.find(c.reason), std::string::npos)
             << read_driver_state().reason;
         const std::string log = ReadFile(UserLogPath());
-        if (c.logged[0] != '\0') EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        if (c.logged[0] != '\0') {
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        }
     }
     // The missing part is named on the line, once: no component stands
     // for it that could not be read.

@@ -246,9 +246,9 @@ TEST_F(SldBuilder, ReportFileThatCannotBeWrittenIsAWarning)
 {
     GetDebugSwitches()->dbg_create_info_files = 1;
     // A file where the report folder should be.
-    const std::string folder = sld_ReportFolder();
-    std::filesystem::remove_all(folder);
-    { std::FILE* f = std::fopen(folder.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+    const std::string reportFolder = sld_ReportFolder();
+    std::filesystem::remove_all(reportFolder);
+    { std::FILE* f = std::fopen(reportFolder.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
     const int32_t classes[] = {SLD_SHELL};
     const int32_t zero[] = {0};
     sld_geom_struct geom = Zeroed();
@@ -259,7 +259,7 @@ TEST_F(SldBuilder, ReportFileThatCannotBeWrittenIsAWarning)
     EXPECT_EQ(faults, 0);
     EXPECT_NE(PartLog().find("Warning: sld_BuildSolid - report"), std::string::npos) << PartLog();
     EXPECT_EQ(builder.sld_GetMessages().rfind("sld_import error: ", 0), 0u) << builder.sld_GetMessages();
-    std::filesystem::remove(folder);
+    std::filesystem::remove(reportFolder);
 }
 
 }  // namespace

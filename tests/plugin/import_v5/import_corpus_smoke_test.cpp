@@ -108,7 +108,9 @@ TEST_P(ImportCorpus, EveryPartImports)
         row.partsWithHoles += holes > 0;
         row.holes += holes;
         row.notes += notes;
-        if (holes > 0) EXPECT_GT(notes, 0) << holes << " hole features and no drill note";
+        if (holes > 0) {
+            EXPECT_GT(notes, 0) << holes << " hole features and no drill note";
+        }
     }
     std::printf("import corpus: %d parts, %d surfaces\n", parts, surfaces);
     std::printf("release  parts  with holes  hole features  drill notes\n");

@@ -126,11 +126,11 @@ struct CompareCase {
     std::function<void(std::vector<SurfaceMeasure>&)> change;
     bool closed = true;
     double ratio = 1.0;
-    std::vector<int> unmatched;
-    std::vector<std::string> extra;
-    std::vector<std::string> unusable;
-    std::vector<std::string> areaOff;
-    std::vector<std::string> pointingIn;
+    std::vector<int> unmatched{};
+    std::vector<std::string> extra{};
+    std::vector<std::string> unusable{};
+    std::vector<std::string> areaOff{};
+    std::vector<std::string> pointingIn{};
     std::size_t uncompared = 0;
     bool boxPasses = true;
 };

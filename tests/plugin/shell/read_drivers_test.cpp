@@ -100,9 +100,12 @@ TEST_F(ReadDrivers, AReleaseTheReaderDoesNotKnowIsAsked)
         const std::vector<rivu::ui::Record> asked = ReleaseQuestions();
         ASSERT_EQ(asked.size(), 1u);
         const std::string release = "R" + std::to_string(c.release);
-        EXPECT_NE(
-            asked[0].text.find("release " + release + ". Only releases R7 to R20 are supported."),
-            std::string::npos)
+        // The question names the releases the reader reads without asking.
+        const std::string known = "R" + std::to_string(kOldestKnownRelease) + " to R" +
+                                  std::to_string(kNewestKnownRelease);
+        EXPECT_NE(asked[0].text.find("release " + release + ". The reader knows releases " + known +
+                                     " only."),
+                  std::string::npos)
             << asked[0].text;
         if (c.imports == 0) {
             EXPECT_EQ(read_driver_state().result, 0);

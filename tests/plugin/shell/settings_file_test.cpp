@@ -949,7 +949,9 @@ TEST_F(SettingsFile, AFileThatDoesNotReadWholeIsKeptAside)
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].text.find(path + ".damaged"), std::string::npos) << boxes[0].text;
         EXPECT_EQ(std::filesystem::is_directory(path + ".damaged"), c.folder);
-        if (!c.folder) EXPECT_EQ(data.Read(std::string(kSettingsFileName) + ".damaged"), c.text);
+        if (!c.folder) {
+            EXPECT_EQ(data.Read(std::string(kSettingsFileName) + ".damaged"), c.text);
+        }
         ASSERT_TRUE(SaveSettingsFile());
         EXPECT_EQ(data.Read(kSettingsFileName), SettingsText());
     }

@@ -76,11 +76,11 @@ protected:
     }
     // The user types a folder into the folder browser and accepts it, or
     // cancels it.
-    void QueueFolder(std::optional<std::string> folder) const
+    void QueueFolder(std::optional<std::string> typed) const
     {
         DialogScript script{"CBrowseDirectory", {}};
-        if (folder) {
-            script.Type(CBrowseDirectory::kPath, *folder).Click(rivu::ui::IDOK);
+        if (typed) {
+            script.Type(CBrowseDirectory::kPath, *typed).Click(rivu::ui::IDOK);
         } else {
             script.Click(rivu::ui::IDCANCEL);
         }

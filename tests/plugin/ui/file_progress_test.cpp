@@ -88,7 +88,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(WindowThread, FileProgressEitherWay, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "AtOnce" : "OwnThread"; });
+                         [](const auto& param_info) { return param_info.param ? "AtOnce" : "OwnThread"; });
 
 TEST_P(FileProgressEitherWay, RecordsBetweenStartAndStop)
 {
