@@ -718,6 +718,27 @@ double Estimate::Volume()
     return volume;
 }
 
+// Calls visit(face, orientation) for each bounded face of the shells, in
+// order; false when a face is missing (why says so) or visit says stop.
+template <typename Visit>
+bool ForEachBoundedFace(const std::vector<Kit_SmartPtr<Kit_Shell>>& shells, std::string& why,
+                        Visit visit)
+{
+    for (const Kit_SmartPtr<Kit_Shell>& shell : shells) {
+        const int faces = shell->GetNumFaces(kitShellBoundedFaces);
+        for (int i = 0; i < faces; ++i) {
+            Kit_SmartPtr<Kit_Face> face;
+            uint8_t orientation = 1;
+            if (shell->GetFace(i, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
+                why = "a face missing";
+                return false;
+            }
+            if (!visit(face, orientation)) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 Cat5EnclosedVolume cat5_EnclosedVolume(const std::vector<Kit_SmartPtr<Kit_Shell>>& shells,
@@ -725,21 +746,13 @@ Cat5EnclosedVolume cat5_EnclosedVolume(const std::vector<Kit_SmartPtr<Kit_Shell>
 {
     Cat5EnclosedVolume out;
     Estimate estimate(std::clamp(level, 0, 6));
-    for (const Kit_SmartPtr<Kit_Shell>& shell : shells) {
-        const int faces = shell->GetNumFaces(kitShellBoundedFaces);
-        for (int i = 0; i < faces; ++i) {
-            Kit_SmartPtr<Kit_Face> face;
-            uint8_t orientation = 1;
-            if (shell->GetFace(i, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
-                out.why = "a face missing";
-                return out;
-            }
-            if (!estimate.Add(face, orientation)) {
-                out.why = estimate.why();
-                return out;
-            }
-        }
-    }
+    const bool walked = ForEachBoundedFace(
+        shells, out.why, [&](const Kit_SmartPtr<Kit_Face>& face, uint8_t orientation) {
+            if (estimate.Add(face, orientation)) return true;
+            out.why = estimate.why();
+            return false;
+        });
+    if (!walked) return out;
     out.volume = estimate.Volume();
     out.centre = estimate.centre();
     out.faces = estimate.shares();
@@ -901,20 +914,13 @@ Cat5TessellatedVolume cat5_TessellatedVolume(const std::vector<Kit_SmartPtr<Kit_
     const bool moved = !placement.IsIdentity();
     // A mirroring placement turns the triangles' order round.
     const bool mirrored = moved && !placement.IsRightHanded();
-    for (const Kit_SmartPtr<Kit_Shell>& shell : shells) {
-        const int faces = shell->GetNumFaces(kitShellBoundedFaces);
-        for (int i = 0; i < faces; ++i) {
-            Kit_SmartPtr<Kit_Face> face;
-            uint8_t orientation = 1;
-            if (shell->GetFace(i, face, orientation, kitShellBoundedFaces) != kitNoError || !face) {
-                out.why = "a face missing";
-                return out;
-            }
+    const bool walked = ForEachBoundedFace(
+        shells, out.why, [&](const Kit_SmartPtr<Kit_Face>& face, uint8_t) {
             const int id = cat5_EntityId(face.get());
             const auto found = triangles.find(id);
             if (found == triangles.end() || found->second.empty()) {
                 out.why = "face id=" + std::to_string(id) + " has no triangles";
-                return out;
+                return false;
             }
             std::vector<Cat5Triangle> placed = found->second;
             if (moved) {
@@ -931,8 +937,9 @@ Cat5TessellatedVolume cat5_TessellatedVolume(const std::vector<Kit_SmartPtr<Kit_
             out.volume += share.volume;
             out.allowance += allowance;
             out.faces.push_back(share);
-        }
-    }
+            return true;
+        });
+    if (!walked) return out;
     out.known = std::isfinite(out.volume) && std::isfinite(out.allowance);
     if (!out.known) out.why = "not a finite number";
     return out;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,6 +58,17 @@ fs::path CorpusNew()
     return {};
 }
 
+// The annotated part of that name in the second corpus folder, if there.
+std::optional<fs::path> AnnotatedPart(const std::string& name)
+{
+    const fs::path corpus = CorpusNew();
+    if (corpus.empty()) return std::nullopt;
+    for (const fs::path& p : AnnotatedParts(corpus)) {
+        if (p.filename() == name) return p;
+    }
+    return std::nullopt;
+}
+
 int Count(const std::vector<std::string>& lines, const std::string& start)
 {
     int n = 0;
@@ -101,13 +113,8 @@ TEST(MbdAddinHost, AnnotatedPartsHandTheirSetsOverItemByItem)
 
 TEST(MbdAddinHost, WithoutTheAddinTheLineSaysWhatWasNotImported)
 {
-    const fs::path corpus = CorpusNew();
-    const std::vector<fs::path> parts =
-        corpus.empty() ? std::vector<fs::path>{} : AnnotatedParts(corpus);
-    const auto part = std::find_if(parts.begin(), parts.end(), [](const fs::path& p) {
-        return p.filename() == "PontH.CATPart";
-    });
-    if (part == parts.end()) GTEST_SKIP() << "no corpus part PontH.CATPart";
+    const std::optional<fs::path> part = AnnotatedPart("PontH.CATPart");
+    if (!part) GTEST_SKIP() << "no corpus part PontH.CATPart";
     ScratchFolder scratch;
     const Outcome run = Start(rivu_binary_dir() + "/app/rivuduzod",
                               {"import", part->string(), "--doc", scratch.File("out.rvd")}, scratch,
@@ -123,13 +130,8 @@ TEST(MbdAddinHost, WithoutTheAddinTheLineSaysWhatWasNotImported)
 // part imports whole, and the log says the set was passed over.
 TEST(MbdAddinHost, AnnotationsTurnedOffAreNoFailure)
 {
-    const fs::path corpus = CorpusNew();
-    const std::vector<fs::path> parts =
-        corpus.empty() ? std::vector<fs::path>{} : AnnotatedParts(corpus);
-    const auto part = std::find_if(parts.begin(), parts.end(), [](const fs::path& p) {
-        return p.filename() == "PontH.CATPart";
-    });
-    if (part == parts.end()) GTEST_SKIP() << "no corpus part PontH.CATPart";
+    const std::optional<fs::path> part = AnnotatedPart("PontH.CATPart");
+    if (!part) GTEST_SKIP() << "no corpus part PontH.CATPart";
     ScratchFolder scratch;
     const std::string program = rivu_binary_dir() + "/app/rivuduzod";
     const std::string journal = scratch.File("journal");
@@ -147,13 +149,8 @@ TEST(MbdAddinHost, AnnotationsTurnedOffAreNoFailure)
 
 TEST(MbdAddinHost, RefusedAddinLeavesTheSetNotImported)
 {
-    const fs::path corpus = CorpusNew();
-    const std::vector<fs::path> parts =
-        corpus.empty() ? std::vector<fs::path>{} : AnnotatedParts(corpus);
-    const auto part = std::find_if(parts.begin(), parts.end(), [](const fs::path& p) {
-        return p.filename() == "PontH.CATPart";
-    });
-    if (part == parts.end()) GTEST_SKIP() << "no corpus part PontH.CATPart";
+    const std::optional<fs::path> part = AnnotatedPart("PontH.CATPart");
+    if (!part) GTEST_SKIP() << "no corpus part PontH.CATPart";
     MbdHostDir host(MbdAddin::V3, true);
     ASSERT_TRUE(host.ok());
     ScratchFolder scratch;
