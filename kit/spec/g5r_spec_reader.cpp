@@ -238,11 +238,8 @@ int G5r_SpecReader::ReadLinkTarget(g5r_SpecReference& reference)
 
 g5r_LateTypePtr G5r_SpecReader::NewLateTypeRef()
 {
-    if (nextLateType_ >= objectCount_) {
+    if (nextLateType_ >= static_cast<std::int32_t>(lateTypes_.size())) {
         return nullptr;  // table full: no further records
-    }
-    if (static_cast<std::size_t>(nextLateType_) >= lateTypes_.size()) {
-        lateTypes_.resize(static_cast<std::size_t>(nextLateType_) + 1);
     }
     auto record = std::make_shared<g5r_LateTypeRef>();
     record->index = nextLateType_;
@@ -585,14 +582,16 @@ void G5r_SpecReader::ReadObjectCount()
     BaseReader& r = *base_;
     const std::int64_t at = r.Offset();
     const std::int32_t count = g5r_spec_read_int(r);
-    // The count sizes the id table, the ids of deleted objects included: it
-    // is not bounded by the stream's length (an intact stream of 162 bytes
-    // and no object counts 2453). The tables grow with the ids read.
     if (count < 0 || count >= kMaxObjects) {
         g5r_throw_read_error("spec stream: object count %d at 0x%llx is out of range", count,
                              static_cast<unsigned long long>(at));
     }
-    objectCount_ = count + 1;
+    // The count sizes the id table, the ids of deleted objects included, so
+    // an intact stream may count more than its bytes hold (162 bytes and no
+    // object counting 2453). The tables, and every walk over the ids, stay
+    // within what the bytes can fill: a few bytes never ask for large tables.
+    const std::int64_t fill = 4 * static_cast<std::int64_t>(r.Length()) + 1024;
+    objectCount_ = static_cast<std::int32_t>(std::min<std::int64_t>(count, fill)) + 1;
     bodyStart_ = r.Offset();
 }
 
@@ -665,11 +664,7 @@ void G5r_SpecReader::OwnBytes()
 
 void G5r_SpecReader::PrepareObjectTables()
 {
-    // As many slots as the bytes can fill at first; SetObject and
-    // NewLateTypeRef grow the tables up to the object count.
-    const std::int64_t fill = 4 * static_cast<std::int64_t>(base_->Length()) + 1024;
-    const std::size_t slots =
-        objectCount_ > 0 ? static_cast<std::size_t>(std::min<std::int64_t>(objectCount_, fill)) : 0;
+    const std::size_t slots = objectCount_ > 0 ? static_cast<std::size_t>(objectCount_) : 0;
     objects_.clear();
     objects_.resize(slots);
     lateTypes_.clear();
@@ -704,10 +699,7 @@ int G5r_SpecReader::NextObjectId(std::int32_t from, std::int32_t& id) const
 void G5r_SpecReader::SetObject(std::unique_ptr<g5r_SpecObject> object)
 {
     const std::int32_t id = object->objectId;
-    if (id > 0 && id < objectCount_) {
-        if (static_cast<std::size_t>(id) >= objects_.size()) {
-            objects_.resize(static_cast<std::size_t>(id) + 1);
-        }
+    if (id > 0 && id < static_cast<std::int32_t>(objects_.size())) {
         objects_[static_cast<std::size_t>(id)] = std::move(object);
     }
 }

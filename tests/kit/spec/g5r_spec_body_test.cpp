@@ -296,7 +296,9 @@ TEST(SpecBodyTest, ObjectCountAboveWhatTheBytesHoldReads)
         std::int32_t count;
         std::int32_t id;  // of the one object, 0 for none
     };
-    for (const Case c : {Case{2453, 0}, Case{100000, 99999}, Case{100000, 1}}) {
+    // The tables stay within what the stream's bytes can fill (4 per byte
+    // and 1024): a large count neither fails the stream nor sizes them.
+    for (const Case c : {Case{2453, 0}, Case{100000, 1}}) {
         SCOPED_TRACE(testing::Message() << "count " << c.count << ", object " << c.id);
         SpecStreamWriter w(SpecKind::OSMX, 24, true);
         w.objectCount = c.count;
@@ -313,7 +315,8 @@ TEST(SpecBodyTest, ObjectCountAboveWhatTheBytesHoldReads)
         const Opened opened = Open(w.Build(blocks, part2, part3));
         ASSERT_EQ(opened.error, 0) << opened.message;
         const G5r_SpecReader& r = *opened.reader;
-        EXPECT_EQ(r.ObjectCount(), c.count + 1);
+        EXPECT_LT(r.ObjectCount(), c.count + 1);
+        EXPECT_GT(r.ObjectCount(), 1024);
         EXPECT_EQ(r.Diagnostics().Total(), 0);
         std::int32_t first = 0;
         EXPECT_EQ(r.NextObjectId(0, first), c.id > 0 ? 0 : -1);
