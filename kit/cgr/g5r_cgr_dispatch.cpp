@@ -178,6 +178,7 @@ int g5r_cgr_read_node(g5r_CgrReader& reader, g5r_CgrTree* parent, std::int32_t i
             return 2;
         }
         if (status == 1) {
+            reader.strayRecord = true;
             kit_reading_diagnostics().Report(
                 Kit_Severity::Warning, "CGR scene graph", static_cast<std::uint64_t>(at), i,
                 "record type " + std::to_string(in.PeekByte()) + " is no node type: the child " +

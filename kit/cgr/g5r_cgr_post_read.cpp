@@ -44,6 +44,7 @@ void ReadFaceRecord(g5r_CgrReader& reader, const g5r_CgrGeometry& geometry, Kit_
 {
     auto& in = reader.in;
     const std::int32_t id = g5r_cgr_read_int(reader);
+    if (id == 0) ++reader.zeroFaceIds;
     const std::int16_t length = g5r_cgr_read_short(reader);
     if (face) {
         face->SetType(2);
@@ -302,10 +303,33 @@ int g5r_cgr_post_read(g5r_CgrReader& reader)
         Pcatiav5r::Binary::g5r_throw_read_error("CGR stream %d: its bytes cannot be loaded",
                                                 stream->streamType);
     }
+    reader.zeroFaceIds = 0;
     for (const auto& [offset, treeNode] : reader.offsetIndex) {
         Pcgrr::Cgr_node* node = treeNode->value.get();
         if (!node || node->type != 149 || !node->geometry) continue;
         g5r_cgr_read_node_data(reader, *node);
+    }
+    // In every real part the records name a face each and end on the
+    // stream's last byte (265 reads of both corpus folders). Zeroed records
+    // name none: the faces they stand for lose the tessellation's colours.
+    const std::int64_t left = reader.in.Length() - reader.in.Offset();
+    if (reader.zeroFaceIds > 0 || left > 0) {
+        using Pcatiav5r::Binary::g5r_format;
+        std::string lost;
+        if (reader.zeroFaceIds > 0) {
+            lost = g5r_format("%d face record%s read as zeros", reader.zeroFaceIds,
+                              reader.zeroFaceIds == 1 ? "" : "s");
+        }
+        if (left > 0) {
+            lost += g5r_format("%s%lld of its %lld bytes are not read", lost.empty() ? "" : " and ",
+                               static_cast<long long>(left),
+                               static_cast<long long>(reader.in.Length()));
+        }
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Warning, "CGR face records", static_cast<std::uint64_t>(reader.in.Offset()),
+            -1,
+            g5r_format("stream %d: %s: the faces they stand for keep their features' colours",
+                       stream->streamType, lost.c_str()));
     }
     return 0;
 }

@@ -124,6 +124,7 @@ int g5r_CgrReader::read_stream(std::int32_t type)
     depth = 0;
     endRecordAt = -1;
     endRecordCut = false;
+    strayRecord = false;
     g5r_cgr_read_node(*this, nullptr, -1, records);
     // No real graph has an end record among its groups' children (186 parts
     // and products, R11 to R34, close on their last declared child): one
@@ -135,6 +136,19 @@ int g5r_CgrReader::read_stream(std::int32_t type)
                        "the nodes after it are not read (%lld bytes of the stream)",
                        static_cast<unsigned long long>(endRecordAt),
                        static_cast<long long>(in.Length() - endRecordAt - 1)));
+    } else if (endRecordAt < 0 && !strayRecord && in.Offset() < in.Length()) {
+        // Every real graph without an end record closes on the stream's last
+        // byte (the 197 parts and products of both corpus folders). One that
+        // closes before it read zeroed bytes as empty counts: the nodes and
+        // faces held in the bytes left are lost, and the faces they colour
+        // take their features' colours.
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Warning, "CGR scene graph", static_cast<std::uint64_t>(in.Offset()), -1,
+            g5r_format("stream %d: the scene graph closes %lld of its %lld bytes before the "
+                       "stream ends: the tessellation held there is not read%s",
+                       type, static_cast<long long>(in.Length() - in.Offset()),
+                       static_cast<long long>(in.Length()),
+                       standalone ? "" : ", and the faces it colours keep their features' colours"));
     }
     return 0;
 }

@@ -190,6 +190,10 @@ public:
     // groups still declared children there.
     std::int64_t endRecordAt = -1;
     bool endRecordCut = false;
+    // Whether a child slot held a byte of no node type (reported there).
+    bool strayRecord = false;
+    // Face records whose face id reads 0, which no real record holds.
+    std::int32_t zeroFaceIds = 0;
 
     // The bit reader of index arrays in containers with stream 55.
     struct Bits {

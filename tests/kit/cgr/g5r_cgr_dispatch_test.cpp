@@ -274,6 +274,47 @@ TEST_F(CgrDispatchTest, EndRecordEndsTheWholeGraph)
         << message;
 }
 
+TEST_F(CgrDispatchTest, GraphClosingBeforeTheStreamEndsIsReported)
+{
+    // A graph closes on its stream's last byte. Zeroed bytes read as empty
+    // counts close it early: what the bytes left hold is lost, which is said
+    // once (a stray record byte has its own report).
+    struct Case {
+        const char* name;
+        std::int32_t declared;
+        std::uint8_t stray;     // 0: none
+        std::size_t left;       // bytes after the last record read
+        const char* said;       // null: nothing reported
+    };
+    const Case cases[] = {
+        {"closes on the last byte", 2, 0, 0, nullptr},
+        {"zeroed bytes after the last child", 2, 0, 40,
+         "stream 51: the scene graph closes 38 of its 103 bytes before the stream ends: the "
+         "tessellation held there is not read"},
+        {"a byte of no node type in a slot", 3, 66, 39, "record type 66 is no node type"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit_reading_diagnostics().Clear();
+        ByteWriter w(true);
+        Group(w, 163, c.declared);
+        Leaf(w);
+        Leaf(w);
+        const std::size_t closed = w.Size();
+        if (c.stray != 0) w.U8(c.stray);
+        w.Filler(c.left, 0);
+        ASSERT_EQ(Read(w.Take()), 0);
+        EXPECT_EQ(Tree().GetNumChildren(), 2u);
+        const auto& kept = kit_reading_diagnostics().Kept();
+        ASSERT_EQ(kept.size(), c.said ? 1u : 0u);
+        if (!c.said) continue;
+        EXPECT_EQ(kept[0].severity, Kit_Severity::Warning);
+        // The leaf's tail takes two of the bytes left.
+        EXPECT_EQ(kept[0].offset, closed + (c.stray != 0 ? 0 : 2));
+        EXPECT_NE(kept[0].message.find(c.said), std::string::npos) << kept[0].message;
+    }
+}
+
 TEST_F(CgrDispatchTest, Record113MovesByItsNegativeLength)
 {
     ByteWriter w(true);

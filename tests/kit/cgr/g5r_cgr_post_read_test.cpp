@@ -4,14 +4,18 @@
 // start test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "kit/base/kit_info.h"
 #include "kit/cgr/g5r_cgr_post_read.h"
 #include "kit/cgr/g5r_cgr_queries.h"
 #include "kit/model/kit_mesh_face.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "tests/support/cgr_test_reader.h"
 #include "tests/support/v5_byte_writer.h"
 
@@ -109,6 +113,63 @@ TEST_F(CgrPostReadTest, FaceRecordsOfABuiltMesh)
     ASSERT_EQ(nodes[0]->geometry->keys.size(), 5u);
     EXPECT_EQ(nodes[0]->geometry->keys[3], 3);
     EXPECT_EQ(nodes[0]->geometry->keys[4], 5 + 8);
+}
+
+TEST_F(CgrPostReadTest, ZeroedOrUnreadFaceRecordsAreReported)
+{
+    // Every face record names its face and the records end on the stream's
+    // last byte. Zeroed records name none (their faces lose the
+    // tessellation's colours), and bytes left after the records are lost:
+    // both are said, once.
+    rivu_test::CgrTestBody body;
+    body.key = 40;
+    body.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    for (const std::int32_t id : {41, 42, 43}) {
+        rivu_test::CgrTestFace face;
+        face.id = id;
+        face.triangles = {0, 1, 2};
+        body.faces.push_back(face);
+    }
+    rivu_test::CgrTestScene scene;
+    scene.bodies.push_back(body);
+    const rivu_test::CgrStreamSet intact = rivu_test::CgrStreamSetOf(scene);
+    ASSERT_EQ(intact.streams.count(53), 1u);
+    const std::vector<std::uint8_t>& records = intact.streams.at(53);
+    // The second face record starts one record (id, length, shape, 40
+    // bytes, the extra byte) after the first, which follows the header.
+    const std::size_t first = 5 + 8 + 1;
+    const std::size_t size = 4 + 2 + 2 + 40 + 1;
+    ASSERT_GE(records.size(), first + 3 * size);
+    const struct {
+        const char* name;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+        const char* said;  // null: nothing reported
+    } cases[] = {
+        {"intact", [](std::vector<std::uint8_t>&) {}, nullptr},
+        {"two face records zeroed",
+         [&](std::vector<std::uint8_t>& bytes) {
+             std::fill(bytes.begin() + static_cast<long>(first + size),
+                       bytes.begin() + static_cast<long>(first + 3 * size), 0);
+         },
+         "2 face records read as zeros"},
+        {"bytes after the records",
+         [](std::vector<std::uint8_t>& bytes) { bytes.insert(bytes.end(), 8, 0xA5); },
+         "stream 53: 8 of its"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit_reading_diagnostics().Clear();
+        rivu_test::CgrStreamSet set = intact;
+        c.damage(set.streams[53]);
+        ASSERT_EQ(rivu_test::ReadCgrStreamSet(set), 0);
+        const auto& kept = kit_reading_diagnostics().Kept();
+        ASSERT_EQ(kept.size(), c.said ? 1u : 0u);
+        if (!c.said) continue;
+        EXPECT_EQ(kept[0].severity, Kit_Severity::Warning);
+        EXPECT_NE(kept[0].message.find(c.said), std::string::npos) << kept[0].message;
+        EXPECT_NE(kept[0].message.find("stream 53: "), std::string::npos) << kept[0].message;
+    }
+    kit_reading_diagnostics().Clear();
 }
 
 TEST_F(CgrPostReadTest, RemovedFacesAndFacesWithoutRecords)

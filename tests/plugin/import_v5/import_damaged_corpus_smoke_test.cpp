@@ -377,6 +377,20 @@ const std::vector<NamedDamage>& NamedDamages()
          "32 colours read as black of no opacity"},
         {"SUNDARAKRISHNAN-G__CATIA-MULTICYLINDER_ENGINE/connecting rod cap.CATPart",
          "4 KB zeroed at 0x30000", Zero(0x30000, 4096), "30 colours read as black of no opacity"},
+        // Tessellation counts and face records read from zeros: the scene
+        // graph closed early, or faces were named by none, and the faces lost
+        // their tessellation colours.
+        {"SUNDARAKRISHNAN-G__BULLDOZER-ARM-CATIA/Part6.CATPart", "4 KB zeroed at 0xd000",
+         Zero(0xd000, 4096), "stream 51: the scene graph closes 2496 of its 6843 bytes"},
+        {"SUNDARAKRISHNAN-G__BULLDOZER-ARM-CATIA/Part6.CATPart", "4 KB zeroed at 0xc800",
+         Zero(0xc800, 4096), "stream 51: the scene graph closes 6297 of its 6843 bytes"},
+        {"SUNDARAKRISHNAN-G__RADIAL-ENGINE-CATIA/piston.CATPart", "4 KB zeroed at 0x56000",
+         Zero(0x56000, 4096), "stream 51: the scene graph closes 57722 of its 175031 bytes"},
+        {"SUNDARAKRISHNAN-G__RADIAL-ENGINE-CATIA/piston.CATPart", "4 KB zeroed at 0x65000",
+         Zero(0x65000, 4096), "stream 53: 19 face records read as zeros and 1886 of its 7775 bytes"},
+        {"SUNDARAKRISHNAN-G__CATIA-MULTICYLINDER_ENGINE/connecting rod cap.CATPart",
+         "4 KB zeroed at 0x2f800", Zero(0x2f800, 4096),
+         "stream 51: the scene graph closes 12572 of its 31733 bytes"},
         // The link table lost with the table of contents: construction
         // geometry came as geometry (73 entities of 59).
         {"glorymanu__macroprocessor/CAD/mg996REF+0.1.CATPart",
