@@ -104,10 +104,7 @@ void cat5_TranslateSurfSOR(mc::CDomain& builder, const St_revolution_surface& re
     if (!builder.GetDomain(&u0, &u1, &v0, &v1)) builder.SetDomain(u0, u1, v0, v1);
     // A line or an arc runs over [0, 1] in the host: the face's profile
     // parameters are scaled from the profile's own range onto it.
-    ent made;
-    zero_ent(made);
-    builder.normalise = curve && get_ent_from_eptr(profile.result, &made) == 0 &&
-                        (made.kind == ENT_LINE || made.kind == ENT_ARC);
+    builder.normalise = cat5_HostCurveOnUnitRange(curve);
     if (builder.normalise) {
         u0 = curve->GetStartParameter();
         u1 = curve->GetEndParameter();

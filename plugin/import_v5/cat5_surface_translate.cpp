@@ -60,22 +60,21 @@ namespace {
 
 void DeleteEntity(db_list_ent_type* handle) { cat5_DeleteEntity(handle); }
 
-// A line or a circle stands in the host on [0, 1]: the parameters of
-// the face then run over the curve's domain scaled to that range.
-bool HostCurveOnUnitRange(const Kit_SmartPtr<Kit_Curve>& curve)
+}  // namespace
+
+bool cat5_HostCurveOnUnitRange(const Kit_SmartPtr<Kit_Curve>& curve)
 {
+    if (!curve) return false;
     const Kit_Ellipse* ellipse = Kit_Ellipse::CheckedCast(curve.get());
     return curve->GetType() == Kit_Line::kClassId || (ellipse != nullptr && ellipse->IsCircle());
 }
-
-}  // namespace
 
 bool cat5_HostKeepsProfileParameters(const Kit_SmartPtr<Kit_Curve>& profile)
 {
     if (!profile) return false;
     if (profile->GetType() == Kit_NurbsCurve::kClassId) return true;
     if (profile->GetType() == Kit_Line::kClassId) return profile->IsTrimmed();
-    return HostCurveOnUnitRange(profile);
+    return cat5_HostCurveOnUnitRange(profile);
 }
 
 namespace {
@@ -263,7 +262,7 @@ void cat5_TranslateSurfSOR(mc::CDomain& builder, Kit_RevolutionBase& surface, in
         cat5_LogErrorf("cat5_TranslateSurfSOR - cat5_CreateLine error");
         return;
     }
-    builder.normalise = HostCurveOnUnitRange(profile);
+    builder.normalise = cat5_HostCurveOnUnitRange(profile);
     double p0 = profile->GetStartParameter(), p1 = profile->GetEndParameter();
     double a0 = 0, a1 = kTwoPi;
     double box[4];
@@ -306,7 +305,7 @@ void cat5_TranslateSurfExtrusion(mc::CDomain& builder, Kit_LinearExtrusionSurfac
     db_list_ent_type* const curve =
         TranslateProfile(profile, "cat5_TranslateSurfExtrusion", "Null swept curve");
     if (curve == nullptr) return;
-    builder.normalise = HostCurveOnUnitRange(profile);
+    builder.normalise = cat5_HostCurveOnUnitRange(profile);
     double u0, u1, v0, v1;
     if (!builder.GetDomain(&u0, &u1, &v0, &v1)) {
         // Unlimited in v: the face's box, else once along the vector.

@@ -76,6 +76,10 @@ void cat5_TranslateSurfBSR(mc::CDomain& builder, Kit_NurbsSurface& surface,
 void cat5_TranslateSurfExtrusion(mc::CDomain& builder, Kit_LinearExtrusionSurface& surface,
                                  const Kit_SmartPtr<Kit_Info>& info,
                                  const double* faceBox = nullptr);
+// A line or a circle stands in the host on [0, 1]: the parameters of a
+// face over it then run over the curve's domain scaled to that range.
+bool cat5_HostCurveOnUnitRange(const Kit_SmartPtr<Kit_Curve>& curve);
+
 // True when the host curve of the profile runs over the kit curve's
 // parameters (a NURBS curve) or over them scaled to [0, 1] (a bounded line,
 // a circle): the face's parameters then hold on a host extrusion of it.
