@@ -1,5 +1,6 @@
 #include "kit/cgm/g5r_cgm_record_coedge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -230,7 +231,13 @@ int g5r_cgm_add_coedge_item(g5r_CgmReader& reader, std::int32_t loop, std::int32
     }
 
     double range[4] = {value[0], value[1], L.size() >= 9 ? L[7] : 0.0, L.size() >= 9 ? L[8] : 0.0};
-    if (kind == 3 && L.size() >= 2) {
+    // The edge curve's range bounds ends in its parameters; ends found on
+    // the p-curve wholly outside it are in the p-curve's own (a line whose
+    // origin lies elsewhere on it) and stay.
+    const bool ownParameters = found[0] && found[1] && L.size() >= 2 &&
+                               (std::max(value[0], value[1]) < L[0] - kTiny ||
+                                std::min(value[0], value[1]) > L[1] + kTiny);
+    if (kind == 3 && L.size() >= 2 && !ownParameters) {
         if (range[0] < L[0] - kTiny) range[0] = L[0];
         if (range[1] > L[1] + kTiny) range[1] = L[1];
         value[0] = range[0];

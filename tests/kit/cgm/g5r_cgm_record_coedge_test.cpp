@@ -33,13 +33,14 @@ std::vector<std::uint8_t> Vertex()
 // Edge 60 on the edge curve 61 (wrapping the NURBS 65), p-curve 64; the
 // start vertex 62 lists startCurve at (startT, startSpan), the end vertex 63
 // lists the p-curve at 5.
+// The edge curve's list is empty unless given.
 rivu_test::CgmTestStream EdgeStream(std::uint8_t sense, std::int32_t startCurve, double startT,
-                                    std::int32_t startSpan)
+                                    std::int32_t startSpan, std::vector<std::uint8_t> edgeList = {})
 {
     CgmValues list;
     list.Tagged(0).Doubles({0, 0, 0}).Int32(0);
     return rivu_test::ReadCgmObjects({{511, 60, {61, 62, 63, 62, 63}, {sense}},
-                                      {192, 61, {65}, list.Take()},
+                                      {192, 61, {65}, edgeList.empty() ? list.Take() : edgeList},
                                       {510, 62, {70}, Vertex()},
                                       {510, 63, {72}, Vertex()},
                                       {150, 64, {}, {}},
@@ -92,6 +93,42 @@ TEST_F(CgmRecordCoedgeTest, ItemsTakeTheVertexParametersInTheEdgeSense)
         EXPECT_EQ(item.endSpan, c.endSpanOut) << c.name;
         EXPECT_EQ(item.startFound, c.startFound) << c.name;
         EXPECT_EQ(item.endFound, c.endFound) << c.name;
+    }
+}
+
+// An edge curve whose one entry (kind 3) gives its range as [0, high].
+std::vector<std::uint8_t> EdgeListUpTo(double high)
+{
+    CgmValues list;
+    list.Int32(1).Short(3).Doubles({0, high, 0, 0, 0, 1, 0}).Doubles({0, high, 0}).Int32(0);
+    return list.Take();
+}
+
+TEST_F(CgmRecordCoedgeTest, EndsOnThePCurveBeyondTheEdgeCurveRangeAreItsOwn)
+{
+    // The end vertex lists the p-curve at 5; the start vertex at startT.
+    struct Case {
+        const char* name;
+        double high;    // the edge curve's range is [0, high]
+        double startT;  // on the p-curve
+        double start, end;
+    };
+    const Case cases[] = {
+        // The ends overlap the edge curve's range: they are bounded by it.
+        {"overlapping", 4.5, 2, 2, 4.5},
+        // A line whose origin lies far along it names its ends beyond the
+        // edge curve's range: they are the p-curve's own and stay.
+        {"beyond", 1, 4, 4, 5},
+    };
+    for (const Case& c : cases) {
+        auto stream = EdgeStream(1, 64, c.startT, 1, EdgeListUpTo(c.high));
+        std::vector<g5r_CgmCoedgeItem> items;
+        std::int32_t counter = 0;
+        ASSERT_EQ(g5r_cgm_add_coedge_item(*stream.reader, -1, 0, 60, counter, 64, items), 0);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_DOUBLE_EQ(items[0].start, c.start) << c.name;
+        EXPECT_DOUBLE_EQ(items[0].end, c.end) << c.name;
+        EXPECT_TRUE(items[0].startFound && items[0].endFound) << c.name;
     }
 }
 
