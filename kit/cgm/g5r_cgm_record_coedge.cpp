@@ -197,6 +197,10 @@ int g5r_cgm_add_coedge_item(g5r_CgmReader& reader, std::int32_t loop, std::int32
     std::uint8_t found[2];
     for (int i = 0; i < 2; ++i) {
         value[i] = g5r_cgm_vertex_parameter(reader, uses[i], pcurve, span[i]);
+        // A point that does not list the p-curve may list a curve on a
+        // surface holding it, which carries the parameter onto it.
+        if (!Found(value[i]))
+            value[i] = g5r_cgm_vertex_parameter_through_wrappers(reader, uses[i], pcurve);
         found[i] = Found(value[i]) ? 1 : 0;
     }
     if (reader.GetChild(edge, 1) != reader.GetChild(edge, 2)) {
@@ -231,15 +235,12 @@ int g5r_cgm_add_coedge_item(g5r_CgmReader& reader, std::int32_t loop, std::int32
     }
 
     double range[4] = {value[0], value[1], L.size() >= 9 ? L[7] : 0.0, L.size() >= 9 ? L[8] : 0.0};
-    // The edge curve's range bounds ends in its parameters; ends found on
-    // the p-curve wholly outside it are in the p-curve's own (a line whose
-    // origin lies elsewhere on it) and stay.
-    const bool ownParameters = found[0] && found[1] && L.size() >= 2 &&
-                               (std::max(value[0], value[1]) < L[0] - kTiny ||
-                                std::min(value[0], value[1]) > L[1] + kTiny);
-    if (kind == 3 && L.size() >= 2 && !ownParameters) {
-        if (range[0] < L[0] - kTiny) range[0] = L[0];
-        if (range[1] > L[1] + kTiny) range[1] = L[1];
+    // The edge curve's range bounds the ends taken in its parameters; an end
+    // found on the p-curve is in the p-curve's own (a line whose origin lies
+    // elsewhere on it) and stays.
+    if (kind == 3 && L.size() >= 2) {
+        if (!found[0] && range[0] < L[0] - kTiny) range[0] = L[0];
+        if (!found[1] && range[1] > L[1] + kTiny) range[1] = L[1];
         value[0] = range[0];
         value[1] = range[1];
     }

@@ -104,32 +104,65 @@ std::vector<std::uint8_t> EdgeListUpTo(double high)
     return list.Take();
 }
 
-TEST_F(CgmRecordCoedgeTest, EndsOnThePCurveBeyondTheEdgeCurveRangeAreItsOwn)
+TEST_F(CgmRecordCoedgeTest, OnlyEndsTakenOnTheEdgeCurveAreBoundedByItsRange)
 {
-    // The end vertex lists the p-curve at 5; the start vertex at startT.
+    // The end vertex lists the p-curve at 5; the start vertex lists
+    // startCurve at startT.
     struct Case {
         const char* name;
-        double high;    // the edge curve's range is [0, high]
-        double startT;  // on the p-curve
+        double high;  // the edge curve's range is [0, high]
+        std::int32_t startCurve;
+        double startT;
         double start, end;
+        std::uint8_t startFound;
     };
     const Case cases[] = {
-        // The ends overlap the edge curve's range: they are bounded by it.
-        {"overlapping", 4.5, 2, 2, 4.5},
-        // A line whose origin lies far along it names its ends beyond the
-        // edge curve's range: they are the p-curve's own and stay.
-        {"beyond", 1, 4, 4, 5},
+        // Ends found on the p-curve are in its own parameters: they stay,
+        // overlapping the edge curve's range or wholly beyond it (a line
+        // whose origin lies far along it).
+        {"overlapping", 4.5, 64, 2, 2, 5, 1},
+        {"beyond", 1, 64, 4, 4, 5, 1},
+        // An end taken on the edge curve is bounded by its range.
+        {"on the edge curve", 4.5, 61, -1, 0, 5, 0},
     };
     for (const Case& c : cases) {
-        auto stream = EdgeStream(1, 64, c.startT, 1, EdgeListUpTo(c.high));
+        auto stream = EdgeStream(1, c.startCurve, c.startT, 1, EdgeListUpTo(c.high));
         std::vector<g5r_CgmCoedgeItem> items;
         std::int32_t counter = 0;
         ASSERT_EQ(g5r_cgm_add_coedge_item(*stream.reader, -1, 0, 60, counter, 64, items), 0);
         ASSERT_EQ(items.size(), 1u);
         EXPECT_DOUBLE_EQ(items[0].start, c.start) << c.name;
         EXPECT_DOUBLE_EQ(items[0].end, c.end) << c.name;
-        EXPECT_TRUE(items[0].startFound && items[0].endFound) << c.name;
+        EXPECT_EQ(items[0].startFound, c.startFound) << c.name;
+        EXPECT_EQ(items[0].endFound, 1) << c.name;
     }
+}
+
+TEST_F(CgmRecordCoedgeTest, AnEndListedOnlyOnACurveOnASurfaceIsCarriedOntoThePCurve)
+{
+    // The edge curve 61 is a curve on a surface holding the NURBS 65 (child
+    // 0) and the p-curve 64 (child 1, mapped by t -> (t - 1) / 2). The start
+    // vertex lists only 61, at 5: the p-curve's parameter there is 2. The
+    // end vertex lists the p-curve itself at 5.
+    CgmValues list;
+    list.Int32(1).Short(3).Doubles({0, 9, 0, 0, 0, 2, 1}).Doubles({0, 9, 0}).Int32(0);
+    auto stream = rivu_test::ReadCgmObjects({{511, 60, {61, 62, 63, 62, 63}, {1}},
+                                             {192, 61, {65, 64}, list.Take()},
+                                             {510, 62, {70}, Vertex()},
+                                             {510, 63, {72}, Vertex()},
+                                             {150, 64, {}, {}},
+                                             {130, 65, {}, rivu_test::CgmNurbsCurveData()},
+                                             {13, 70, {71}, {}},
+                                             {14, 71, {61}, Pairs(5, 1)},
+                                             {13, 72, {73}, {}},
+                                             {14, 73, {64}, Pairs(5, 1)}});
+    std::vector<g5r_CgmCoedgeItem> items;
+    std::int32_t counter = 0;
+    ASSERT_EQ(g5r_cgm_add_coedge_item(*stream.reader, -1, 0, 60, counter, 64, items), 0);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_DOUBLE_EQ(items[0].start, 2);
+    EXPECT_DOUBLE_EQ(items[0].end, 5);
+    EXPECT_TRUE(items[0].startFound && items[0].endFound);
 }
 
 TEST_F(CgmRecordCoedgeTest, MissingChildrenAndBadRecordsStillGiveAnItem)
