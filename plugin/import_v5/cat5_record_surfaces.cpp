@@ -322,6 +322,16 @@ void cat5_TranslateSurfAsNURBS(mc::CDomain& builder, const St_surface_entity* su
     if (!made) cat5_LogErrorf("cat5_TranslateSurfAsNURBS - Unknown surf type: %d", surface->kind);
 }
 
+bool cat5_RecordFaceProfileTurned(const St_curve_bounded_surface* face)
+{
+    const St_surface_entity* surface = face != nullptr ? face->basis_surface : nullptr;
+    if (surface == nullptr || surface->kind != kRectTrimKind || surface->item == nullptr)
+        return false;
+    const auto* trim = static_cast<const St_rectangular_trimmed_surface*>(surface->item);
+    return trim->basis_surface != nullptr && trim->basis_surface->kind == kTorusKind &&
+           trim->u_sense != 0;
+}
+
 db_list_ent_type* cat5_TranslateInfinitePlane(const St_curve_bounded_surface* face)
 {
     const St_surface_entity* surface = face->basis_surface;
@@ -373,6 +383,7 @@ db_list_ent_type* cat5_TranslateRecordFace(const St_curve_bounded_surface* face,
     if (result != nullptr) result->CopyResultFrom(builder);
     const double tolerance = CLengthMM(cat5_Settings().trim_chordal_tol).GetHostUnits();
     builder.TryBuildFromRecordFace(face, tolerance);
-    return cat5_StoreTrimmedSurface(builder, face->header.sense == 0,
+    return cat5_StoreTrimmedSurface(builder,
+                                    (face->header.sense == 0) != cat5_RecordFaceProfileTurned(face),
                                     AttributesOf(CAT5_ENT_TRIMMED_SURFACE, face->header), kNoId);
 }
