@@ -214,7 +214,14 @@ void cat5_TranslateSurfRectTrim(mc::CDomain& builder, const St_rectangular_trimm
         return;
     }
     builder.SetDomain(trim.u_start, trim.u_end, trim.v_start, trim.v_end);
-    cat5_TranslateRecordSurf(builder, trim.basis_surface);
+    const St_surface_entity* basis = trim.basis_surface;
+    if (trim.u_sense == 0 && basis->item != nullptr &&
+        (basis->kind == kConeKind || basis->kind == kSphereKind)) {
+        cat5_TranslateSurfQuadric(builder, basis->kind,
+                                  *static_cast<const St_elementary_surface*>(basis->item), true);
+        return;
+    }
+    cat5_TranslateRecordSurf(builder, basis);
 }
 
 void cat5_TranslateSurfBSR(mc::CDomain& builder, const St_bspline_surface& nurbs)

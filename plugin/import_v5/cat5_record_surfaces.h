@@ -45,9 +45,10 @@ void cat5_TranslateSurfSOR(mc::CDomain& builder, const St_revolution_surface& re
 // on a sphere's meridian, away from it on a torus' minor circle) and v the
 // angle about the axis: the revolution of that profile between the domain's
 // u limits. Refused (logged as a kind without a NURBS form) without a
-// domain.
+// domain. against_axis: a cone's lines or a sphere's latitudes run against
+// the axis (their trim runs against its basis).
 void cat5_TranslateSurfQuadric(mc::CDomain& builder, int32_t kind,
-                               const St_elementary_surface& quadric);
+                               const St_elementary_surface& quadric, bool against_axis = false);
 // A square of side plane_size about the plane's origin; null when the face's
 // surface is not a plane.
 db_list_ent_type* cat5_TranslateInfinitePlane(const St_curve_bounded_surface* face);

@@ -645,6 +645,13 @@ St_kind_select* Trim(St_kind_select* basis, double u0, double u1, double v0, dou
     return Select(221, trim);
 }
 
+// The trim runs against its basis along the profile.
+St_kind_select* AgainstAxis(St_kind_select* trim)
+{
+    static_cast<St_rectangular_trimmed_surface*>(trim->item)->u_sense = 0;
+    return trim;
+}
+
 St_axis2_placement_3d* ZFrame(double x, double y, double z)
 {
     auto* frame = st_new_axis2_placement_3d();
@@ -747,6 +754,12 @@ TEST_F(RecordSurfaces, QuadricsAndRevolutionsTurnTheirProfileAboutTheirAxis)
          {1, 6 + M_SQRT2, M_SQRT2}},
         {"sphere", [] { return Trim(Quadric(204), 0, 1.5, 0, 2 * M_PI); }, 0.2, 1.2, true,
          0.5 / 1.5, 1.0, {1 + 4 * cu * cv, 2 + 4 * cu * sv, 4 * su}},
+        // Lines or latitudes running against the axis: mirrored along it.
+        {"cone against its axis", [] { return AgainstAxis(Trim(Quadric(203), 0, 4, 0, 2 * M_PI)); },
+         1, 3, false, 2, quarter, {1, 6 + M_SQRT2, -M_SQRT2}},
+        {"sphere against its axis",
+         [] { return AgainstAxis(Trim(Quadric(204), 0, 1.5, 0, 2 * M_PI)); }, 0.2, 1.2, true,
+         0.5 / 1.5, 1.0, {1 + 4 * cu * cv, 2 + 4 * cu * sv, -4 * su}},
         {"torus", [] { return Trim(Quadric(205), 0, 2, 0, 2 * M_PI); }, 0.2, 1.2, true, 0.25, 1.0,
          {1 + (10 + 2 * cu) * cv, 2 + (10 + 2 * cu) * sv, -2 * su}},
         {"revolution", [] { return Trim(Revolution(0), 0, 1, 0, M_PI); }, 0.2, 0.8, false, 0.5,
