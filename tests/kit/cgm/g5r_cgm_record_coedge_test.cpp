@@ -95,6 +95,39 @@ TEST_F(CgmRecordCoedgeTest, ItemsTakeTheVertexParametersInTheEdgeSense)
     }
 }
 
+TEST_F(CgmRecordCoedgeTest, EdgeCurveEndsAreMappedOntoThePCurveItWraps)
+{
+    // Edge 60 on the curve 61, which wraps the neighbouring face's line 66
+    // (child 0, sharing its parameter) and this face's p-curve 64 (child 1:
+    // t' = (t + 5.2) / 2). Only the edge curve is listed at the vertices,
+    // at -5.2 and 5.2: the p-curve runs over 0 .. 5.2, not the edge curve's
+    // own range.
+    CgmValues list;
+    list.Tagged(1).Short(3).Doubles({-1e7, 1e7, 0, -1e7, 1e7, 2, -5.2});
+    list.Doubles({-5.2, 5.2, 0}).Int32(0);
+    const std::vector<std::uint8_t> wrapper = list.Take();
+    for (const std::uint8_t sense : {std::uint8_t{1}, std::uint8_t{0}}) {
+        auto stream = rivu_test::ReadCgmObjects({{511, 60, {61, 62, 63, 62, 63}, {sense}},
+                                                 {192, 61, {66, 64}, wrapper},
+                                                 {510, 62, {70}, Vertex()},
+                                                 {510, 63, {72}, Vertex()},
+                                                 {150, 64, {}, {}},
+                                                 {150, 66, {}, {}},
+                                                 {13, 70, {71}, {}},
+                                                 {14, 71, {61}, Pairs(-5.2, 1)},
+                                                 {13, 72, {73}, {}},
+                                                 {14, 73, {61}, Pairs(5.2, 1)}});
+        std::vector<g5r_CgmCoedgeItem> items;
+        std::int32_t counter = 0;
+        ASSERT_EQ(g5r_cgm_add_coedge_item(*stream.reader, -1, 0, 60, counter, 64, items), 0);
+        ASSERT_EQ(items.size(), 1u);
+        const double start = sense == 1 ? 0 : 5.2, end = sense == 1 ? 5.2 : 0;
+        EXPECT_NEAR(items[0].start, start, 1e-12) << int{sense};
+        EXPECT_NEAR(items[0].end, end, 1e-12) << int{sense};
+        EXPECT_FALSE(items[0].startFound || items[0].endFound);
+    }
+}
+
 TEST_F(CgmRecordCoedgeTest, MissingChildrenAndBadRecordsStillGiveAnItem)
 {
     // An edge with no children and no data: unlimited ends, sense 1.
