@@ -128,6 +128,52 @@ TEST_F(CgmRecordCoedgeTest, EdgeCurveEndsAreMappedOntoThePCurveItWraps)
     }
 }
 
+// A half circle of radius 3.6 on a cylinder: the edge curve 61 runs over
+// [11.31, 22.62] (its list's last entry, kind 3, maps it onto a curve over
+// [-5.65, 5.65] by an offset of 16.96). Ends the vertices give on the
+// p-curve itself are the p-curve's own parameters and stay as they are;
+// ends taken on the edge curve are held to its range.
+TEST_F(CgmRecordCoedgeTest, OnlyEndsOnTheEdgeCurveAreHeldToItsRange)
+{
+    constexpr double lo = 11.309733552923255, hi = 22.61946710584651, half = 5.654866776461628;
+    const auto stream = [&](std::int32_t startCurve, std::int32_t endCurve, double startT,
+                            double endT) {
+        CgmValues list;
+        list.Int32(1).Short(3).Doubles({lo, hi, 1e-9, -half, half, 1, lo + half});
+        list.Doubles({lo, hi, 1e-9}).Int32(0);
+        return rivu_test::ReadCgmObjects({{511, 60, {61, 62, 63, 62, 63}, {1}},
+                                          {193, 61, {65, 64}, list.Take()},
+                                          {510, 62, {70}, Vertex()},
+                                          {510, 63, {72}, Vertex()},
+                                          {150, 64, {}, {}},
+                                          {100, 65, {}, {}},
+                                          {13, 70, {71}, {}},
+                                          {14, 71, {startCurve}, Pairs(startT, 1)},
+                                          {13, 72, {73}, {}},
+                                          {14, 73, {endCurve}, Pairs(endT, 1)}});
+    };
+    struct Case {
+        const char* name;
+        std::int32_t startCurve, endCurve;
+        double startT, endT;
+        double start, end;
+    };
+    const Case cases[] = {
+        {"both on the p-curve", 64, 64, -half, half, -half, half},
+        {"start on the edge curve, below its range", 61, 64, 3.0, half, lo, half},
+        {"end on the edge curve, above its range", 64, 61, -half, 30.0, -half, hi},
+    };
+    for (const Case& c : cases) {
+        auto s = stream(c.startCurve, c.endCurve, c.startT, c.endT);
+        std::vector<g5r_CgmCoedgeItem> items;
+        std::int32_t counter = 0;
+        ASSERT_EQ(g5r_cgm_add_coedge_item(*s.reader, -1, 0, 60, counter, 64, items), 0);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_NEAR(items[0].start, c.start, 1e-12) << c.name;
+        EXPECT_NEAR(items[0].end, c.end, 1e-12) << c.name;
+    }
+}
+
 TEST_F(CgmRecordCoedgeTest, MissingChildrenAndBadRecordsStillGiveAnItem)
 {
     // An edge with no children and no data: unlimited ends, sense 1.
