@@ -132,7 +132,8 @@ TEST_F(CgmRecordCoedgeTest, EdgeCurveEndsAreMappedOntoThePCurveItWraps)
 // [11.31, 22.62] (its list's last entry, kind 3, maps it onto a curve over
 // [-5.65, 5.65] by an offset of 16.96). Ends the vertices give on the
 // p-curve itself are the p-curve's own parameters and stay as they are;
-// ends taken on the edge curve are held to its range.
+// ends taken on the edge curve are held to its range, then mapped onto the
+// p-curve.
 TEST_F(CgmRecordCoedgeTest, OnlyEndsOnTheEdgeCurveAreHeldToItsRange)
 {
     constexpr double lo = 11.309733552923255, hi = 22.61946710584651, half = 5.654866776461628;
@@ -160,8 +161,8 @@ TEST_F(CgmRecordCoedgeTest, OnlyEndsOnTheEdgeCurveAreHeldToItsRange)
     };
     const Case cases[] = {
         {"both on the p-curve", 64, 64, -half, half, -half, half},
-        {"start on the edge curve, below its range", 61, 64, 3.0, half, lo, half},
-        {"end on the edge curve, above its range", 64, 61, -half, 30.0, -half, hi},
+        {"start on the edge curve, below its range", 61, 64, 3.0, half, -half, half},
+        {"end on the edge curve, above its range", 64, 61, -half, 30.0, -half, half},
     };
     for (const Case& c : cases) {
         auto s = stream(c.startCurve, c.endCurve, c.startT, c.endT);
