@@ -1,5 +1,6 @@
 #include "kit/cgm/g5r_cgm_record_coedge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -196,6 +197,10 @@ int g5r_cgm_add_coedge_item(g5r_CgmReader& reader, std::int32_t loop, std::int32
     std::uint8_t found[2];
     for (int i = 0; i < 2; ++i) {
         value[i] = g5r_cgm_vertex_parameter(reader, uses[i], pcurve, span[i]);
+        // A point that does not list the p-curve may list a curve on a
+        // surface holding it, which carries the parameter onto it.
+        if (!Found(value[i]))
+            value[i] = g5r_cgm_vertex_parameter_through_wrappers(reader, uses[i], pcurve);
         found[i] = Found(value[i]) ? 1 : 0;
     }
     if (reader.GetChild(edge, 1) != reader.GetChild(edge, 2)) {
