@@ -235,9 +235,8 @@ int g5r_cgm_add_coedge_item(g5r_CgmReader& reader, std::int32_t loop, std::int32
     }
 
     double range[4] = {value[0], value[1], L.size() >= 9 ? L[7] : 0.0, L.size() >= 9 ? L[8] : 0.0};
-    // The edge curve's range bounds the ends taken in its parameters; an end
-    // found on the p-curve is in the p-curve's own (a line whose origin lies
-    // elsewhere on it) and stays.
+    // The list bounds the edge curve's own parameters: an end read on the
+    // p-curve itself runs over the p-curve's and is not held to them.
     if (kind == 3 && L.size() >= 2) {
         if (!found[0] && range[0] < L[0] - kTiny) range[0] = L[0];
         if (!found[1] && range[1] > L[1] + kTiny) range[1] = L[1];

@@ -298,10 +298,13 @@ bool g5r_cgm_find_object_path(g5r_CgmReader& reader, std::int32_t target, std::i
 int g5r_cgm_map_range_to_curve(g5r_CgmReader& reader, std::int32_t pcurve, std::int32_t edgeCurve,
                                double* values, int count)
 {
+    // The edge curve wraps the p-curve: the path runs from it down, and each
+    // level maps its own parameter onto the child taken, the edge curve's
+    // level first. (A p-curve wraps nothing, so no path runs the other way.)
     std::vector<std::int32_t> objects, indexes;
-    if (!g5r_cgm_find_object_path(reader, edgeCurve, pcurve, objects, indexes)) return 0;
+    if (!g5r_cgm_find_object_path(reader, pcurve, edgeCurve, objects, indexes)) return 0;
     int result = 0;
-    for (std::size_t level = 0; level < objects.size(); ++level) {
+    for (std::size_t level = objects.size(); level-- > 0;) {
         const auto k = static_cast<std::size_t>(indexes[level]);
         if (indexes[level] <= 0) continue;
         g5r_CgmObject* object = reader.LoadObject(objects[level]);
@@ -317,7 +320,10 @@ int g5r_cgm_map_range_to_curve(g5r_CgmReader& reader, std::int32_t pcurve, std::
             continue;
         }
         if (k > list.stored.entries.size()) continue;
-        for (int i = 0; i < count; ++i) g5r_cgm_child_parameter(list, k, values[i], values[i]);
+        // An unlimited end stays unlimited.
+        for (int i = 0; i < count; ++i) {
+            if (Limited(values[i])) g5r_cgm_child_parameter(list, k, values[i], values[i]);
+        }
         // A level mapped by a plain range, not by its own breaks or scale.
         const g5r_CgmParameterEntry& entry = list.stored.entries[k - 1];
         if (entry.kind == 1 || entry.kind == 2 || (entry.kind == 5 && entry.breaks.size() < 2)) {

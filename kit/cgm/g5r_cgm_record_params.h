@@ -81,9 +81,10 @@ bool g5r_cgm_find_object_path(g5r_CgmReader& reader, std::int32_t target, std::i
                               std::vector<std::int32_t>& childIndexes);
 
 // Maps count values from the edge curve's parameters onto the p-curve's,
-// through the parameter lists on the path from the p-curve down to the
-// edge curve, deepest level first. -1002 when a level
-// could only be mapped by its plain range, else 0.
+// through the parameter lists on the path from the edge curve down to the
+// p-curve, the edge curve's level first; values are left when the p-curve
+// is not under the edge curve. -1002 when a level could only be mapped by
+// its plain range, else 0.
 int g5r_cgm_map_range_to_curve(g5r_CgmReader& reader, std::int32_t pcurve, std::int32_t edgeCurve,
                                double* values, int count);
 
