@@ -168,7 +168,9 @@ int Fit(St_surface_entity* surface, St_composite_curve* loop, std::int32_t& orie
         if (!segment || !segment->parent) continue;
         if (outer && segment->flag != 1) computed = true;
         if (!outer || segment->flag == 1) {
-            g5r_cgm_map_curve_to_box(segment->parent, faceBox, targetBox);
+            // On a cylinder, cone, sphere or torus (the loops exchanged) the
+            // splines' polynomial bases go with the rest.
+            g5r_cgm_map_curve_to_box(segment->parent, faceBox, targetBox, swap);
         } else if (OverNurbs(surface)) {
             st_curve_swap_uv(segment->parent);
         }

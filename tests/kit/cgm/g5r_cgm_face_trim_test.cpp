@@ -8,6 +8,7 @@
 
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_eval.h"
 #include "tests/kit/cgm/record_test_samples.h"
 
 namespace {
@@ -84,6 +85,43 @@ TEST(CgmFaceTrimTest, CurvesMapWithTheirTrimPointsAndBases)
     EXPECT_DOUBLE_EQ(line->direction->orientation->x, 1 / std::sqrt(17.0));
     EXPECT_DOUBLE_EQ(line->direction->orientation->y, 4 / std::sqrt(17.0));
     st_free_curve_entity(lineRef);
+}
+
+TEST(CgmFaceTrimTest, PolynomialBasesMapOnlyWhenAsked)
+{
+    // x = 1 + 2 s, y = s^2 over the box 0..2 x 0..2, mapped onto 0..1 x
+    // 0..4: x = 0.5 + s, y = 2 s^2; left as it is unless polynomials are
+    // asked for.
+    const auto make = [] {
+        auto* segment = st_make<St_polynomial_segment>();
+        segment->n = 3;
+        segment->x = st_new_value_array<double>(3);
+        segment->y = st_new_value_array<double>(3);
+        segment->x[0] = 1;
+        segment->x[1] = 2;
+        segment->y[2] = 1;
+        segment->end = 1;
+        St_polynomial_curve* polynomial = st_new_polynomial_curve();
+        polynomial->count = 1;
+        polynomial->segments = st_new_ptr_array<St_polynomial_segment>(1);
+        polynomial->segments[0] = segment;
+        St_curve_entity* curve = st_new_curve_entity();
+        curve->kind = 151;
+        curve->item = polynomial;
+        return curve;
+    };
+    const double source[4] = {0, 2, 0, 2}, target[4] = {0, 1, 0, 4};
+    for (const bool polynomials : {true, false}) {
+        SCOPED_TRACE(polynomials);
+        St_curve_entity* curve = make();
+        g5r_cgm_map_curve_to_box(curve, source, target, polynomials);
+        St_coords at{};
+        st_polynomial_segment_eval(static_cast<St_polynomial_curve*>(curve->item)->segments[0], 0.5,
+                                   &at);
+        EXPECT_DOUBLE_EQ(at.x, polynomials ? 1.0 : 2.0);
+        EXPECT_DOUBLE_EQ(at.y, polynomials ? 0.5 : 0.25);
+        st_free_curve_entity(curve);
+    }
 }
 
 TEST(CgmFaceTrimTest, ParameterPlaneIsTheBilinearIdentity)
