@@ -99,7 +99,8 @@ TEST_F(CgmRecordCoedgeTest, ItemsTakeTheVertexParametersInTheEdgeSense)
 // [11.31, 22.62] (its list's last entry, kind 3, maps it onto a curve over
 // [-5.65, 5.65] by an offset of 16.96). Ends the vertices give on the
 // p-curve itself are the p-curve's own parameters and stay as they are;
-// ends taken on the edge curve are held to its range.
+// ends taken on the edge curve are held to its range (then carried onto
+// the p-curve, which it wraps).
 TEST_F(CgmRecordCoedgeTest, OnlyEndsOnTheEdgeCurveAreHeldToItsRange)
 {
     constexpr double lo = 11.309733552923255, hi = 22.61946710584651, half = 5.654866776461628;
@@ -127,14 +128,56 @@ TEST_F(CgmRecordCoedgeTest, OnlyEndsOnTheEdgeCurveAreHeldToItsRange)
     };
     const Case cases[] = {
         {"both on the p-curve", 64, 64, -half, half, -half, half},
-        {"start on the edge curve, below its range", 61, 64, 3.0, half, lo, half},
-        {"end on the edge curve, above its range", 64, 61, -half, 30.0, -half, hi},
+        {"start on the edge curve, below its range", 61, 64, 3.0, half, -half, half},
+        {"end on the edge curve, above its range", 64, 61, -half, 30.0, -half, half},
     };
     for (const Case& c : cases) {
         auto s = stream(c.startCurve, c.endCurve, c.startT, c.endT);
         std::vector<g5r_CgmCoedgeItem> items;
         std::int32_t counter = 0;
         ASSERT_EQ(g5r_cgm_add_coedge_item(*s.reader, -1, 0, 60, counter, 64, items), 0);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_NEAR(items[0].start, c.start, 1e-12) << c.name;
+        EXPECT_NEAR(items[0].end, c.end, 1e-12) << c.name;
+    }
+}
+
+// The side of a slot on a shaft: the edge curve 61 wraps a line (65, child
+// 0) and the line p-curve 64 itself (child 1), its entry mapping its own
+// 0..15 onto the p-curve's -47.5..-32.5. Ends the vertices give on the edge
+// curve only are carried onto the p-curve through that entry; ends given on
+// the p-curve stay.
+TEST_F(CgmRecordCoedgeTest, EndsOnAnEdgeCurveWrappingThePCurveAreCarriedOntoIt)
+{
+    CgmValues list;
+    list.Int32(1).Short(3).Doubles({0, 15, 1e-9, -47.5, -32.5, 1, 47.5});
+    list.Doubles({0, 15, 1e-9}).Int32(0);
+    const std::vector<std::uint8_t> data = list.Take();
+    struct Case {
+        const char* name;
+        std::int32_t startCurve, endCurve;
+        double startT, endT;
+        double start, end;
+    };
+    const Case cases[] = {
+        {"both on the edge curve", 61, 61, 0, 15, -47.5, -32.5},
+        {"start on the p-curve", 64, 61, -46, 15, -46, -32.5},
+        {"both on the p-curve", 64, 64, -40, -35, -40, -35},
+    };
+    for (const Case& c : cases) {
+        auto stream = rivu_test::ReadCgmObjects({{511, 60, {61, 62, 63, 62, 63}, {1}},
+                                                 {191, 61, {65, 64}, data},
+                                                 {510, 62, {70}, Vertex()},
+                                                 {510, 63, {72}, Vertex()},
+                                                 {150, 64, {}, {}},
+                                                 {150, 65, {}, {}},
+                                                 {13, 70, {71}, {}},
+                                                 {14, 71, {c.startCurve}, Pairs(c.startT, 1)},
+                                                 {13, 72, {73}, {}},
+                                                 {14, 73, {c.endCurve}, Pairs(c.endT, 1)}});
+        std::vector<g5r_CgmCoedgeItem> items;
+        std::int32_t counter = 0;
+        ASSERT_EQ(g5r_cgm_add_coedge_item(*stream.reader, -1, 0, 60, counter, 64, items), 0);
         ASSERT_EQ(items.size(), 1u);
         EXPECT_NEAR(items[0].start, c.start, 1e-12) << c.name;
         EXPECT_NEAR(items[0].end, c.end, 1e-12) << c.name;
