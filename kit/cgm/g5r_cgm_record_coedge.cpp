@@ -1,5 +1,6 @@
 #include "kit/cgm/g5r_cgm_record_coedge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -63,36 +64,6 @@ void CompleteSplitHalf(g5r_CgmReader& reader, std::int32_t edge, std::int32_t pc
             found[i] = own.listed[i] ? 1 : 0;
         }
         return;
-    }
-}
-
-// An edge curve that wraps the p-curve itself (its child k, k >= 1) holds
-// the map from its own parameters onto the p-curve's in its entry k; no
-// path runs from the p-curve down to it, so the ends taken on the edge
-// curve are carried over here.
-void MapOntoWrappedPCurve(g5r_CgmReader& reader, std::int32_t w, std::int32_t pcurve,
-                          double value[2], const std::uint8_t found[2])
-{
-    if ((found[0] && found[1]) || w == -1 || !g5r_cgm_is_curve_on_surface(reader.GetObjectType(w)))
-        return;
-    const g5r_CgmObject* object = reader.FindObject(w);
-    if (!object) return;
-    std::size_t k = 0;
-    for (std::size_t i = 1; i < object->children.size() && k == 0; ++i) {
-        if (object->children[i] == pcurve) k = i;
-    }
-    if (k == 0) return;
-    const std::uint32_t children = object->ChildCount();
-    g5r_CgmCurveOnSurface list;
-    const auto layout = [children](g5r_CgmRecordCursor& in, g5r_CgmCurveOnSurface& out) {
-        g5r_cgm_layout_curve_on_surface(in, children, out);
-    };
-    if (!g5r_cgm_read_object_layout(reader, w, layout, list)) return;
-    for (int i = 0; i < 2; ++i) {
-        double mapped = 0;
-        if (!found[i] && Found(value[i]) &&
-            g5r_cgm_map_wrapped_parameter(list, k, value[i], mapped) && std::isfinite(mapped))
-            value[i] = mapped;
     }
 }
 
@@ -226,6 +197,10 @@ int g5r_cgm_add_coedge_item(g5r_CgmReader& reader, std::int32_t loop, std::int32
     std::uint8_t found[2];
     for (int i = 0; i < 2; ++i) {
         value[i] = g5r_cgm_vertex_parameter(reader, uses[i], pcurve, span[i]);
+        // A point that does not list the p-curve may list a curve on a
+        // surface holding it, which carries the parameter onto it.
+        if (!Found(value[i]))
+            value[i] = g5r_cgm_vertex_parameter_through_wrappers(reader, uses[i], pcurve);
         found[i] = Found(value[i]) ? 1 : 0;
     }
     if (reader.GetChild(edge, 1) != reader.GetChild(edge, 2)) {
@@ -286,7 +261,6 @@ int g5r_cgm_add_coedge_item(g5r_CgmReader& reader, std::int32_t loop, std::int32
     for (int i = 0; i < 2; ++i) {
         if (!found[i]) value[i] = range[i];
     }
-    MapOntoWrappedPCurve(reader, w, pcurve, value, found);
 
     item.pcurve = pcurve;
     item.edge = edge;
