@@ -13,6 +13,7 @@ constexpr int kMaxBasisDepth = 8;
 
 struct BoxMap {
     double su0, sv0, tu0, tv0, uScale, vScale;
+    bool polynomials;
 
     void Apply(St_coords* p) const
     {
@@ -85,6 +86,23 @@ void MapCurve(std::int32_t kind, void* item, const BoxMap& map, int depth)
             for (int32_t i = 0; nurbs->points && i < nurbs->count; ++i) map.Apply(nurbs->points[i]);
             break;
         }
+        case 151: {
+            if (!map.polynomials) break;
+            // Each segment's power form: its constant term maps as a point,
+            // the higher terms take the scales alone.
+            auto* poly = static_cast<St_polynomial_curve*>(item);
+            for (int32_t i = 0; poly->segments && i < poly->count; ++i) {
+                St_polynomial_segment* segment = poly->segments[i];
+                if (!segment || segment->n < 1 || !segment->x || !segment->y) continue;
+                segment->x[0] = map.tu0 + (segment->x[0] - map.su0) * map.uScale;
+                segment->y[0] = map.tv0 + (segment->y[0] - map.sv0) * map.vScale;
+                for (int32_t k = 1; k < segment->n; ++k) {
+                    segment->x[k] *= map.uScale;
+                    segment->y[k] *= map.vScale;
+                }
+            }
+            break;
+        }
         case 130: {
             auto* trimmed = static_cast<St_trimmed_curve*>(item);
             for (St_trim_value* trim : {trimmed->trim1, trimmed->trim2}) {
@@ -136,7 +154,7 @@ int g5r_cgm_prepare_surface_range(double faceBox[4], double targetBox[4], std::i
 }
 
 void g5r_cgm_map_curve_to_box(St_curve_entity* curve, const double source[4],
-                              const double target[4])
+                              const double target[4], bool polynomials)
 {
     if (!curve) return;
     const double su = source[1] - source[0];
@@ -147,7 +165,8 @@ void g5r_cgm_map_curve_to_box(St_curve_entity* curve, const double source[4],
                      target[0],
                      target[2],
                      (target[1] - target[0]) / su,
-                     (target[3] - target[2]) / sv};
+                     (target[3] - target[2]) / sv,
+                     polynomials};
     MapCurve(curve->kind, curve->item, map, 0);
 }
 
