@@ -134,9 +134,10 @@ int g5r_cgm_prepare_surface_range(double faceBox[4], double targetBox[4], std::i
         faceBox[2] = 0;
         faceBox[3] = 1;
     }
-    // An extrusion's record sweeps its profile's NURBS form with knots
-    // brought to 0..1: the box's u range runs over those.
-    const bool unitU = normalised || surfaceType == g5r_CgmType::Extrusion;
+    // An extrusion's or a revolution's record sweeps its profile's NURBS
+    // form with knots brought to 0..1: the box's u range runs over those.
+    const bool unitU = normalised || surfaceType == g5r_CgmType::Extrusion ||
+                       surfaceType == g5r_CgmType::Revolution;
     targetBox[0] = unitU ? 0.0 : faceBox[0];
     targetBox[1] = unitU ? 1.0 : faceBox[1];
     targetBox[2] = 0;

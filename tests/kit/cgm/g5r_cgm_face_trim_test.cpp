@@ -28,7 +28,10 @@ TEST(CgmFaceTrimTest, TargetBoxesBySurfaceType)
     const RangeCase cases[] = {
         {200, true, {2, 3, 4, 5}, {0, 1, 0, 1}, 0},
         {201, true, {2, 3, 4, 5}, {0, 1, 0, twoPi}, 1},
-        {211, false, {2, 3, 4, 5}, {2, 3, 0, twoPi}, 0},
+        // A revolution's profile runs over 0..1 in its record, as an
+        // extrusion's does.
+        {211, false, {2, 3, 4, 5}, {0, 1, 0, twoPi}, 0},
+        {210, false, {2, 3, 4, 5}, {0, 1, 0, 1}, 0},
         {231, false, {2, 3, 4, 5}, {0, 1, 0, 1}, 0},
         {204, false, {7, 8, 0, 1}, {0.7168146928204138, 1.7168146928204138, 0, twoPi}, 1},
         {204, false, {0.5, 8, 0, 1}, {0.5, 8, 0, twoPi}, 1},
