@@ -230,9 +230,12 @@ int g5r_cgm_add_coedge_item(g5r_CgmReader& reader, std::int32_t loop, std::int32
     }
 
     double range[4] = {value[0], value[1], L.size() >= 9 ? L[7] : 0.0, L.size() >= 9 ? L[8] : 0.0};
+    // The list's limits are the edge curve's own: only an end read on that
+    // curve is held to them, not one read on the p-curve itself (which runs
+    // over its own parameter when it is not the edge curve's first child).
     if (kind == 3 && L.size() >= 2) {
-        if (range[0] < L[0] - kTiny) range[0] = L[0];
-        if (range[1] > L[1] + kTiny) range[1] = L[1];
+        if (!found[0] && range[0] < L[0] - kTiny) range[0] = L[0];
+        if (!found[1] && range[1] > L[1] + kTiny) range[1] = L[1];
         value[0] = range[0];
         value[1] = range[1];
     }

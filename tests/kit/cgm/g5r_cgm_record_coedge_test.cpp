@@ -95,36 +95,49 @@ TEST_F(CgmRecordCoedgeTest, ItemsTakeTheVertexParametersInTheEdgeSense)
     }
 }
 
-TEST_F(CgmRecordCoedgeTest, EdgeCurveEndsAreMappedOntoThePCurveItWraps)
+TEST_F(CgmRecordCoedgeTest, PCurveUnderTheEdgeCurveRunsOverItsOwnParameter)
 {
-    // Edge 60 on the curve 61, which wraps the neighbouring face's line 66
-    // (child 0, sharing its parameter) and this face's p-curve 64 (child 1:
-    // t' = (t + 5.2) / 2). Only the edge curve is listed at the vertices,
-    // at -5.2 and 5.2: the p-curve runs over 0 .. 5.2, not the edge curve's
-    // own range.
+    // Edge 60 on the curve 61 over 0 .. 1, which wraps the neighbouring
+    // face's line 66 (child 0, sharing its parameter) and this face's
+    // p-curve 64 (child 1: t' = (t + 5.2) / 2). Ends listed on the edge
+    // curve are mapped onto the p-curve; ends listed on the p-curve are its
+    // own, not held to the edge curve's range.
     CgmValues list;
-    list.Tagged(1).Short(3).Doubles({-1e7, 1e7, 0, -1e7, 1e7, 2, -5.2});
-    list.Doubles({-5.2, 5.2, 0}).Int32(0);
+    list.Tagged(1).Short(3).Doubles({0, 1, 0, 2.6, 3.1, 2, -5.2});
+    list.Doubles({0, 1, 0}).Int32(0);
     const std::vector<std::uint8_t> wrapper = list.Take();
-    for (const std::uint8_t sense : {std::uint8_t{1}, std::uint8_t{0}}) {
-        auto stream = rivu_test::ReadCgmObjects({{511, 60, {61, 62, 63, 62, 63}, {sense}},
-                                                 {192, 61, {66, 64}, wrapper},
-                                                 {510, 62, {70}, Vertex()},
-                                                 {510, 63, {72}, Vertex()},
-                                                 {150, 64, {}, {}},
-                                                 {150, 66, {}, {}},
-                                                 {13, 70, {71}, {}},
-                                                 {14, 71, {61}, Pairs(-5.2, 1)},
-                                                 {13, 72, {73}, {}},
-                                                 {14, 73, {61}, Pairs(5.2, 1)}});
-        std::vector<g5r_CgmCoedgeItem> items;
-        std::int32_t counter = 0;
-        ASSERT_EQ(g5r_cgm_add_coedge_item(*stream.reader, -1, 0, 60, counter, 64, items), 0);
-        ASSERT_EQ(items.size(), 1u);
-        const double start = sense == 1 ? 0 : 5.2, end = sense == 1 ? 5.2 : 0;
-        EXPECT_NEAR(items[0].start, start, 1e-12) << int{sense};
-        EXPECT_NEAR(items[0].end, end, 1e-12) << int{sense};
-        EXPECT_FALSE(items[0].startFound || items[0].endFound);
+    struct Case {
+        const char* name;
+        std::int32_t listed;  // the curve the vertices list
+        double t0, t1;
+        double start, end;  // along the edge (sense 1)
+        std::uint8_t found;
+    };
+    const Case cases[] = {
+        {"on the edge curve", 61, 0, 1, 2.6, 3.1, 0},
+        {"on the p-curve", 64, 2.6, 3.1, 2.6, 3.1, 1},
+    };
+    for (const Case& c : cases) {
+        for (const std::uint8_t sense : {std::uint8_t{1}, std::uint8_t{0}}) {
+            auto stream = rivu_test::ReadCgmObjects({{511, 60, {61, 62, 63, 62, 63}, {sense}},
+                                                     {192, 61, {66, 64}, wrapper},
+                                                     {510, 62, {70}, Vertex()},
+                                                     {510, 63, {72}, Vertex()},
+                                                     {150, 64, {}, {}},
+                                                     {150, 66, {}, {}},
+                                                     {13, 70, {71}, {}},
+                                                     {14, 71, {c.listed}, Pairs(c.t0, 1)},
+                                                     {13, 72, {73}, {}},
+                                                     {14, 73, {c.listed}, Pairs(c.t1, 1)}});
+            std::vector<g5r_CgmCoedgeItem> items;
+            std::int32_t counter = 0;
+            ASSERT_EQ(g5r_cgm_add_coedge_item(*stream.reader, -1, 0, 60, counter, 64, items), 0);
+            ASSERT_EQ(items.size(), 1u);
+            EXPECT_NEAR(items[0].start, sense == 1 ? c.start : c.end, 1e-12) << c.name;
+            EXPECT_NEAR(items[0].end, sense == 1 ? c.end : c.start, 1e-12) << c.name;
+            EXPECT_EQ(items[0].startFound, c.found) << c.name;
+            EXPECT_EQ(items[0].endFound, c.found) << c.name;
+        }
     }
 }
 
