@@ -85,6 +85,22 @@ void MapCurve(std::int32_t kind, void* item, const BoxMap& map, int depth)
             for (int32_t i = 0; nurbs->points && i < nurbs->count; ++i) map.Apply(nurbs->points[i]);
             break;
         }
+        case 151: {
+            // Powers of the local parameter: the constant terms move, every
+            // term scales.
+            auto* poly = static_cast<St_polynomial_curve*>(item);
+            for (int32_t j = 0; poly->segments && j < poly->count; ++j) {
+                St_polynomial_segment* segment = poly->segments[j];
+                if (!segment || !segment->x || !segment->y || segment->n < 1) continue;
+                for (int32_t i = 0; i < segment->n; ++i) {
+                    segment->x[i] *= map.uScale;
+                    segment->y[i] *= map.vScale;
+                }
+                segment->x[0] += map.tu0 - map.su0 * map.uScale;
+                segment->y[0] += map.tv0 - map.sv0 * map.vScale;
+            }
+            break;
+        }
         case 130: {
             auto* trimmed = static_cast<St_trimmed_curve*>(item);
             for (St_trim_value* trim : {trimmed->trim1, trimmed->trim2}) {
