@@ -91,6 +91,37 @@ TEST(CgmFaceTrimTest, CurvesMapWithTheirTrimPointsAndBases)
     EXPECT_DOUBLE_EQ(line->direction->orientation->y, 4 / std::sqrt(17.0));
     st_free_curve_entity(lineRef);
 
+    // A polynomial (1 + s, 2 s + s^2) over 0..1, under a trimmed curve: each
+    // point lands where the box map puts it.
+    St_polynomial_curve* poly = st_new_polynomial_curve();
+    poly->count = 1;
+    poly->segments = st_new_ptr_array<St_polynomial_segment>(1);
+    poly->segments[0] = st_new_polynomial_segment(3, 0, 1);
+    const double xs[3] = {1, 1, 0}, ys[3] = {0, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+        poly->segments[0]->x[i] = xs[i];
+        poly->segments[0]->y[i] = ys[i];
+        poly->segments[0]->z[i] = 0;
+    }
+    poly->end = 1;
+    auto* polyTrimmed = st_new_trimmed_curve();
+    polyTrimmed->basis_curve = st_make<St_curve_entity>();
+    polyTrimmed->basis_curve->kind = 151;
+    polyTrimmed->basis_curve->item = poly;
+    polyTrimmed->trim1[0].set_parameter(0);
+    polyTrimmed->trim2[0].set_parameter(1);
+    auto* polyRef = st_make<St_curve_entity>();
+    polyRef->kind = 130;
+    polyRef->item = polyTrimmed;
+    g5r_cgm_map_curve_to_box(polyRef, source, target);
+    for (const double t : {0.0, 0.5, 1.0}) {
+        St_coords p;
+        ASSERT_EQ(st_curve_eval_point(polyRef, t, &p), 0);
+        EXPECT_DOUBLE_EQ(p.x, (1 + t) / 2) << t;
+        EXPECT_DOUBLE_EQ(p.y, 2 * (2 * t + t * t)) << t;
+    }
+    st_free_curve_entity(polyRef);
+
     // A trimmed polynomial curve (a slot's half circle as a cylinder's
     // p-curves give it) maps like the others: its points land where the
     // box map puts them, z untouched; asked to, it stays as it is.
