@@ -1,7 +1,9 @@
 #include "kit/cgm/g5r_cgm_face_trim.h"
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_constructors.h"
@@ -85,6 +87,23 @@ void MapCurve(std::int32_t kind, void* item, const BoxMap& map, int depth)
             for (int32_t i = 0; nurbs->points && i < nurbs->count; ++i) map.Apply(nurbs->points[i]);
             break;
         }
+        case 151: {
+            // Power-basis rows: the constant term is placed, every term scaled.
+            auto* polynomial = static_cast<St_polynomial_curve*>(item);
+            for (int32_t k = 0; polynomial->segments && k < polynomial->count; ++k) {
+                St_polynomial_segment* segment = polynomial->segments[k];
+                if (!segment || segment->n < 1) continue;
+                const std::pair<double*, std::array<double, 3>> rows[2] = {
+                    {segment->x, {map.su0, map.tu0, map.uScale}},
+                    {segment->y, {map.sv0, map.tv0, map.vScale}}};
+                for (const auto& [row, affine] : rows) {
+                    if (!row) continue;
+                    row[0] = affine[1] + (row[0] - affine[0]) * affine[2];
+                    for (int32_t i = 1; i < segment->n; ++i) row[i] *= affine[2];
+                }
+            }
+            break;
+        }
         case 130: {
             auto* trimmed = static_cast<St_trimmed_curve*>(item);
             for (St_trim_value* trim : {trimmed->trim1, trimmed->trim2}) {
@@ -123,6 +142,13 @@ int g5r_cgm_prepare_surface_range(double faceBox[4], double targetBox[4], std::i
     targetBox[1] = unitU ? 1.0 : faceBox[1];
     targetBox[2] = 0;
     targetBox[3] = elementary || surfaceType == g5r_CgmType::Revolution ? kTwoPi : 1.0;
+    // A fillet's record and an offset's run over the parameters their
+    // p-curves are read in: their loops stay where they are.
+    if (!normalised &&
+        (surfaceType == g5r_CgmType::GenericFillet || surfaceType == g5r_CgmType::ProcOffset)) {
+        targetBox[2] = faceBox[2];
+        targetBox[3] = faceBox[3];
+    }
     if (!normalised && surfaceType == g5r_CgmType::Torus) {
         // Whole turns off the torus' u range; bounded by the turns it holds.
         for (int turns = 0; turns < 1 << 20; ++turns) {
