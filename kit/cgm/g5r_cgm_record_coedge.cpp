@@ -223,6 +223,10 @@ int g5r_cgm_add_coedge_item(g5r_CgmReader& reader, std::int32_t loop, std::int32
     std::uint8_t found[2];
     for (int i = 0; i < 2; ++i) {
         value[i] = g5r_cgm_vertex_parameter(reader, uses[i], pcurve, span[i]);
+        // A point that does not list the p-curve may list a curve on a
+        // surface holding it, which carries the parameter onto it.
+        if (!Found(value[i]))
+            value[i] = g5r_cgm_vertex_parameter_through_wrappers(reader, uses[i], pcurve);
         found[i] = Found(value[i]) ? 1 : 0;
     }
     if (reader.GetChild(edge, 1) != reader.GetChild(edge, 2)) {
@@ -257,9 +261,11 @@ int g5r_cgm_add_coedge_item(g5r_CgmReader& reader, std::int32_t loop, std::int32
     }
 
     double range[4] = {value[0], value[1], L.size() >= 9 ? L[7] : 0.0, L.size() >= 9 ? L[8] : 0.0};
+    // The list bounds the edge curve's own parameters: an end read on the
+    // p-curve itself runs over the p-curve's and is not held to them.
     if (kind == 3 && L.size() >= 2) {
-        if (range[0] < L[0] - kTiny) range[0] = L[0];
-        if (range[1] > L[1] + kTiny) range[1] = L[1];
+        if (!found[0] && range[0] < L[0] - kTiny) range[0] = L[0];
+        if (!found[1] && range[1] > L[1] + kTiny) range[1] = L[1];
         value[0] = range[0];
         value[1] = range[1];
     }

@@ -51,6 +51,20 @@ void ReadList(const g5r_CgmObject& object, g5r_CgmRecordCursor& in, std::int32_t
     out.left = in.Remaining();
 }
 
+// The point-on-curves geometry (14) under a vertex's point (13); a vertex
+// use may name the vertex, its point or that geometry. -1 when none.
+std::int32_t PointOnCurvesOf(g5r_CgmReader& reader, std::int32_t vertex)
+{
+    std::int32_t geometry = vertex;
+    for (int depth = 0; depth < 3 && geometry != -1 &&
+                        reader.GetObjectType(geometry) != g5r_CgmType::PointOnCurves;
+         ++depth) {
+        geometry = reader.GetChild(geometry, 0);
+    }
+    return geometry != -1 && reader.GetObjectType(geometry) == g5r_CgmType::PointOnCurves ? geometry
+                                                                                          : -1;
+}
+
 // failedAt: the least depth at which the search from an object found
 // nothing. Objects shared by many parents (as a damaged stream can make
 // them) are then searched once per depth, not once per path.
@@ -222,17 +236,9 @@ double g5r_cgm_vertex_parameter(g5r_CgmReader& reader, std::int32_t vertex, std:
                                 std::int32_t& span)
 {
     span = 1;
-    // The pairs sit in the point-on-curves geometry (14) under the vertex's
-    // point (13); a vertex use may name the vertex, its point or that
-    // geometry.
-    std::int32_t geometry = vertex;
-    for (int depth = 0; depth < 3 && geometry != -1 &&
-                        reader.GetObjectType(geometry) != g5r_CgmType::PointOnCurves;
-         ++depth) {
-        geometry = reader.GetChild(geometry, 0);
-    }
-    if (geometry == -1 || reader.GetObjectType(geometry) != g5r_CgmType::PointOnCurves)
-        return g5r_kCgmUnlimited;
+    // The pairs sit in the point-on-curves geometry.
+    const std::int32_t geometry = PointOnCurvesOf(reader, vertex);
+    if (geometry == -1) return g5r_kCgmUnlimited;
     std::int32_t position = -1;
     const std::int32_t children = reader.GetChildCount(geometry);
     for (std::int32_t i = 0; i < children; ++i) {
@@ -260,6 +266,25 @@ double g5r_cgm_vertex_parameter(g5r_CgmReader& reader, std::int32_t vertex, std:
     }
 }
 
+double g5r_cgm_vertex_parameter_through_wrappers(g5r_CgmReader& reader, std::int32_t vertex,
+                                                 std::int32_t curve)
+{
+    const std::int32_t geometry = PointOnCurvesOf(reader, vertex);
+    if (geometry == -1) return g5r_kCgmUnlimited;
+    g5r_CgmObject* object = reader.LoadObject(geometry);
+    if (!object) return g5r_kCgmUnlimited;
+    try {
+        g5r_CgmRecordCursor in(reader, *object);
+        g5r_CgmPointOnCurves pairs;
+        g5r_cgm_layout_point_on_curves(in, object->ChildCount(), pairs);
+        double t = 0;
+        if (g5r_cgm_point_parameter(reader, *object, pairs, curve, t) && std::isfinite(t)) return t;
+    } catch (const g5r_ReadError& error) {
+        reader.Problem(g5r_format("vertex point %d: ", geometry) + error.what());
+    }
+    return g5r_kCgmUnlimited;
+}
+
 bool g5r_cgm_find_object_path(g5r_CgmReader& reader, std::int32_t target, std::int32_t start,
                               std::vector<std::int32_t>& objects,
                               std::vector<std::int32_t>& childIndexes)
@@ -273,10 +298,13 @@ bool g5r_cgm_find_object_path(g5r_CgmReader& reader, std::int32_t target, std::i
 int g5r_cgm_map_range_to_curve(g5r_CgmReader& reader, std::int32_t pcurve, std::int32_t edgeCurve,
                                double* values, int count)
 {
+    // The edge curve wraps the p-curve: the path runs from it down, and each
+    // level maps its own parameter onto the child taken, the edge curve's
+    // level first. (A p-curve wraps nothing, so no path runs the other way.)
     std::vector<std::int32_t> objects, indexes;
-    if (!g5r_cgm_find_object_path(reader, edgeCurve, pcurve, objects, indexes)) return 0;
+    if (!g5r_cgm_find_object_path(reader, pcurve, edgeCurve, objects, indexes)) return 0;
     int result = 0;
-    for (std::size_t level = 0; level < objects.size(); ++level) {
+    for (std::size_t level = objects.size(); level-- > 0;) {
         const auto k = static_cast<std::size_t>(indexes[level]);
         if (indexes[level] <= 0) continue;
         g5r_CgmObject* object = reader.LoadObject(objects[level]);
@@ -292,7 +320,10 @@ int g5r_cgm_map_range_to_curve(g5r_CgmReader& reader, std::int32_t pcurve, std::
             continue;
         }
         if (k > list.stored.entries.size()) continue;
-        for (int i = 0; i < count; ++i) g5r_cgm_child_parameter(list, k, values[i], values[i]);
+        // An unlimited end stays unlimited.
+        for (int i = 0; i < count; ++i) {
+            if (Limited(values[i])) g5r_cgm_child_parameter(list, k, values[i], values[i]);
+        }
         // A level mapped by a plain range, not by its own breaks or scale.
         const g5r_CgmParameterEntry& entry = list.stored.entries[k - 1];
         if (entry.kind == 1 || entry.kind == 2 || (entry.kind == 5 && entry.breaks.size() < 2)) {

@@ -68,6 +68,12 @@ int g5r_cgm_read_curve_parameter_list(g5r_CgmReader& reader, std::int32_t key, s
 double g5r_cgm_vertex_parameter(g5r_CgmReader& reader, std::int32_t vertex, std::int32_t curve,
                                 std::int32_t& span);
 
+// The curve's parameter at a vertex whose point does not list it, carried
+// from a curve on a surface the point lists that holds it; 1e50 when none
+// does.
+double g5r_cgm_vertex_parameter_through_wrappers(g5r_CgmReader& reader, std::int32_t vertex,
+                                                 std::int32_t curve);
+
 // The path from start down to target through curves on surfaces: objects
 // nearest first, with the child index taken at each. False when none.
 bool g5r_cgm_find_object_path(g5r_CgmReader& reader, std::int32_t target, std::int32_t start,
@@ -75,9 +81,10 @@ bool g5r_cgm_find_object_path(g5r_CgmReader& reader, std::int32_t target, std::i
                               std::vector<std::int32_t>& childIndexes);
 
 // Maps count values from the edge curve's parameters onto the p-curve's,
-// through the parameter lists on the path from the p-curve down to the
-// edge curve, deepest level first. -1002 when a level
-// could only be mapped by its plain range, else 0.
+// through the parameter lists on the path from the edge curve down to the
+// p-curve, the edge curve's level first; values are left when the p-curve
+// is not under the edge curve. -1002 when a level could only be mapped by
+// its plain range, else 0.
 int g5r_cgm_map_range_to_curve(g5r_CgmReader& reader, std::int32_t pcurve, std::int32_t edgeCurve,
                                double* values, int count);
 

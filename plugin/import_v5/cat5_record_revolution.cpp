@@ -155,13 +155,15 @@ void cat5_TranslateSurfQuadric(mc::CDomain& builder, std::int32_t kind,
     const double at[3] = {o.x, o.y, o.z};
     St_curve_entity* profile = nullptr;
     if (kind == kCylinderKind || kind == kConeKind) {
-        // A line whose parameter is the height along the axis; a cone's
-        // radius grows by the tangent of its semi-angle.
-        const double slope = kind == kConeKind ? std::tan(quadric.second) : 0.0;
+        // A line whose parameter is the length along it: the height on a
+        // cylinder; on a cone the radius grows by the sine of its
+        // semi-angle and the height by its cosine.
+        const double grows = kind == kConeKind ? std::sin(quadric.second) : 0.0;
+        const double rises = kind == kConeKind ? std::cos(quadric.second) : 1.0;
         double from[3], to[3];
         for (int c = 0; c < 3; ++c) {
-            from[c] = at[c] + (quadric.radius + u0 * slope) * x[c] + u0 * z[c];
-            to[c] = at[c] + (quadric.radius + u1 * slope) * x[c] + u1 * z[c];
+            from[c] = at[c] + (quadric.radius + u0 * grows) * x[c] + u0 * rises * z[c];
+            to[c] = at[c] + (quadric.radius + u1 * grows) * x[c] + u1 * rises * z[c];
         }
         profile = HeightLine(from, to, u0, u1);
     } else {

@@ -33,13 +33,14 @@ std::vector<std::uint8_t> Vertex()
 // Edge 60 on the edge curve 61 (wrapping the NURBS 65), p-curve 64; the
 // start vertex 62 lists startCurve at (startT, startSpan), the end vertex 63
 // lists the p-curve at 5.
+// The edge curve's list is empty unless given.
 rivu_test::CgmTestStream EdgeStream(std::uint8_t sense, std::int32_t startCurve, double startT,
-                                    std::int32_t startSpan)
+                                    std::int32_t startSpan, std::vector<std::uint8_t> edgeList = {})
 {
     CgmValues list;
     list.Tagged(0).Doubles({0, 0, 0}).Int32(0);
     return rivu_test::ReadCgmObjects({{511, 60, {61, 62, 63, 62, 63}, {sense}},
-                                      {192, 61, {65}, list.Take()},
+                                      {192, 61, {65}, edgeList.empty() ? list.Take() : edgeList},
                                       {510, 62, {70}, Vertex()},
                                       {510, 63, {72}, Vertex()},
                                       {150, 64, {}, {}},
@@ -141,6 +142,155 @@ TEST_F(CgmRecordCoedgeTest, EndsOnALineOrConicComeFromTheEdgePointsThroughItsCur
         EXPECT_EQ(item.startSpan, 1);
         EXPECT_EQ(item.endSpan, 1);
     }
+}
+
+TEST_F(CgmRecordCoedgeTest, EdgeCurveEndsAreMappedOntoThePCurveItWraps)
+{
+    // Edge 60 on the curve 61, which wraps the neighbouring face's line 66
+    // (child 0, sharing its parameter) and this face's p-curve 64 (child 1:
+    // t' = (t + 5.2) / 2). Only the edge curve is listed at the vertices,
+    // at -5.2 and 5.2: the p-curve runs over 0 .. 5.2, not the edge curve's
+    // own range (the ends are carried through the wrapper's map, so found).
+    CgmValues list;
+    list.Tagged(1).Short(3).Doubles({-1e7, 1e7, 0, -1e7, 1e7, 2, -5.2});
+    list.Doubles({-5.2, 5.2, 0}).Int32(0);
+    const std::vector<std::uint8_t> wrapper = list.Take();
+    for (const std::uint8_t sense : {std::uint8_t{1}, std::uint8_t{0}}) {
+        auto stream = rivu_test::ReadCgmObjects({{511, 60, {61, 62, 63, 62, 63}, {sense}},
+                                                 {192, 61, {66, 64}, wrapper},
+                                                 {510, 62, {70}, Vertex()},
+                                                 {510, 63, {72}, Vertex()},
+                                                 {150, 64, {}, {}},
+                                                 {150, 66, {}, {}},
+                                                 {13, 70, {71}, {}},
+                                                 {14, 71, {61}, Pairs(-5.2, 1)},
+                                                 {13, 72, {73}, {}},
+                                                 {14, 73, {61}, Pairs(5.2, 1)}});
+        std::vector<g5r_CgmCoedgeItem> items;
+        std::int32_t counter = 0;
+        ASSERT_EQ(g5r_cgm_add_coedge_item(*stream.reader, -1, 0, 60, counter, 64, items), 0);
+        ASSERT_EQ(items.size(), 1u);
+        const double start = sense == 1 ? 0 : 5.2, end = sense == 1 ? 5.2 : 0;
+        EXPECT_NEAR(items[0].start, start, 1e-12) << int{sense};
+        EXPECT_NEAR(items[0].end, end, 1e-12) << int{sense};
+        EXPECT_TRUE(items[0].startFound && items[0].endFound);
+    }
+}
+
+// A half circle of radius 3.6 on a cylinder: the edge curve 61 runs over
+// [11.31, 22.62] (its list's last entry, kind 3, maps it onto a curve over
+// [-5.65, 5.65] by an offset of 16.96). Ends the vertices give on the
+// p-curve itself are the p-curve's own parameters and are not held to the
+// edge curve's range; ends taken on the edge curve are carried onto the
+// p-curve through the edge curve's map, as the point gives them.
+TEST_F(CgmRecordCoedgeTest, EndsOnThePCurveStayAndEndsOnTheEdgeCurveAreCarriedOntoIt)
+{
+    constexpr double lo = 11.309733552923255, hi = 22.61946710584651, half = 5.654866776461628;
+    const auto stream = [&](std::int32_t startCurve, std::int32_t endCurve, double startT,
+                            double endT) {
+        CgmValues list;
+        list.Int32(1).Short(3).Doubles({lo, hi, 1e-9, -half, half, 1, lo + half});
+        list.Doubles({lo, hi, 1e-9}).Int32(0);
+        return rivu_test::ReadCgmObjects({{511, 60, {61, 62, 63, 62, 63}, {1}},
+                                          {193, 61, {65, 64}, list.Take()},
+                                          {510, 62, {70}, Vertex()},
+                                          {510, 63, {72}, Vertex()},
+                                          {150, 64, {}, {}},
+                                          {100, 65, {}, {}},
+                                          {13, 70, {71}, {}},
+                                          {14, 71, {startCurve}, Pairs(startT, 1)},
+                                          {13, 72, {73}, {}},
+                                          {14, 73, {endCurve}, Pairs(endT, 1)}});
+    };
+    struct Case {
+        const char* name;
+        std::int32_t startCurve, endCurve;
+        double startT, endT;
+        double start, end;
+    };
+    const Case cases[] = {
+        {"both on the p-curve", 64, 64, -half, half, -half, half},
+        {"start on the edge curve", 61, 64, 12.0, half, 12.0 - lo - half, half},
+        {"end on the edge curve", 64, 61, -half, 20.0, -half, 20.0 - lo - half},
+    };
+    for (const Case& c : cases) {
+        auto s = stream(c.startCurve, c.endCurve, c.startT, c.endT);
+        std::vector<g5r_CgmCoedgeItem> items;
+        std::int32_t counter = 0;
+        ASSERT_EQ(g5r_cgm_add_coedge_item(*s.reader, -1, 0, 60, counter, 64, items), 0);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_NEAR(items[0].start, c.start, 1e-12) << c.name;
+        EXPECT_NEAR(items[0].end, c.end, 1e-12) << c.name;
+    }
+}
+
+// An edge curve whose one entry (kind 3) gives its range as [0, high].
+std::vector<std::uint8_t> EdgeListUpTo(double high)
+{
+    CgmValues list;
+    list.Int32(1).Short(3).Doubles({0, high, 0, 0, 0, 1, 0}).Doubles({0, high, 0}).Int32(0);
+    return list.Take();
+}
+
+TEST_F(CgmRecordCoedgeTest, OnlyEndsTakenOnTheEdgeCurveAreBoundedByItsRange)
+{
+    // The end vertex lists the p-curve at 5; the start vertex lists
+    // startCurve at startT.
+    struct Case {
+        const char* name;
+        double high;  // the edge curve's range is [0, high]
+        std::int32_t startCurve;
+        double startT;
+        double start, end;
+        std::uint8_t startFound;
+    };
+    const Case cases[] = {
+        // Ends found on the p-curve are in its own parameters: they stay,
+        // overlapping the edge curve's range or wholly beyond it (a line
+        // whose origin lies far along it).
+        {"overlapping", 4.5, 64, 2, 2, 5, 1},
+        {"beyond", 1, 64, 4, 4, 5, 1},
+        // An end taken on the edge curve is bounded by its range.
+        {"on the edge curve", 4.5, 61, -1, 0, 5, 0},
+    };
+    for (const Case& c : cases) {
+        auto stream = EdgeStream(1, c.startCurve, c.startT, 1, EdgeListUpTo(c.high));
+        std::vector<g5r_CgmCoedgeItem> items;
+        std::int32_t counter = 0;
+        ASSERT_EQ(g5r_cgm_add_coedge_item(*stream.reader, -1, 0, 60, counter, 64, items), 0);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_DOUBLE_EQ(items[0].start, c.start) << c.name;
+        EXPECT_DOUBLE_EQ(items[0].end, c.end) << c.name;
+        EXPECT_EQ(items[0].startFound, c.startFound) << c.name;
+        EXPECT_EQ(items[0].endFound, 1) << c.name;
+    }
+}
+
+TEST_F(CgmRecordCoedgeTest, AnEndListedOnlyOnACurveOnASurfaceIsCarriedOntoThePCurve)
+{
+    // The edge curve 61 is a curve on a surface holding the NURBS 65 (child
+    // 0) and the p-curve 64 (child 1, mapped by t -> (t - 1) / 2). The start
+    // vertex lists only 61, at 5: the p-curve's parameter there is 2. The
+    // end vertex lists the p-curve itself at 5.
+    CgmValues list;
+    list.Int32(1).Short(3).Doubles({0, 9, 0, 0, 0, 2, 1}).Doubles({0, 9, 0}).Int32(0);
+    auto stream = rivu_test::ReadCgmObjects({{511, 60, {61, 62, 63, 62, 63}, {1}},
+                                             {192, 61, {65, 64}, list.Take()},
+                                             {510, 62, {70}, Vertex()},
+                                             {510, 63, {72}, Vertex()},
+                                             {150, 64, {}, {}},
+                                             {130, 65, {}, rivu_test::CgmNurbsCurveData()},
+                                             {13, 70, {71}, {}},
+                                             {14, 71, {61}, Pairs(5, 1)},
+                                             {13, 72, {73}, {}},
+                                             {14, 73, {64}, Pairs(5, 1)}});
+    std::vector<g5r_CgmCoedgeItem> items;
+    std::int32_t counter = 0;
+    ASSERT_EQ(g5r_cgm_add_coedge_item(*stream.reader, -1, 0, 60, counter, 64, items), 0);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_DOUBLE_EQ(items[0].start, 2);
+    EXPECT_DOUBLE_EQ(items[0].end, 5);
+    EXPECT_TRUE(items[0].startFound && items[0].endFound);
 }
 
 TEST_F(CgmRecordCoedgeTest, MissingChildrenAndBadRecordsStillGiveAnItem)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "kit/cgm/g5r_cgm_record_curves.h"
@@ -176,12 +177,13 @@ TEST_F(CgmRecordParamsTest, VertexParametersComeFromThePointOnCurves)
 
 TEST_F(CgmRecordParamsTest, RangesMapThroughTheListsOnThePath)
 {
-    // The p-curve 40 wraps 41 (child 1), which wraps the edge curve 42 (child 1).
+    // The edge curve 40 wraps 41 (child 1), which wraps the p-curve 42
+    // (child 1).
     CgmValues segments;
     segments.Tagged(1).Short(5).Doubles({0, 1, 0, 2, 0}).Tagged(3);
     segments.Doubles({100, 200, 300, 10, 20, 40}).Doubles({0, 0, 0}).Int32(0);
     CgmValues plain;
-    plain.Tagged(1).Short(2).Doubles({0, 1, 0, 100, 200}).Doubles({0, 0, 0}).Int32(0);
+    plain.Tagged(1).Short(2).Doubles({0, 40, 0, 0, 4}).Doubles({0, 0, 0}).Int32(0);
     auto stream = rivu_test::ReadCgmObjects({{192, 40, {43, 41}, segments.Take()},
                                              {192, 41, {43, 42}, plain.Take()},
                                              {150, 42, {}, {}},
@@ -195,21 +197,26 @@ TEST_F(CgmRecordParamsTest, RangesMapThroughTheListsOnThePath)
     EXPECT_FALSE(g5r_cgm_find_object_path(*stream.reader, 42, 50, objects, indexes))
         << "a cycle of wrappers ends";
 
-    // Level 41 maps (0, 1) -> (100, 200) by its range, then level 40 through
-    // the segments 100..200..300 -> 10..20..40; a value on the last
-    // breakpoint takes the whole range.
-    double values[4] = {0.5, 1.5, 2, 0};
-    EXPECT_EQ(g5r_cgm_map_range_to_curve(*stream.reader, 40, 42, values, 4), -1002);
-    const double expected[4] = {15, 30, 40, 10};
-    for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(values[i], expected[i]) << i;
+    // The edge curve's level first: 40 through the segments 100..200..300
+    // -> 10..20..40 (a value on the last breakpoint takes the whole range),
+    // then 41 by its range (0, 40) -> (0, 4); an unlimited end stays so.
+    double values[5] = {150, 250, 300, 100, 1e50};
+    EXPECT_EQ(g5r_cgm_map_range_to_curve(*stream.reader, 42, 40, values, 5), -1002);
+    const double expected[5] = {1.5, 3, 4, 1, 1e50};
+    for (int i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(values[i], expected[i]) << i;
     double segmented[3] = {150, 250, 300};
-    EXPECT_EQ(g5r_cgm_map_range_to_curve(*stream.reader, 40, 41, segmented, 3), 0);
+    EXPECT_EQ(g5r_cgm_map_range_to_curve(*stream.reader, 41, 40, segmented, 3), 0);
     EXPECT_DOUBLE_EQ(segmented[0], 15);
     EXPECT_DOUBLE_EQ(segmented[1], 30);
     EXPECT_DOUBLE_EQ(segmented[2], 40);
-    double untouched[2] = {0.5, 1.5};
-    EXPECT_EQ(g5r_cgm_map_range_to_curve(*stream.reader, 43, 42, untouched, 2), 0);
-    EXPECT_EQ(untouched[0], 0.5);
+    // Child 0 shares the edge curve's parameter; a p-curve that is not
+    // under the edge curve (or that the edge curve is under) is left.
+    for (const auto& [pcurve, edgeCurve] : {std::pair{43, 40}, {40, 42}, {42, 50}}) {
+        double untouched[2] = {0.5, 1.5};
+        EXPECT_EQ(g5r_cgm_map_range_to_curve(*stream.reader, pcurve, edgeCurve, untouched, 2), 0);
+        EXPECT_EQ(untouched[0], 0.5) << pcurve << " under " << edgeCurve;
+        EXPECT_EQ(untouched[1], 1.5) << pcurve << " under " << edgeCurve;
+    }
 }
 
 TEST_F(CgmRecordParamsTest, WrappersSharedByManyParentsAreSearchedOnce)

@@ -698,8 +698,9 @@ St_kind_select* Revolution(uint8_t inverted)
 
 TEST_F(RecordSurfaces, QuadricsAndRevolutionsTurnTheirProfileAboutTheirAxis)
 {
-    // The face's (u, v): height (cylinder) or profile parameter (revolution),
-    // then the angle from the reference direction; a point of the face and
+    // The face's (u, v): height (cylinder), length along the line (cone) or
+    // profile parameter (revolution), then the angle from the reference
+    // direction; a point of the face and
     // where it lies.
     // A sphere's or torus' profile is an arc, which the host runs over
     // [0, 1]: those faces' first parameter is scaled from the trim's range.
@@ -716,8 +717,10 @@ TEST_F(RecordSurfaces, QuadricsAndRevolutionsTurnTheirProfileAboutTheirAxis)
     const std::vector<Case> cases = {
         {"cylinder", [] { return Trim(Cylinder(), 0.5, 6, 0, 2 * M_PI); }, 1, 5, false, 3,
          quarter, {1, 6, 3}},
+        // Along its line: the radius grows by 2 sin(pi / 4), the height by
+        // 2 cos(pi / 4).
         {"cone", [] { return Trim(Quadric(203), 0, 4, 0, 2 * M_PI); }, 1, 3, false, 2, quarter,
-         {1, 8, 2}},
+         {1, 6 + M_SQRT2, M_SQRT2}},
         {"sphere", [] { return Trim(Quadric(204), 0, 1.5, 0, 2 * M_PI); }, 0.2, 1.2, true,
          0.5 / 1.5, 1.0, {1 + 4 * cu * cv, 2 + 4 * cu * sv, 4 * su}},
         {"torus", [] { return Trim(Quadric(205), 0, 2, 0, 2 * M_PI); }, 0.2, 1.2, true, 0.25, 1.0,
