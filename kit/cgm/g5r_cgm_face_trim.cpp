@@ -88,16 +88,18 @@ void MapCurve(std::int32_t kind, void* item, const BoxMap& map, int depth)
         }
         case 151: {
             if (!map.polynomials) break;
-            // Power-basis coefficients: the constant term moves with the
-            // box, every term scales.
-            auto* polynomial = static_cast<St_polynomial_curve*>(item);
-            for (int32_t i = 0; polynomial->segments && i < polynomial->count; ++i) {
-                St_polynomial_segment* segment = polynomial->segments[i];
-                if (!segment || segment->n < 1) continue;
-                for (int32_t k = 0; segment->x && k < segment->n; ++k) segment->x[k] *= map.uScale;
-                for (int32_t k = 0; segment->y && k < segment->n; ++k) segment->y[k] *= map.vScale;
-                if (segment->x) segment->x[0] += map.tu0 - map.su0 * map.uScale;
-                if (segment->y) segment->y[0] += map.tv0 - map.sv0 * map.vScale;
+            // Each segment's power form: its constant term maps as a point,
+            // the higher terms take the scales alone.
+            auto* poly = static_cast<St_polynomial_curve*>(item);
+            for (int32_t i = 0; poly->segments && i < poly->count; ++i) {
+                St_polynomial_segment* segment = poly->segments[i];
+                if (!segment || segment->n < 1 || !segment->x || !segment->y) continue;
+                segment->x[0] = map.tu0 + (segment->x[0] - map.su0) * map.uScale;
+                segment->y[0] = map.tv0 + (segment->y[0] - map.sv0) * map.vScale;
+                for (int32_t k = 1; k < segment->n; ++k) {
+                    segment->x[k] *= map.uScale;
+                    segment->y[k] *= map.vScale;
+                }
             }
             break;
         }
@@ -132,13 +134,21 @@ int g5r_cgm_prepare_surface_range(double faceBox[4], double targetBox[4], std::i
         faceBox[2] = 0;
         faceBox[3] = 1;
     }
-    // An extrusion's record sweeps its profile's NURBS form with knots
-    // brought to 0..1: the box's u range runs over those.
-    const bool unitU = normalised || surfaceType == g5r_CgmType::Extrusion;
+    // An extrusion's or a revolution's record sweeps its profile's NURBS
+    // form with knots brought to 0..1: the box's u range runs over those.
+    const bool unitU = normalised || surfaceType == g5r_CgmType::Extrusion ||
+                       surfaceType == g5r_CgmType::Revolution;
     targetBox[0] = unitU ? 0.0 : faceBox[0];
     targetBox[1] = unitU ? 1.0 : faceBox[1];
     targetBox[2] = 0;
     targetBox[3] = elementary || surfaceType == g5r_CgmType::Revolution ? kTwoPi : 1.0;
+    // A fillet's record and an offset's run over the parameters their
+    // p-curves are read in: their loops stay where they are.
+    if (!normalised &&
+        (surfaceType == g5r_CgmType::GenericFillet || surfaceType == g5r_CgmType::ProcOffset)) {
+        targetBox[2] = faceBox[2];
+        targetBox[3] = faceBox[3];
+    }
     if (!normalised && surfaceType == g5r_CgmType::Torus) {
         // Whole turns off the torus' u range; bounded by the turns it holds.
         for (int turns = 0; turns < 1 << 20; ++turns) {
