@@ -19,6 +19,7 @@ constexpr int32_t kLineKind = 100;
 constexpr int32_t kPolylineKind = 101;
 constexpr int32_t kCompositeKind = 160;
 constexpr double kJoint = 1e-6;
+constexpr int kLineSamples = 32;
 
 // Two trim points that are not one joint.
 bool Apart(const std::pair<double, double>& a, const std::pair<double, double>& b)
@@ -148,9 +149,21 @@ void CDomain::AddRecordCurve(const St_curve_entity* curve)
         if (line->start == nullptr || line->end == nullptr) Fail(4);
         const auto [u0, v0] = ToHostUV(line->start->x, line->start->y);
         const auto [u1, v1] = ToHostUV(line->end->x, line->end->y);
-        m_points.emplace_back(u0, v0);
-        m_points.emplace_back((u0 + u1) / 2, (v0 + v1) / 2);
-        m_points.emplace_back(u1, v1);
+        // Straight in the parameters, a line may bend on the surface (a
+        // circle about a revolution's axis): it is sampled along its length
+        // and thinned to the chordal tolerance, as the edges are.
+        Cat5TrimPoints in;
+        for (int k = 0; k <= kLineSamples; ++k) {
+            const double t = static_cast<double>(k) / kLineSamples;
+            in.emplace_back(u0 + t * (u1 - u0), v0 + t * (v1 - v0));
+        }
+        Cat5TrimPoints out;
+        MCSurfEval eval(&m_baseRecord.surf);
+        if (cat_SampleCurveOnSurface(out, in, eval, m_tolerance.GetHostUnits()))
+            in = std::move(out);
+        // A straight one keeps its ends and middle.
+        if (in.size() < 3) in = {{u0, v0}, {(u0 + u1) / 2, (v0 + v1) / 2}, {u1, v1}};
+        m_points.insert(m_points.end(), in.begin(), in.end());
         return;
     }
     if (curve->kind == kPolylineKind && curve->item != nullptr) {

@@ -768,6 +768,9 @@ TEST_F(RecordSurfaces, TrimLoopsChainSegmentsRunningAgainstThemAndKeepCornersAcr
             area += uv[2 * i] * uv[2 * j + 1] - uv[2 * j] * uv[2 * i + 1];
         }
         EXPECT_NEAR(std::fabs(area) / 2, 16, 1e-9);
+        // The sides along v are arcs of 4 radians on the cylinder: sampled
+        // along them, not by their ends and middle alone.
+        EXPECT_GT(n, 4 * 3);
         st_free_entity(222, face);
         dbinit();
     }
