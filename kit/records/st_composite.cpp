@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include "kit/records/st_conic_eval.h"
 #include "kit/records/st_curve_eval.h"
@@ -81,9 +82,55 @@ bool reflection_of(const St_curve_entity* basis, double* r)
             if (!b->knots || b->knot_count < 1) return false;
             *r = b->knots[b->knot_count - 1];
             return true;
+        case 151: {
+            // The reversed polynomial runs over the same range the other way.
+            const auto* poly = static_cast<const St_polynomial_curve*>(item);
+            *r = poly->start + poly->end;
+            return true;
+        }
         default:
             return false;
     }
+}
+
+// A polynomial curve run the other way over its range [s, e]: parameter t
+// becomes s + e - t. The segments come in the opposite order, each one's
+// power form taken at its length less the local parameter.
+void reverse_polynomial(St_polynomial_curve* poly)
+{
+    if (!poly->segments || poly->count < 1) return;
+    // Power forms hold a few coefficients (six from the stream); a longer
+    // one is not a curve this layer makes, and is left as it is.
+    constexpr int32_t kMaxCoefficients = 64;
+    for (int32_t i = 0; i < poly->count; ++i) {
+        if (poly->segments[i] && poly->segments[i]->n > kMaxCoefficients) return;
+    }
+    const double r = poly->start + poly->end;
+    for (int32_t i = 0; i < poly->count; ++i) {
+        St_polynomial_segment* segment = poly->segments[i];
+        if (!segment) continue;
+        const double length = segment->end - segment->start;
+        double* rows[3] = {segment->x, segment->y, segment->z};
+        for (double* c : rows) {
+            if (!c) continue;
+            // q_j = (-1)^j sum over k >= j of c_k C(k, j) length^(k - j).
+            std::vector<double> q(static_cast<std::size_t>(segment->n), 0.0);
+            for (int32_t j = 0; j < segment->n; ++j) {
+                double sum = 0, binomial = 1, power = 1;
+                for (int32_t k = j; k < segment->n; ++k) {
+                    sum += c[k] * binomial * power;
+                    binomial = binomial * (k + 1) / (k + 1 - j);
+                    power *= length;
+                }
+                q[static_cast<std::size_t>(j)] = j % 2 == 0 ? sum : -sum;
+            }
+            std::copy(q.begin(), q.end(), c);
+        }
+        const double start = segment->start;
+        segment->start = r - segment->end;
+        segment->end = r - start;
+    }
+    reverse_array(poly->segments, poly->count);
 }
 
 void exchange_trims(St_trimmed_curve* trimmed)
@@ -185,6 +232,9 @@ void reverse_at(St_curve_entity* curve, int depth)
             reverse_at(pair->second, depth + 1);
             return;
         }
+        case 151:
+            reverse_polynomial(static_cast<St_polynomial_curve*>(item));
+            return;
         case 130: {
             auto* trimmed = static_cast<St_trimmed_curve*>(item);
             exchange_trims(trimmed);

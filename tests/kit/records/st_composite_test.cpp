@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "curve_builders.h"
 #include "kit/records/st_curve_eval.h"
@@ -36,6 +37,11 @@ TEST_F(CompositeTest, ReversedTrimmedCurvesKeepTheirEnds)
         Trimmed(Wrap(126, MakeNurbs(2, {{0, 0, 0}, {1, 2, 0}, {3, 1, 0}, {4, 0, 0}}, {2, 3, 5},
                                     {3, 1, 3})),
                 2.5, 4.0),
+        // Two polynomial segments over 1..2 and 2..3, meeting at (1.5, 1).
+        Trimmed(Wrap(151, MakePolynomial({{{0, 1, 0.5}, {0, 2, -1}, {0}},
+                                          {{1.5, 2}, {1, 0, 1}, {0}}},
+                                         {{1, 2}, {2, 3}})),
+                1.25, 2.75),
     };
     for (St_curve_entity* curve : curves) {
         St_coords start;
@@ -54,6 +60,41 @@ TEST_F(CompositeTest, ReversedTrimmedCurvesKeepTheirEnds)
         EXPECT_NEAR(new_end.y, start.y, 1e-9);
         st_free_curve_entity(curve);
     }
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+TEST_F(CompositeTest, ReversedPolynomialRunsItsRangeTheOtherWay)
+{
+    // Over 1..3 reversed, the point at t is the old one at 4 - t; the
+    // segments come in the other order with their ranges mirrored.
+    St_polynomial_curve* poly =
+        MakePolynomial({{{0, 1, 0.5}, {0, 2, -1}, {0, 0, 1}}, {{1.5, 2}, {1, 0, 1}, {1, 1}}},
+                       {{1, 2}, {2, 3}});
+    const auto at = [](const St_polynomial_curve* curve, double t) {
+        const St_polynomial_segment* s =
+            t <= curve->segments[0]->end ? curve->segments[0] : curve->segments[1];
+        St_coords p;
+        st_polynomial_segment_eval(s, t - s->start, &p);
+        return p;
+    };
+    std::vector<St_coords> before;
+    for (const double t : {1.0, 1.6, 2.0, 2.3, 3.0}) before.push_back(at(poly, t));
+    St_curve_entity* curve = Wrap(151, poly);
+    st_curve_entity_reverse(curve);
+    EXPECT_EQ(poly->start, 1);
+    EXPECT_EQ(poly->end, 3);
+    EXPECT_EQ(poly->segments[0]->start, 1);
+    EXPECT_EQ(poly->segments[0]->end, 2);
+    EXPECT_EQ(poly->segments[1]->n, 3) << "the first segment, now second";
+    std::size_t i = 0;
+    for (const double t : {1.0, 1.6, 2.0, 2.3, 3.0}) {
+        const St_coords p = at(poly, 4 - t);
+        EXPECT_NEAR(p.x, before[i].x, 1e-12) << t;
+        EXPECT_NEAR(p.y, before[i].y, 1e-12) << t;
+        EXPECT_NEAR(p.z, before[i].z, 1e-12) << t;
+        ++i;
+    }
+    st_free_curve_entity(curve);
     EXPECT_EQ(Outstanding(), 0);
 }
 
