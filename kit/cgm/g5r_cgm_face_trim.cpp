@@ -142,6 +142,13 @@ int g5r_cgm_prepare_surface_range(double faceBox[4], double targetBox[4], std::i
     targetBox[1] = unitU ? 1.0 : faceBox[1];
     targetBox[2] = 0;
     targetBox[3] = elementary || surfaceType == g5r_CgmType::Revolution ? kTwoPi : 1.0;
+    // A fillet's record and an offset's run over the parameters their
+    // p-curves are read in: their loops stay where they are.
+    if (!normalised &&
+        (surfaceType == g5r_CgmType::GenericFillet || surfaceType == g5r_CgmType::ProcOffset)) {
+        targetBox[2] = faceBox[2];
+        targetBox[3] = faceBox[3];
+    }
     if (!normalised && surfaceType == g5r_CgmType::Torus) {
         // Whole turns off the torus' u range; bounded by the turns it holds.
         for (int turns = 0; turns < 1 << 20; ++turns) {

@@ -291,6 +291,14 @@ int TrimPlanarFace(St_curve_bounded_surface* face, const double faceBox[4], std:
     return status;
 }
 
+bool OffsetOfNurbs(const St_surface_entity* surface)
+{
+    if (!surface || surface->kind != 240 || !surface->item) return false;
+    const St_surface_entity* basis =
+        static_cast<const St_offset_surface*>(surface->item)->basis_surface;
+    return basis && basis->kind == 236;
+}
+
 }  // namespace
 
 void g5r_cgm_set_boundary_segment(St_composite_curve_segment* segment, St_curve_entity* pcurve,
@@ -402,11 +410,15 @@ int g5r_cgm_trim_record_face(St_curve_bounded_surface* face, const double box[4]
         return 0;
     if (face->basis_surface->kind == 201) return TrimPlanarFace(face, box, problem);
     double faceBox[4] = {box[0], box[1], box[2], box[3]};
-    if (surfaceType == g5r_CgmType::NurbsSurface) {
+    // An offset of a NURBS surface runs over its basis' own knots: its
+    // p-curves fit it as those of the NURBS surface itself do.
+    const std::int32_t type =
+        OffsetOfNurbs(face->basis_surface) ? g5r_cgm_code(g5r_CgmType::NurbsSurface) : surfaceType;
+    if (type == g5r_CgmType::NurbsSurface) {
         faceBox[0] = faceBox[2] = 0;
         faceBox[1] = faceBox[3] = 1;
     }
-    RecordTrimSteps steps(face, faceBox, surfaceType);
+    RecordTrimSteps steps(face, faceBox, type);
     int status = 0;
     if (SegmentCount(face, 0) == 1) {
         bool reversed = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -83,7 +84,7 @@ bool reflection_of(const St_curve_entity* basis, double* r)
             *r = b->knots[b->knot_count - 1];
             return true;
         case 151: {
-            // The reversed polynomial runs over the same range the other way.
+            // Reversed in place over the same range: t becomes start + end - t.
             const auto* poly = static_cast<const St_polynomial_curve*>(item);
             *r = poly->start + poly->end;
             return true;
@@ -91,46 +92,6 @@ bool reflection_of(const St_curve_entity* basis, double* r)
         default:
             return false;
     }
-}
-
-// A polynomial curve run the other way over its range [s, e]: parameter t
-// becomes s + e - t. The segments come in the opposite order, each one's
-// power form taken at its length less the local parameter.
-void reverse_polynomial(St_polynomial_curve* poly)
-{
-    if (!poly->segments || poly->count < 1) return;
-    // Power forms hold a few coefficients (six from the stream); a longer
-    // one is not a curve this layer makes, and is left as it is.
-    constexpr int32_t kMaxCoefficients = 64;
-    for (int32_t i = 0; i < poly->count; ++i) {
-        if (poly->segments[i] && poly->segments[i]->n > kMaxCoefficients) return;
-    }
-    const double r = poly->start + poly->end;
-    for (int32_t i = 0; i < poly->count; ++i) {
-        St_polynomial_segment* segment = poly->segments[i];
-        if (!segment) continue;
-        const double length = segment->end - segment->start;
-        double* rows[3] = {segment->x, segment->y, segment->z};
-        for (double* c : rows) {
-            if (!c) continue;
-            // q_j = (-1)^j sum over k >= j of c_k C(k, j) length^(k - j).
-            std::vector<double> q(static_cast<std::size_t>(segment->n), 0.0);
-            for (int32_t j = 0; j < segment->n; ++j) {
-                double sum = 0, binomial = 1, power = 1;
-                for (int32_t k = j; k < segment->n; ++k) {
-                    sum += c[k] * binomial * power;
-                    binomial = binomial * (k + 1) / (k + 1 - j);
-                    power *= length;
-                }
-                q[static_cast<std::size_t>(j)] = j % 2 == 0 ? sum : -sum;
-            }
-            std::copy(q.begin(), q.end(), c);
-        }
-        const double start = segment->start;
-        segment->start = r - segment->end;
-        segment->end = r - start;
-    }
-    reverse_array(poly->segments, poly->count);
 }
 
 void exchange_trims(St_trimmed_curve* trimmed)
@@ -172,6 +133,44 @@ void reverse_line(St_line* line)
     }
     std::swap(line->start, line->end);
     if (line->direction) negate(line->direction->orientation);
+}
+
+// One segment's coefficients (powers of the local parameter s over 0..L)
+// as those of L - s.
+void reverse_coefficients(double* a, int32_t n, double length)
+{
+    if (!a || n < 1) return;
+    std::vector<double> out(static_cast<std::size_t>(n), 0.0);
+    for (int32_t k = 0; k < n; ++k) {
+        // Sum over i >= k of a[i] * C(i, k) * L^(i - k) * (-1)^k.
+        double binomial = 1.0, power = 1.0, sum = 0.0;
+        for (int32_t i = k; i < n; ++i) {
+            sum += a[i] * binomial * power;
+            binomial = binomial * (i + 1) / (i + 1 - k);
+            power *= length;
+        }
+        out[static_cast<std::size_t>(k)] = k % 2 == 0 ? sum : -sum;
+    }
+    std::copy(out.begin(), out.end(), a);
+}
+
+// The polynomial runs the other way over the same range: its segments in
+// the other order, each over the mirrored span, at t' = start + end - t.
+void reverse_polynomial(St_polynomial_curve* poly)
+{
+    if (!poly->segments || poly->count < 1) return;
+    const double r = poly->start + poly->end;
+    std::reverse(poly->segments, poly->segments + poly->count);
+    for (int32_t j = 0; j < poly->count; ++j) {
+        St_polynomial_segment* segment = poly->segments[j];
+        if (!segment) continue;
+        const double length = segment->end - segment->start;
+        for (double* a : {segment->x, segment->y, segment->z})
+            reverse_coefficients(a, segment->n, length);
+        const double start = r - segment->end;
+        segment->end = r - segment->start;
+        segment->start = start;
+    }
 }
 
 void reverse_at(St_curve_entity* curve, int depth);

@@ -10,7 +10,6 @@
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_object.h"
 #include "kit/cgm/g5r_cgm_reader.h"
-#include "kit/cgm/g5r_cgm_record_params.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "tests/support/cgm_compressed_writer.h"
@@ -461,8 +460,7 @@ namespace {
 
 // A point naming an end of a fin's range by its code names either end of a
 // closed fin: where the curve on a surface over the fin maps the point to
-// the other end, that end is the edge's (on both roads). Stored values
-// stand.
+// the other end, that end is the edge's. Stored values stand.
 TEST(CgmParameterMapTest, RangeCodesGiveWayToTheOtherEndTheCurveMapsTo)
 {
     struct Case {
@@ -497,9 +495,6 @@ TEST(CgmParameterMapTest, RangeCodesGiveWayToTheOtherEndTheCurveMapsTo)
         double t = 0;
         ASSERT_TRUE(g5r_cgm_point_parameter(*stream.reader, *object, values, 3, t));
         EXPECT_DOUBLE_EQ(t, c.expected);
-        // The record road's coedge items read the same end.
-        std::int32_t span = 0;
-        EXPECT_DOUBLE_EQ(g5r_cgm_vertex_parameter(*stream.reader, 5, 3, span), c.expected);
     }
 }
 

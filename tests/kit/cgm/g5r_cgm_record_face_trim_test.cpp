@@ -225,6 +225,43 @@ TEST(CgmRecordFaceTrimTest, FaceOnARuledSurfaceRunsOverItsUnitSquare)
     EXPECT_NEAR(uv[3], 0.75, 1e-9);
 }
 
+TEST(CgmRecordFaceTrimTest, OffsetsOfNurbsSurfacesKeepTheirPCurvesInTheKnots)
+{
+    // A NURBS surface over u 10..20, v 30..40 read as such, and an offset
+    // of it: the p-curves lie in the knots' own parameters, and stay there.
+    const double box[4] = {10, 20, 30, 40};
+    const RecordPoints square = {{12, 32}, {12, 38}, {18, 38}, {18, 32}};
+    for (const bool offset : {false, true}) {
+        SCOPED_TRACE(offset ? "offset" : "NURBS surface");
+        Face face({Boundary(square, true, false, 1)});
+        St_surface_entity* basis = face.record->basis_surface;
+        st_free_entity(basis->kind, basis->item);
+        g5r_cgm_new_parameter_plane(basis, 10, 20, 30, 40);
+        if (offset) {
+            St_offset_surface* surface = st_new_offset_surface();
+            surface->basis_surface = face.record->basis_surface;
+            surface->distance = 2;
+            face.record->basis_surface = st_new_surface_entity();
+            face.record->basis_surface->kind = 240;
+            face.record->basis_surface->item = surface;
+        }
+        std::string problem;
+        ASSERT_EQ(g5r_cgm_trim_record_face(face.record, box, offset ? 215 : 231, problem), 0)
+            << problem;
+        std::vector<const void*> origins;
+        St_composite_curve* loop = g5r_cgm_face_boundary_loop(face.record, 0, origins);
+        ASSERT_NE(loop, nullptr);
+        double extent[4] = {1e50, -1e50, 1e50, -1e50};
+        for (std::int32_t k = 0; k < loop->count; ++k)
+            st_curve_bounding_box(st_composite_segment_curve(loop, k), extent);
+        st_free_composite_curve(loop);
+        EXPECT_NEAR(extent[0], 12, 1e-9);
+        EXPECT_NEAR(extent[1], 18, 1e-9);
+        EXPECT_NEAR(extent[2], 32, 1e-9);
+        EXPECT_NEAR(extent[3], 38, 1e-9);
+    }
+}
+
 TEST(CgmRecordFaceTrimTest, FaceWhoseTrimFailsIsKeptAsRead)
 {
     // A face box of no extent in u: the loop cannot be fitted.
@@ -508,8 +545,8 @@ TEST(CgmRecordFaceTrimTest, UnboundedPlanesAreMarkedOnTheFaceAndKeptFromSpecVers
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         rivu_test::SpecStreamWriter w(rivu_test::SpecKind::SPEC, c.version, true);
-        const spec_test::Opened opened = c.version > 0 ? spec_test::OneObject(w, {})
-                                                       : spec_test::Opened{};
+        const spec_test::Opened opened =
+            c.version > 0 ? spec_test::OneObject(w, {}) : spec_test::Opened{};
         if (c.version > 0) {
             ASSERT_EQ(opened.error, 0) << opened.message;
         }

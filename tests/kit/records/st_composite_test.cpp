@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 #include "curve_builders.h"
 #include "kit/records/st_curve_eval.h"
@@ -37,11 +36,11 @@ TEST_F(CompositeTest, ReversedTrimmedCurvesKeepTheirEnds)
         Trimmed(Wrap(126, MakeNurbs(2, {{0, 0, 0}, {1, 2, 0}, {3, 1, 0}, {4, 0, 0}}, {2, 3, 5},
                                     {3, 1, 3})),
                 2.5, 4.0),
-        // Two polynomial segments over 1..2 and 2..3, meeting at (1.5, 1).
-        Trimmed(Wrap(151, MakePolynomial({{{0, 1, 0.5}, {0, 2, -1}, {0}},
-                                          {{1.5, 2}, {1, 0, 1}, {0}}},
-                                         {{1, 2}, {2, 3}})),
-                1.25, 2.75),
+        // Two polynomial spans: (t, t^2) over 0..1, then (1 + s, 1 + 2s + s^2) over 1..3.
+        Trimmed(Wrap(151, MakePolynomial({{{0, 1, 0}, {0, 0, 1}, {0, 0, 0}},
+                                          {{1, 1, 0}, {1, 2, 1}, {0, 0, 0}}},
+                                         {{0, 1}, {1, 3}})),
+                0.5, 2.5),
     };
     for (St_curve_entity* curve : curves) {
         St_coords start;
@@ -63,36 +62,23 @@ TEST_F(CompositeTest, ReversedTrimmedCurvesKeepTheirEnds)
     EXPECT_EQ(Outstanding(), 0);
 }
 
-TEST_F(CompositeTest, ReversedPolynomialRunsItsRangeTheOtherWay)
+// A reversed polynomial runs over the same range the other way: its point
+// at start + end - t is the one it had at t, in every span.
+TEST_F(CompositeTest, ReversedPolynomialsKeepTheirPoints)
 {
-    // Over 1..3 reversed, the point at t is the old one at 4 - t; the
-    // segments come in the other order with their ranges mirrored.
-    St_polynomial_curve* poly =
-        MakePolynomial({{{0, 1, 0.5}, {0, 2, -1}, {0, 0, 1}}, {{1.5, 2}, {1, 0, 1}, {1, 1}}},
-                       {{1, 2}, {2, 3}});
-    const auto at = [](const St_polynomial_curve* curve, double t) {
-        const St_polynomial_segment* s =
-            t <= curve->segments[0]->end ? curve->segments[0] : curve->segments[1];
-        St_coords p;
-        st_polynomial_segment_eval(s, t - s->start, &p);
-        return p;
-    };
-    std::vector<St_coords> before;
-    for (const double t : {1.0, 1.6, 2.0, 2.3, 3.0}) before.push_back(at(poly, t));
-    St_curve_entity* curve = Wrap(151, poly);
+    St_curve_entity* curve = Wrap(
+        151, MakePolynomial({{{0, 1, 0}, {0, 0, 1}, {0, 0, 0}}, {{1, 1, 0}, {1, 2, 1}, {0, 0, 3}}},
+                            {{0, 1}, {1, 3}}));
+    const double ts[] = {0, 0.25, 1, 1.5, 2.75, 3};
+    St_coords before[6];
+    for (int i = 0; i < 6; ++i) ASSERT_EQ(st_curve_eval_point(curve, ts[i], &before[i]), 0);
     st_curve_entity_reverse(curve);
-    EXPECT_EQ(poly->start, 1);
-    EXPECT_EQ(poly->end, 3);
-    EXPECT_EQ(poly->segments[0]->start, 1);
-    EXPECT_EQ(poly->segments[0]->end, 2);
-    EXPECT_EQ(poly->segments[1]->n, 3) << "the first segment, now second";
-    std::size_t i = 0;
-    for (const double t : {1.0, 1.6, 2.0, 2.3, 3.0}) {
-        const St_coords p = at(poly, 4 - t);
-        EXPECT_NEAR(p.x, before[i].x, 1e-12) << t;
-        EXPECT_NEAR(p.y, before[i].y, 1e-12) << t;
-        EXPECT_NEAR(p.z, before[i].z, 1e-12) << t;
-        ++i;
+    for (int i = 0; i < 6; ++i) {
+        St_coords after;
+        ASSERT_EQ(st_curve_eval_point(curve, 3 - ts[i], &after), 0);
+        EXPECT_NEAR(after.x, before[i].x, 1e-12) << ts[i];
+        EXPECT_NEAR(after.y, before[i].y, 1e-12) << ts[i];
+        EXPECT_NEAR(after.z, before[i].z, 1e-12) << ts[i];
     }
     st_free_curve_entity(curve);
     EXPECT_EQ(Outstanding(), 0);
