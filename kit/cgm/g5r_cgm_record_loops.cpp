@@ -21,6 +21,17 @@ bool Degenerate(const double box[4])
     return !(std::fabs(box[1] - box[0]) >= kTiny) || !(std::fabs(box[3] - box[2]) >= kTiny);
 }
 
+// A segment computed from its edge's points on a trimmed cylinder, cone,
+// sphere or torus already runs in the record's order of u and v: the swap of
+// the loop is undone for it.
+bool OverQuadric(const St_surface_entity* surface)
+{
+    if (!surface || surface->kind != 221 || !surface->item) return false;
+    const auto* trimmed = static_cast<const St_rectangular_trimmed_surface*>(surface->item);
+    return trimmed->basis_surface && trimmed->basis_surface->kind >= 202 &&
+           trimmed->basis_surface->kind <= 205;
+}
+
 bool OverNurbs(const St_surface_entity* surface)
 {
     if (!surface || surface->kind != 221 || !surface->item) return false;
@@ -179,7 +190,7 @@ int Fit(St_surface_entity* surface, St_composite_curve* loop, std::int32_t& orie
         if (!outer || segment->flag == 1) {
             g5r_cgm_map_curve_to_box(segment->parent, faceBox, targetBox,
                                      !PolynomialsKept(surface));
-        } else if (OverNurbs(surface)) {
+        } else if (OverNurbs(surface) || (swap && OverQuadric(surface))) {
             st_curve_swap_uv(segment->parent);
         }
     }

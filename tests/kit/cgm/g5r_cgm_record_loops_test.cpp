@@ -99,6 +99,30 @@ TEST(CgmRecordLoopsTest, LoopsAreMappedAndSwappedIntoTheTargetBox)
     EXPECT_EQ(orientation, 0);
     EXPECT_EQ(swapped.Start(1).y, 1);
     EXPECT_EQ(swapped.Start(1).x, 0);
+
+    // Segments computed from their edges' points on a trimmed quadric (a
+    // sphere's fillet corner) are made in the record's order of u and v
+    // already: the loop's swap leaves them as they are; on a surface of
+    // another kind they are swapped with the rest.
+    St_surface_entity sphere;
+    sphere.kind = 204;
+    St_rectangular_trimmed_surface trimmed;
+    trimmed.basis_surface = &sphere;
+    St_surface_entity over;
+    over.kind = 221;
+    over.item = &trimmed;
+    for (const bool quadric : {true, false}) {
+        SCOPED_TRACE(quadric);
+        Loop computed(kCounterClockwise, 0);
+        orientation = 1;
+        ASSERT_EQ(g5r_cgm_fit_face_uv_box(quadric ? &over : nullptr, computed.composite,
+                                          orientation, face, face, true, true),
+                  0);
+        EXPECT_EQ(computed.Start(1).x, quadric ? 1 : 0);
+        EXPECT_EQ(computed.Start(1).y, quadric ? 0 : 1);
+    }
+    over.item = nullptr;
+    trimmed.basis_surface = nullptr;
 }
 
 // Half an ellipse about (1, 1), semi-axes 1 along u and 0.5 along v, from
