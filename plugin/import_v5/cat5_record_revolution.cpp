@@ -138,7 +138,7 @@ void cat5_TranslateSurfSOR(mc::CDomain& builder, const St_revolution_surface& re
 }
 
 void cat5_TranslateSurfQuadric(mc::CDomain& builder, std::int32_t kind,
-                               const St_elementary_surface& quadric)
+                               const St_elementary_surface& quadric, bool against)
 {
     const St_axis2_placement_3d* frame = quadric.position;
     double x[3], z[3];
@@ -159,7 +159,8 @@ void cat5_TranslateSurfQuadric(mc::CDomain& builder, std::int32_t kind,
         // cylinder; on a cone the radius grows by the sine of its
         // semi-angle and the height by its cosine.
         const double grows = kind == kConeKind ? std::sin(quadric.second) : 0.0;
-        const double rises = kind == kConeKind ? std::cos(quadric.second) : 1.0;
+        const double rises =
+            (kind == kConeKind ? std::cos(quadric.second) : 1.0) * (against ? -1.0 : 1.0);
         double from[3], to[3];
         for (int c = 0; c < 3; ++c) {
             from[c] = at[c] + (quadric.radius + u0 * grows) * x[c] + u0 * rises * z[c];

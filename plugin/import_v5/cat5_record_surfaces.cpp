@@ -214,6 +214,14 @@ void cat5_TranslateSurfRectTrim(mc::CDomain& builder, const St_rectangular_trimm
         return;
     }
     builder.SetDomain(trim.u_start, trim.u_end, trim.v_start, trim.v_end);
+    // A cone trimmed against its basis along its lines: they run down its
+    // axis.
+    const St_surface_entity* basis = trim.basis_surface;
+    if (trim.u_sense == 0 && basis->kind == kConeKind && basis->item != nullptr) {
+        cat5_TranslateSurfQuadric(builder, kConeKind,
+                                  *static_cast<const St_elementary_surface*>(basis->item), true);
+        return;
+    }
     cat5_TranslateRecordSurf(builder, trim.basis_surface);
 }
 

@@ -40,9 +40,10 @@ void cat5_TranslateSurfSOR(mc::CDomain& builder, const St_revolution_surface& re
 // cylinder or cone, the angle toward the axis on a sphere's meridian or a
 // torus' minor circle) and v the angle about the axis: the revolution of
 // that profile between the domain's u limits. Refused (logged as a kind
-// without a NURBS form) without a domain.
+// without a NURBS form) without a domain. A cone trimmed against its basis
+// (a left-handed frame) runs its lines down its axis: against true.
 void cat5_TranslateSurfQuadric(mc::CDomain& builder, int32_t kind,
-                               const St_elementary_surface& quadric);
+                               const St_elementary_surface& quadric, bool against = false);
 // A square of side plane_size about the plane's origin; null when the face's
 // surface is not a plane.
 db_list_ent_type* cat5_TranslateInfinitePlane(const St_curve_bounded_surface* face);
