@@ -275,9 +275,14 @@ int TrimPlanarFace(St_curve_bounded_surface* face, const double faceBox[4], std:
     return status;
 }
 
-bool OffsetOfNurbs(const St_surface_entity* surface)
+// Whether the surface read runs over the stream's own parameters as a
+// NURBS surface does: a fillet read as its NURBS form, an offset of a
+// NURBS surface (over its basis' knots).
+bool OverItsOwnKnots(const St_surface_entity* surface, std::int32_t type)
 {
-    if (!surface || surface->kind != 240 || !surface->item) return false;
+    if (!surface || !surface->item) return false;
+    if (type == g5r_CgmType::GenericFillet) return surface->kind == 236;
+    if (surface->kind != 240) return false;
     const St_surface_entity* basis =
         static_cast<const St_offset_surface*>(surface->item)->basis_surface;
     return basis && basis->kind == 236;
@@ -394,10 +399,10 @@ int g5r_cgm_trim_record_face(St_curve_bounded_surface* face, const double box[4]
         return 0;
     if (face->basis_surface->kind == 201) return TrimPlanarFace(face, box, problem);
     double faceBox[4] = {box[0], box[1], box[2], box[3]};
-    // An offset of a NURBS surface runs over its basis' own knots: its
-    // p-curves fit it as those of the NURBS surface itself do.
-    const std::int32_t type =
-        OffsetOfNurbs(face->basis_surface) ? g5r_cgm_code(g5r_CgmType::NurbsSurface) : surfaceType;
+    // Its p-curves then fit it as those of a NURBS surface do.
+    const std::int32_t type = OverItsOwnKnots(face->basis_surface, surfaceType)
+                                  ? g5r_cgm_code(g5r_CgmType::NurbsSurface)
+                                  : surfaceType;
     if (type == g5r_CgmType::NurbsSurface) {
         faceBox[0] = faceBox[2] = 0;
         faceBox[1] = faceBox[3] = 1;

@@ -174,19 +174,27 @@ TEST(CgmRecordFaceTrimTest, LoopsOrientedAndEachPCurveKeepsItsEdge)
     }
 }
 
-TEST(CgmRecordFaceTrimTest, OffsetsOfNurbsSurfacesKeepTheirPCurvesInTheKnots)
+TEST(CgmRecordFaceTrimTest, SurfacesOverTheirOwnKnotsKeepTheirPCurves)
 {
-    // A NURBS surface over u 10..20, v 30..40 read as such, and an offset
-    // of it: the p-curves lie in the knots' own parameters, and stay there.
+    // A NURBS surface over u 10..20, v 30..40 read as such, as the NURBS
+    // form of a fillet, and an offset of it: the p-curves lie in the knots'
+    // own parameters, and stay there.
     const double box[4] = {10, 20, 30, 40};
     const RecordPoints square = {{12, 32}, {12, 38}, {18, 38}, {18, 32}};
-    for (const bool offset : {false, true}) {
-        SCOPED_TRACE(offset ? "offset" : "NURBS surface");
+    struct Case {
+        const char* name;
+        std::int32_t type;
+        bool offset;
+    };
+    const Case cases[] = {
+        {"NURBS surface", 231, false}, {"fillet", 216, false}, {"offset", 215, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Face face({Boundary(square, true, false, 1)});
         St_surface_entity* basis = face.record->basis_surface;
         st_free_entity(basis->kind, basis->item);
         g5r_cgm_new_parameter_plane(basis, 10, 20, 30, 40);
-        if (offset) {
+        if (c.offset) {
             St_offset_surface* surface = st_new_offset_surface();
             surface->basis_surface = face.record->basis_surface;
             surface->distance = 2;
@@ -195,8 +203,7 @@ TEST(CgmRecordFaceTrimTest, OffsetsOfNurbsSurfacesKeepTheirPCurvesInTheKnots)
             face.record->basis_surface->item = surface;
         }
         std::string problem;
-        ASSERT_EQ(g5r_cgm_trim_record_face(face.record, box, offset ? 215 : 231, problem), 0)
-            << problem;
+        ASSERT_EQ(g5r_cgm_trim_record_face(face.record, box, c.type, problem), 0) << problem;
         std::vector<const void*> origins;
         St_composite_curve* loop = g5r_cgm_face_boundary_loop(face.record, 0, origins);
         ASSERT_NE(loop, nullptr);
