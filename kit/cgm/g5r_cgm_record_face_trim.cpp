@@ -107,9 +107,11 @@ bool NotNurbs(const St_curve_entity* curve)
 // The loops of the face as the face-trim builder works on them.
 class RecordTrimSteps : public g5r_FaceTrimSteps {
 public:
-    RecordTrimSteps(St_curve_bounded_surface* face, const double box[4], std::int32_t type)
+    RecordTrimSteps(St_curve_bounded_surface* face, const double box[4], std::int32_t type,
+                    bool carried)
         : face_(face),
           type_(type),
+          carried_(carried),
           loops_(static_cast<std::size_t>(face->count)),
           origins_(loops_.size()),
           orientation_(loops_.size(), 1)
@@ -128,7 +130,8 @@ public:
         double angles[4] = {faceBox_[0], faceBox_[1], faceBox_[2], faceBox_[3]};
         g5r_cgm_profile_angle_box(face_->basis_surface, angles);
         g5r_cgm_prepare_surface_range(angles, targetBox_, swap_, type_, false);
-        mirrored_ = g5r_cgm_mirror_torus_profile(face_->basis_surface, targetBox_);
+        // A carrier's parameters already turn the profile as the record's.
+        mirrored_ = !carried_ && g5r_cgm_mirror_torus_profile(face_->basis_surface, targetBox_);
         g5r_cgm_rebase_torus_turn(face_->basis_surface, targetBox_);
         reversed = false;
     }
@@ -181,6 +184,7 @@ public:
 private:
     St_curve_bounded_surface* face_;
     std::int32_t type_;
+    bool carried_;
     double faceBox_[4] = {0, 0, 0, 0};
     double targetBox_[4] = {0, 0, 0, 0};
     std::int32_t swap_ = 0;
@@ -391,7 +395,7 @@ void g5r_cgm_build_pcurve_edge(St_curve_bounded_surface* face, std::int32_t i,
 }
 
 int g5r_cgm_trim_record_face(St_curve_bounded_surface* face, const double box[4],
-                             std::int32_t surfaceType, std::string& problem)
+                             std::int32_t surfaceType, std::string& problem, bool carried)
 {
     problem.clear();
     // A face whose loops hold no coedge has nothing to fit.
@@ -407,7 +411,7 @@ int g5r_cgm_trim_record_face(St_curve_bounded_surface* face, const double box[4]
         faceBox[0] = faceBox[2] = 0;
         faceBox[1] = faceBox[3] = 1;
     }
-    RecordTrimSteps steps(face, faceBox, type);
+    RecordTrimSteps steps(face, faceBox, type, carried);
     int status = 0;
     if (SegmentCount(face, 0) == 1) {
         bool reversed = false;

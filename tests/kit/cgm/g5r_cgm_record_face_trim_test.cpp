@@ -385,20 +385,26 @@ TEST(CgmRecordFaceTrimTest, FaceOnATorusLandsWhereTheStreamPutsIt)
     // as the record layer converts it, reach every one of them (they ran
     // away from the axis, for c = 2 half a turn round the profile, and past
     // 2 pi they stopped at the end of the record layer's turn).
+    // On a wrapper carrying the torus (a fillet's carrier) the p-curves run
+    // in the carrier's parameters, whose profile already turns as the
+    // record form's, away from the axis: the face lies below.
     const double pi = M_PI;
-    const double r = 5 + std::cos(pi / 4), h = std::sin(pi / 4);
+    const double r = 5 + std::cos(pi / 4);
     struct Case {
         double c, s, f;
+        bool carried;
     };
-    const Case cases[] = {{1, 0, 0}, {2, 0, 0}, {1, 0.5, 5}};
+    const Case cases[] = {{1, 0, 0, false}, {2, 0, 0, false}, {1, 0.5, 5, false}, {1, 0, 0, true}};
     for (const Case& one : cases) {
-        SCOPED_TRACE(testing::Message() << "c " << one.c << " s " << one.s << " f " << one.f);
+        SCOPED_TRACE(testing::Message() << "c " << one.c << " s " << one.s << " f " << one.f
+                                        << " carried " << one.carried);
         const double c = one.c, f0 = one.f, f1 = one.f + pi / 2;
+        const double up = one.carried ? -1 : 1, h = up * std::sin(pi / 4);
         const std::vector<std::array<double, 3>> corners = {
             {6 * std::cos(f0), 6 * std::sin(f0), 0},
             {6 * std::cos(f1), 6 * std::sin(f1), 0},
-            {5 * std::cos(f1), 5 * std::sin(f1), 1},
-            {5 * std::cos(f0), 5 * std::sin(f0), 1}};
+            {5 * std::cos(f1), 5 * std::sin(f1), up},
+            {5 * std::cos(f0), 5 * std::sin(f0), up}};
         const std::array<double, 3> middle3 = {r * std::cos(f0), r * std::sin(f0), h};
         rivu_test::CgmValues torus;
         torus.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 1, 0, 2 * pi, one.s, one.s + 2 * pi});
@@ -418,7 +424,8 @@ TEST(CgmRecordFaceTrimTest, FaceOnATorusLandsWhereTheStreamPutsIt)
         st_free_surface_entity(face.record->basis_surface);
         face.record->basis_surface = surface;
         std::string problem;
-        ASSERT_EQ(g5r_cgm_trim_record_face(face.record, box, type, problem), 0) << problem;
+        ASSERT_EQ(g5r_cgm_trim_record_face(face.record, box, type, problem, one.carried), 0)
+            << problem;
         std::vector<const void*> origins;
         St_composite_curve* trimmed = g5r_cgm_face_boundary_loop(face.record, 0, origins);
         ASSERT_NE(trimmed, nullptr);
