@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <utility>
 
 #include "kit/cgm/g5r_cgm_curve_math.h"
@@ -65,6 +66,31 @@ void CompleteSplitHalf(g5r_CgmReader& reader, std::int32_t edge, std::int32_t pc
         }
         return;
     }
+}
+
+// The parameters of a p-curve at its edge's two ends, as the edge's points
+// on curves give them (a range end named by its code, or a parameter
+// carried through the curves on surfaces the point lists); false unless
+// both read.
+bool EdgeEndsOn(g5r_CgmReader& reader, std::int32_t edge, std::int32_t pcurve, double t[2])
+{
+    const g5r_CgmObject* object = reader.FindObject(edge);
+    if (object == nullptr) return false;
+    int found = 0;
+    for (const std::int32_t child : object->children) {
+        const g5r_CgmObject* end = reader.FindObject(child);
+        if (end == nullptr || end->type != g5r_CgmType::PointOnCurves) continue;
+        try {
+            g5r_CgmRecordCursor in(reader, *end);
+            g5r_CgmPointOnCurves point;
+            g5r_cgm_layout_point_on_curves(in, end->ChildCount(), point);
+            if (!g5r_cgm_point_parameter(reader, *end, point, pcurve, t[found])) return false;
+        } catch (const std::exception&) {
+            return false;
+        }
+        if (++found == 2) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -260,6 +286,26 @@ int g5r_cgm_add_coedge_item(g5r_CgmReader& reader, std::int32_t loop, std::int32
     }
     for (int i = 0; i < 2; ++i) {
         if (!found[i]) value[i] = range[i];
+    }
+
+    // On a p-curve of one span (a line or conic), the edge's points on
+    // curves say where the edge's ends lie, read as the kit reads them: the
+    // vertex's own value misses a range end named by its code whose other end
+    // the edge reaches, and a fin the point lists only through a curve on a
+    // surface. A spline's value counts from its span, which this does not
+    // keep. A half of a closed edge is completed from its partner again.
+    double ends[2] = {0, 0};
+    const std::int32_t pcurveType = reader.GetObjectType(pcurve);
+    if (pcurveType >= g5r_CgmType::Line2D && pcurveType <= g5r_CgmType::Hyperbola2D &&
+        EdgeEndsOn(reader, edge, pcurve, ends)) {
+        for (int i = 0; i < 2; ++i) {
+            value[i] = ends[i];
+            span[i] = 1;
+            found[i] = 1;
+        }
+        if (reader.GetChild(edge, 1) != reader.GetChild(edge, 2)) {
+            CompleteSplitHalf(reader, edge, pcurve, value, span, found);
+        }
     }
 
     item.pcurve = pcurve;

@@ -99,6 +99,21 @@ double ChainTolerance(const St_surface_entity* surface)
     return std::fabs(d) < kTiny || d > 0.01 ? 0.01 : d;
 }
 
+// A ruled record runs over the unit square in u as well, whose ends are its
+// rails' own ends: the face's u range goes where it lies along them.
+void RuledUnitRange(const St_surface_entity* surface, const double faceBox[4], double target[4])
+{
+    if (!surface || surface->kind != 213 || !surface->item) return;
+    const St_curve_entity* rail = static_cast<const St_ruled_surface*>(surface->item)->curve1;
+    if (!rail || rail->kind != 126 || !rail->item) return;
+    const auto* nurbs = static_cast<const St_bspline_curve*>(rail->item);
+    if (!nurbs->knots || nurbs->knot_count < 2) return;
+    const double k0 = nurbs->knots[0], span = nurbs->knots[nurbs->knot_count - 1] - k0;
+    if (!(std::fabs(span) > kTiny)) return;
+    target[0] = (faceBox[0] - k0) / span;
+    target[1] = (faceBox[1] - k0) / span;
+}
+
 bool NotNurbs(const St_curve_entity* curve)
 {
     return curve->kind != 122 && curve->kind != 124 && curve->kind != 126;
@@ -130,6 +145,7 @@ public:
         double angles[4] = {faceBox_[0], faceBox_[1], faceBox_[2], faceBox_[3]};
         g5r_cgm_profile_angle_box(face_->basis_surface, angles);
         g5r_cgm_prepare_surface_range(angles, targetBox_, swap_, type_, false);
+        RuledUnitRange(face_->basis_surface, faceBox_, targetBox_);
         // A carrier's parameters already turn the profile as the record's.
         mirrored_ = !carried_ && g5r_cgm_mirror_torus_profile(face_->basis_surface, targetBox_);
         g5r_cgm_rebase_torus_turn(face_->basis_surface, targetBox_);

@@ -96,6 +96,54 @@ TEST_F(CgmRecordCoedgeTest, ItemsTakeTheVertexParametersInTheEdgeSense)
     }
 }
 
+// Edge 60 whose points on curves 71 and 73 list only the curve on a surface
+// 61 (at 2 and 5), over the fins 64 and 65: the second fin's parameters come
+// through the map of 61's list, (0, 10) onto (100, 110).
+rivu_test::CgmTestStream WrappedFinStream(std::uint8_t sense, std::int32_t secondFinType)
+{
+    CgmValues wrapper;
+    wrapper.Tagged(1).Short(2).Doubles({0, 10, 1e-9, 100, 110}).Doubles({0, 10, 1e-9}).Int32(0);
+    return rivu_test::ReadCgmObjects({{511, 60, {61, 62, 63, 71, 73}, {sense}},
+                                      {192, 61, {64, 65}, wrapper.Take()},
+                                      {510, 62, {}, Vertex()},
+                                      {510, 63, {}, Vertex()},
+                                      {14, 71, {61}, Pairs(2, 1)},
+                                      {14, 73, {61}, Pairs(5, 1)},
+                                      {150, 64, {}, {}},
+                                      {secondFinType, 65, {}, {}}});
+}
+
+TEST_F(CgmRecordCoedgeTest, EndsOnALineOrConicComeFromTheEdgePointsThroughItsCurveOnASurface)
+{
+    struct Case {
+        const char* name;
+        std::uint8_t sense;
+        std::int32_t pcurve;
+        std::int32_t secondFinType;
+        double start, end;
+    };
+    const Case cases[] = {
+        {"fin sharing the curve's parameter", 1, 64, 150, 2, 5},
+        {"second fin through the map", 1, 65, 150, 102, 105},
+        {"second fin against the edge", 0, 65, 150, 105, 102},
+        {"second fin a circle", 1, 65, 151, 102, 105},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stream = WrappedFinStream(c.sense, c.secondFinType);
+        std::vector<g5r_CgmCoedgeItem> items;
+        std::int32_t counter = 0;
+        ASSERT_EQ(g5r_cgm_add_coedge_item(*stream.reader, -1, 0, 60, counter, c.pcurve, items), 0);
+        ASSERT_EQ(items.size(), 1u);
+        const g5r_CgmCoedgeItem& item = items[0];
+        EXPECT_DOUBLE_EQ(item.start, c.start);
+        EXPECT_DOUBLE_EQ(item.end, c.end);
+        EXPECT_TRUE(item.startFound && item.endFound);
+        EXPECT_EQ(item.startSpan, 1);
+        EXPECT_EQ(item.endSpan, 1);
+    }
+}
+
 TEST_F(CgmRecordCoedgeTest, EdgeCurveEndsAreMappedOntoThePCurveItWraps)
 {
     // Edge 60 on the curve 61, which wraps the neighbouring face's line 66
