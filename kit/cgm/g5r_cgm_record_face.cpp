@@ -375,10 +375,7 @@ int FaceRead::Read(const std::vector<std::int32_t>& children)
     ReadSurfaceAgain(before);
     // A face whose loops do not fit its surface is kept as read: reported.
     std::string problem;
-    // A wrapper that carries the surface read (a fillet's carrier) gives the
-    // p-curves in its own parameters.
-    const bool carried = surfaceObjectType_ != surfaceType_;
-    if (g5r_cgm_trim_record_face(face_, box_, surfaceType_, problem, carried) != 0)
+    if (g5r_cgm_trim_record_face(face_, box_, surfaceType_, problem) != 0)
         reader_.Problem(g5r_format("face %d: ", key_) + problem);
     return 0;
 }

@@ -122,11 +122,9 @@ bool NotNurbs(const St_curve_entity* curve)
 // The loops of the face as the face-trim builder works on them.
 class RecordTrimSteps : public g5r_FaceTrimSteps {
 public:
-    RecordTrimSteps(St_curve_bounded_surface* face, const double box[4], std::int32_t type,
-                    bool carried)
+    RecordTrimSteps(St_curve_bounded_surface* face, const double box[4], std::int32_t type)
         : face_(face),
           type_(type),
-          carried_(carried),
           loops_(static_cast<std::size_t>(face->count)),
           origins_(loops_.size()),
           orientation_(loops_.size(), 1)
@@ -146,8 +144,7 @@ public:
         g5r_cgm_profile_angle_box(face_->basis_surface, angles);
         g5r_cgm_prepare_surface_range(angles, targetBox_, swap_, type_, false);
         RuledUnitRange(face_->basis_surface, faceBox_, targetBox_);
-        // A carrier's parameters already turn the profile as the record's.
-        mirrored_ = !carried_ && g5r_cgm_mirror_torus_profile(face_->basis_surface, targetBox_);
+        mirrored_ = g5r_cgm_mirror_torus_profile(face_->basis_surface, targetBox_);
         g5r_cgm_rebase_torus_turn(face_->basis_surface, targetBox_);
         reversed = false;
     }
@@ -200,7 +197,6 @@ public:
 private:
     St_curve_bounded_surface* face_;
     std::int32_t type_;
-    bool carried_;
     double faceBox_[4] = {0, 0, 0, 0};
     double targetBox_[4] = {0, 0, 0, 0};
     std::int32_t swap_ = 0;
@@ -295,14 +291,9 @@ int TrimPlanarFace(St_curve_bounded_surface* face, const double faceBox[4], std:
     return status;
 }
 
-// Whether the surface read runs over the stream's own parameters as a
-// NURBS surface does: a fillet read as its NURBS form, an offset of a
-// NURBS surface (over its basis' knots).
-bool OverItsOwnKnots(const St_surface_entity* surface, std::int32_t type)
+bool OffsetOfNurbs(const St_surface_entity* surface)
 {
-    if (!surface || !surface->item) return false;
-    if (type == g5r_CgmType::GenericFillet) return surface->kind == 236;
-    if (surface->kind != 240) return false;
+    if (!surface || surface->kind != 240 || !surface->item) return false;
     const St_surface_entity* basis =
         static_cast<const St_offset_surface*>(surface->item)->basis_surface;
     return basis && basis->kind == 236;
@@ -411,7 +402,7 @@ void g5r_cgm_build_pcurve_edge(St_curve_bounded_surface* face, std::int32_t i,
 }
 
 int g5r_cgm_trim_record_face(St_curve_bounded_surface* face, const double box[4],
-                             std::int32_t surfaceType, std::string& problem, bool carried)
+                             std::int32_t surfaceType, std::string& problem)
 {
     problem.clear();
     // A face whose loops hold no coedge has nothing to fit.
@@ -419,15 +410,15 @@ int g5r_cgm_trim_record_face(St_curve_bounded_surface* face, const double box[4]
         return 0;
     if (face->basis_surface->kind == 201) return TrimPlanarFace(face, box, problem);
     double faceBox[4] = {box[0], box[1], box[2], box[3]};
-    // Its p-curves then fit it as those of a NURBS surface do.
-    const std::int32_t type = OverItsOwnKnots(face->basis_surface, surfaceType)
-                                  ? g5r_cgm_code(g5r_CgmType::NurbsSurface)
-                                  : surfaceType;
+    // An offset of a NURBS surface runs over its basis' own knots: its
+    // p-curves fit it as those of the NURBS surface itself do.
+    const std::int32_t type =
+        OffsetOfNurbs(face->basis_surface) ? g5r_cgm_code(g5r_CgmType::NurbsSurface) : surfaceType;
     if (type == g5r_CgmType::NurbsSurface) {
         faceBox[0] = faceBox[2] = 0;
         faceBox[1] = faceBox[3] = 1;
     }
-    RecordTrimSteps steps(face, faceBox, type, carried);
+    RecordTrimSteps steps(face, faceBox, type);
     int status = 0;
     if (SegmentCount(face, 0) == 1) {
         bool reversed = false;

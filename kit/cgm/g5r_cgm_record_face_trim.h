@@ -44,9 +44,6 @@ bool g5r_cgm_small_arc_to_bspline(St_curve_entity* curve);
 
 // The face trim of a face read with its parameter box and the CGM type of
 // its surface. Never drops the face: 0 when trimmed, else the face keeps
-// the boundaries as read and problem says why. carried: the face lies on a
-// wrapper that carries that surface (a fillet's carrier, say), whose
-// parameters the p-curves run in: there a torus' profile already turns as
-// the record form's.
+// the boundaries as read and problem says why.
 int g5r_cgm_trim_record_face(St_curve_bounded_surface* face, const double box[4],
-                             std::int32_t surfaceType, std::string& problem, bool carried = false);
+                             std::int32_t surfaceType, std::string& problem);

@@ -99,21 +99,21 @@ TEST(CgmFaceTrimTest, CurvesMapWithTheirTrimPointsAndBases)
 
     // A polynomial (1 + s, 2 s + s^2) over 0..1, under a trimmed curve: each
     // point lands where the box map puts it.
-    St_polynomial_curve* power = st_new_polynomial_curve();
-    power->count = 1;
-    power->segments = st_new_ptr_array<St_polynomial_segment>(1);
-    power->segments[0] = st_new_polynomial_segment(3, 0, 1);
+    St_polynomial_curve* poly = st_new_polynomial_curve();
+    poly->count = 1;
+    poly->segments = st_new_ptr_array<St_polynomial_segment>(1);
+    poly->segments[0] = st_new_polynomial_segment(3, 0, 1);
     const double xs[3] = {1, 1, 0}, ys[3] = {0, 2, 1};
     for (int i = 0; i < 3; ++i) {
-        power->segments[0]->x[i] = xs[i];
-        power->segments[0]->y[i] = ys[i];
-        power->segments[0]->z[i] = 0;
+        poly->segments[0]->x[i] = xs[i];
+        poly->segments[0]->y[i] = ys[i];
+        poly->segments[0]->z[i] = 0;
     }
-    power->end = 1;
+    poly->end = 1;
     auto* polyTrimmed = st_new_trimmed_curve();
     polyTrimmed->basis_curve = st_make<St_curve_entity>();
     polyTrimmed->basis_curve->kind = 151;
-    polyTrimmed->basis_curve->item = power;
+    polyTrimmed->basis_curve->item = poly;
     polyTrimmed->trim1[0].set_parameter(0);
     polyTrimmed->trim2[0].set_parameter(1);
     auto* polyRef = st_make<St_curve_entity>();

@@ -225,27 +225,19 @@ TEST(CgmRecordFaceTrimTest, FaceOnARuledSurfaceRunsOverItsUnitSquare)
     EXPECT_NEAR(uv[3], 0.75, 1e-9);
 }
 
-TEST(CgmRecordFaceTrimTest, SurfacesOverTheirOwnKnotsKeepTheirPCurves)
+TEST(CgmRecordFaceTrimTest, OffsetsOfNurbsSurfacesKeepTheirPCurvesInTheKnots)
 {
-    // A NURBS surface over u 10..20, v 30..40 read as such, as the NURBS
-    // form of a fillet, and an offset of it: the p-curves lie in the knots'
-    // own parameters, and stay there.
+    // A NURBS surface over u 10..20, v 30..40 read as such, and an offset
+    // of it: the p-curves lie in the knots' own parameters, and stay there.
     const double box[4] = {10, 20, 30, 40};
     const RecordPoints square = {{12, 32}, {12, 38}, {18, 38}, {18, 32}};
-    struct Case {
-        const char* name;
-        std::int32_t type;
-        bool offset;
-    };
-    const Case cases[] = {
-        {"NURBS surface", 231, false}, {"fillet", 216, false}, {"offset", 215, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const bool offset : {false, true}) {
+        SCOPED_TRACE(offset ? "offset" : "NURBS surface");
         Face face({Boundary(square, true, false, 1)});
         St_surface_entity* basis = face.record->basis_surface;
         st_free_entity(basis->kind, basis->item);
         g5r_cgm_new_parameter_plane(basis, 10, 20, 30, 40);
-        if (c.offset) {
+        if (offset) {
             St_offset_surface* surface = st_new_offset_surface();
             surface->basis_surface = face.record->basis_surface;
             surface->distance = 2;
@@ -254,7 +246,8 @@ TEST(CgmRecordFaceTrimTest, SurfacesOverTheirOwnKnotsKeepTheirPCurves)
             face.record->basis_surface->item = surface;
         }
         std::string problem;
-        ASSERT_EQ(g5r_cgm_trim_record_face(face.record, box, c.type, problem), 0) << problem;
+        ASSERT_EQ(g5r_cgm_trim_record_face(face.record, box, offset ? 215 : 231, problem), 0)
+            << problem;
         std::vector<const void*> origins;
         St_composite_curve* loop = g5r_cgm_face_boundary_loop(face.record, 0, origins);
         ASSERT_NE(loop, nullptr);
@@ -436,26 +429,20 @@ TEST(CgmRecordFaceTrimTest, FaceOnATorusLandsWhereTheStreamPutsIt)
     // as the record layer converts it, reach every one of them (they ran
     // away from the axis, for c = 2 half a turn round the profile, and past
     // 2 pi they stopped at the end of the record layer's turn).
-    // On a wrapper carrying the torus (a fillet's carrier) the p-curves run
-    // in the carrier's parameters, whose profile already turns as the
-    // record form's, away from the axis: the face lies below.
     const double pi = M_PI;
-    const double r = 5 + std::cos(pi / 4);
+    const double r = 5 + std::cos(pi / 4), h = std::sin(pi / 4);
     struct Case {
         double c, s, f;
-        bool carried;
     };
-    const Case cases[] = {{1, 0, 0, false}, {2, 0, 0, false}, {1, 0.5, 5, false}, {1, 0, 0, true}};
+    const Case cases[] = {{1, 0, 0}, {2, 0, 0}, {1, 0.5, 5}};
     for (const Case& one : cases) {
-        SCOPED_TRACE(testing::Message() << "c " << one.c << " s " << one.s << " f " << one.f
-                                        << " carried " << one.carried);
+        SCOPED_TRACE(testing::Message() << "c " << one.c << " s " << one.s << " f " << one.f);
         const double c = one.c, f0 = one.f, f1 = one.f + pi / 2;
-        const double up = one.carried ? -1 : 1, h = up * std::sin(pi / 4);
         const std::vector<std::array<double, 3>> corners = {
             {6 * std::cos(f0), 6 * std::sin(f0), 0},
             {6 * std::cos(f1), 6 * std::sin(f1), 0},
-            {5 * std::cos(f1), 5 * std::sin(f1), up},
-            {5 * std::cos(f0), 5 * std::sin(f0), up}};
+            {5 * std::cos(f1), 5 * std::sin(f1), 1},
+            {5 * std::cos(f0), 5 * std::sin(f0), 1}};
         const std::array<double, 3> middle3 = {r * std::cos(f0), r * std::sin(f0), h};
         rivu_test::CgmValues torus;
         torus.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 1, 0, 2 * pi, one.s, one.s + 2 * pi});
@@ -475,8 +462,7 @@ TEST(CgmRecordFaceTrimTest, FaceOnATorusLandsWhereTheStreamPutsIt)
         st_free_surface_entity(face.record->basis_surface);
         face.record->basis_surface = surface;
         std::string problem;
-        ASSERT_EQ(g5r_cgm_trim_record_face(face.record, box, type, problem, one.carried), 0)
-            << problem;
+        ASSERT_EQ(g5r_cgm_trim_record_face(face.record, box, type, problem), 0) << problem;
         std::vector<const void*> origins;
         St_composite_curve* trimmed = g5r_cgm_face_boundary_loop(face.record, 0, origins);
         ASSERT_NE(trimmed, nullptr);

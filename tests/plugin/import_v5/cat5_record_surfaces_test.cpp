@@ -674,13 +674,6 @@ St_kind_select* Quadric(int32_t kind)
 
 St_kind_select* Cylinder() { return Quadric(202); }
 
-// The trimmed surface running against its basis along u.
-St_kind_select* Against(St_kind_select* trimmed)
-{
-    static_cast<St_rectangular_trimmed_surface*>(trimmed->item)->u_sense = 0;
-    return trimmed;
-}
-
 // The revolution about the z axis through (1, 2, 0) of the straight NURBS
 // profile from (5, 2, 0) to (5, 2, 10) over knots 0..1.
 St_kind_select* Revolution(uint8_t inverted)
@@ -759,9 +752,6 @@ TEST_F(RecordSurfaces, QuadricsAndRevolutionsTurnTheirProfileAboutTheirAxis)
         // 2 cos(pi / 4).
         {"cone", [] { return Trim(Quadric(203), 0, 4, 0, 2 * M_PI); }, 1, 3, false, 2, quarter,
          {1, 6 + M_SQRT2, M_SQRT2}},
-        // Trimmed against its basis (a left-handed frame): down the axis.
-        {"cone against its basis", [] { return Against(Trim(Quadric(203), 0, 4, 0, 2 * M_PI)); },
-         1, 3, false, 2, quarter, {1, 6 + M_SQRT2, -M_SQRT2}},
         {"sphere", [] { return Trim(Quadric(204), 0, 1.5, 0, 2 * M_PI); }, 0.2, 1.2, true,
          0.5 / 1.5, 1.0, {1 + 4 * cu * cv, 2 + 4 * cu * sv, 4 * su}},
         // Lines or latitudes running against the axis: mirrored along it.
