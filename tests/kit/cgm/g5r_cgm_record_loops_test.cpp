@@ -229,6 +229,32 @@ void SetSegment(St_composite_curve* loop, std::int32_t i, St_curve_entity* curve
     segment->flag = flag;
 }
 
+TEST(CgmRecordLoopsTest, ComputedSegmentsOnATrimmedQuadricStayInItsParameters)
+{
+    // Segments made from edge points (flag 0) on a trimmed sphere are in the
+    // sphere's own parameters: the exchange of the stream's loop leaves them.
+    // Elsewhere they are exchanged with the rest.
+    for (const bool quadric : {true, false}) {
+        SCOPED_TRACE(quadric);
+        Surface surface;
+        MakeTrimmed(surface, 0, 10);
+        if (quadric) {
+            auto* trimmed = static_cast<St_rectangular_trimmed_surface*>(surface.record->item);
+            trimmed->basis_surface = st_make<St_surface_entity>();
+            trimmed->basis_surface->kind = 204;
+            trimmed->basis_surface->item = st_make<St_elementary_surface>();
+        }
+        Loop loop(kCounterClockwise, 0);
+        std::int32_t orientation = 1;
+        const double box[4] = {0, 1, 0, 2};
+        ASSERT_EQ(g5r_cgm_fit_face_uv_box(surface.record, loop.composite, orientation, box, box,
+                                          true, true),
+                  0);
+        EXPECT_EQ(loop.Start(1).x, quadric ? 1 : 0);
+        EXPECT_EQ(loop.Start(1).y, quadric ? 0 : 1);
+    }
+}
+
 TEST(CgmRecordLoopsTest, ThreeSegmentLoopsWidenTheTrimmedVRange)
 {
     // A triangle over v 0.5..3 on a trimmed surface: a v range that does not

@@ -71,6 +71,35 @@ St_curve_entity* UVLine(double u0, double v0, double u1, double v1)
     return curve;
 }
 
+// A face over the surface whose outer boundary is made of the given
+// parameter-plane lines (u0, v0, u1, v1), in the order given.
+St_curve_bounded_surface* FaceOfLines(St_kind_select* surface,
+                                      const std::vector<std::array<double, 4>>& lines)
+{
+    const auto n = static_cast<int32_t>(lines.size());
+    auto* outer = st_new_composite_curve_163();
+    EXPECT_TRUE(st_build_pcurve_boundary(n, outer));
+    for (int32_t i = 0; i < n; ++i) {
+        auto* curve = static_cast<St_surface_curve*>(outer->segments[i]->parent->item);
+        auto* pcurve = static_cast<St_pcurve*>(curve->geometry[0]->item);
+        St_kind_select* slot = pcurve->reference->items[0];
+        const std::array<double, 4>& l = lines[static_cast<std::size_t>(i)];
+        St_curve_entity* line = UVLine(l[0], l[1], l[2], l[3]);
+        slot->kind = line->kind;
+        slot->item = line->item;
+        line->item = nullptr;
+        st_free_curve_entity(line);
+    }
+    auto* face = st_new_curve_bounded_surface();
+    face->basis_surface = surface;
+    face->count = 1;
+    face->boundaries = st_new_ptr_array<St_composite_curve_162>(1);
+    face->boundaries[0] = st_new_composite_curve_162();
+    face->boundaries[0]->form = kStBoundaryOuter;
+    face->boundaries[0]->boundary = outer;
+    return face;
+}
+
 // A face over the surface whose outer boundary is the square [lo, hi]^2 in
 // the parameter plane, run counter-clockwise: each segment a surface curve
 // whose p-curve is the side, as the reader gives them, and whose 3D curve
@@ -702,6 +731,50 @@ St_kind_select* Revolution(uint8_t inverted)
 }
 
 }  // namespace
+
+TEST_F(RecordSurfaces, TrimLoopsChainSegmentsRunningAgainstThemAndKeepCornersAcrossGaps)
+{
+    // The square (1, 1)..(5, 5) on a cylinder's face, its sides given in
+    // the loop's order but some run against it, or one side left out (an
+    // edge at an apex or a pole has no segment): the trim still bounds the
+    // square (area 16).
+    using Lines = std::vector<std::array<double, 4>>;
+    const struct {
+        const char* name;
+        Lines lines;
+    } cases[] = {
+        {"chained", {{1, 1, 5, 1}, {5, 1, 5, 5}, {5, 5, 1, 5}, {1, 5, 1, 1}}},
+        {"one against", {{1, 1, 5, 1}, {5, 5, 5, 1}, {5, 5, 1, 5}, {1, 5, 1, 1}}},
+        {"first against", {{5, 1, 1, 1}, {5, 1, 5, 5}, {5, 5, 1, 5}, {1, 5, 1, 1}}},
+        {"every one against", {{5, 1, 1, 1}, {5, 5, 5, 1}, {1, 5, 5, 5}, {1, 1, 1, 5}}},
+        {"a side left out", {{1, 1, 5, 1}, {5, 5, 1, 5}, {1, 5, 1, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cat5_ResetPartLog();
+        St_curve_bounded_surface* face =
+            FaceOfLines(Trim(Cylinder(), 0.5, 6, 0, 2 * M_PI), c.lines);
+        face->header.sense = 1;
+        mc::CDomain result;
+        db_list_ent_type* out = cat5_TranslateRecordFace(face, &result);
+        ASSERT_NE(out, nullptr) << PartLog();
+        const ent trimmed = HostRecord(out);
+        const double* uv = reinterpret_cast<const double*>(trimmed.surf.trim.trim);
+        const int n = trimmed.surf.trim.n_pts;
+        ASSERT_GE(n, 3);
+        double area = 0;
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            area += uv[2 * i] * uv[2 * j + 1] - uv[2 * j] * uv[2 * i + 1];
+        }
+        EXPECT_NEAR(std::fabs(area) / 2, 16, 1e-9);
+        // The sides along v are arcs of 4 radians on the cylinder: sampled
+        // along them, not by their ends and middle alone.
+        EXPECT_GT(n, 4 * 3);
+        st_free_entity(222, face);
+        dbinit();
+    }
+}
 
 TEST_F(RecordSurfaces, ARightHandedTorusHasItsSideTurnedWithItsProfile)
 {
