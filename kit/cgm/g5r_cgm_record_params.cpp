@@ -256,8 +256,14 @@ double g5r_cgm_vertex_parameter(g5r_CgmReader& reader, std::int32_t vertex, std:
         const g5r_CgmCurveParameter& pair = pairs.parameters[static_cast<std::size_t>(position)];
         // Compressed records store no span for lines and conics (they have
         // one), nor for a range end: spans count from 1, and a span of 0
-        // would leave that end of the curve unbounded.
-        span = pair.span >= 1 ? pair.span : 1;
+        // would leave that end of the curve unbounded. A spline's stored
+        // span stays as it is: one that stores its node at 0 counts span 0
+        // and below from the nodes before it.
+        const std::int32_t type = reader.GetObjectType(curve);
+        const bool spline = type == g5r_CgmType::Hermite2D || type == g5r_CgmType::Nurbs2D ||
+                            type == g5r_CgmType::Hermite || type == g5r_CgmType::Nurbs;
+        span = pair.span >= 1 || (spline && pair.from == g5r_CgmCurveParameter::stored) ? pair.span
+                                                                                        : 1;
         // A range end named by its code can be the other one (a line under
         // a curve on surfaces named by its start where that curve is at its
         // end): the curve on surfaces the point also lists says which.

@@ -15,6 +15,7 @@
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
 #include "tests/kit/cgm/record_test_samples.h"
+#include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_compressed_writer.h"
 #include "tests/support/cgm_stream_writer.h"
 
@@ -211,6 +212,37 @@ TEST_F(CgmRecordParamsTest, RangeEndsAtAVertexFollowTheCurveOnSurfacesOverThem)
                 << c.name << ", curve " << curve;
             EXPECT_EQ(span, 1);
         }
+    }
+}
+
+TEST_F(CgmRecordParamsTest, SplineSpansAtAVertexStayAsStored)
+{
+    // A spline whose node at 0 is stored counts span 0 (and below) from the
+    // nodes before it: the span stored at the vertex is kept, where a line
+    // (which stores none) takes span 1.
+    constexpr std::int32_t kPoint = 20, kSpline = 31, kLine = 32, kPlane = 33;
+    constexpr double kOrigin[3] = {0, 0, 0}, kX[3] = {1, 0, 0}, kY[3] = {0, 1, 0};
+    const std::vector<rivu_test::CgmHermiteNode> nodes = {{-4, -4, 0, 1, 0, 0, 0},
+                                                          {-1, -1, 0, 1, 0, 0, 0},
+                                                          {0, 0, 0, 1, 0, 0, 0},
+                                                          {0.5, 0.5, 0, 1, 0, 0, 0}};
+    for (const std::int32_t stored : {0, -1, 2}) {
+        SCOPED_TRACE(stored);
+        CgmValues point(true, true);
+        // Both children's parameters stored (codes 00); no span after the line's.
+        point.Byte(0x00).Double(0.75).Compact(stored).Double(0.25);
+        CgmValues line(true, true);
+        line.Byte(0x02).Doubles({0, -1, 1});
+        auto stream = rivu_test::ReadCompressedObjects(
+            {{14, kPoint, {kSpline, kLine}, point.Take()},
+             {160, kSpline, {kPlane}, rivu_test::CgmHermite2DDataZeroNode(nodes, 0, 0.5, 2)},
+             {150, kLine, {}, line.Take()},
+             {200, kPlane, {}, rivu_test::CgmCompressedPlaneData(kOrigin, kX, kY, nullptr)}});
+        std::int32_t span = 7;
+        EXPECT_EQ(g5r_cgm_vertex_parameter(*stream.reader, kPoint, kSpline, span), 0.75);
+        EXPECT_EQ(span, stored);
+        EXPECT_EQ(g5r_cgm_vertex_parameter(*stream.reader, kPoint, kLine, span), 0.25);
+        EXPECT_EQ(span, 1);
     }
 }
 
