@@ -168,14 +168,17 @@ void cat5_TranslateSurfQuadric(mc::CDomain& builder, std::int32_t kind,
         profile = HeightLine(from, to, u0, u1);
     } else {
         // A sphere's meridian or a torus' minor circle: u is its angle from
-        // the reference direction toward the axis, about the circle's
-        // centre (the sphere's, or at the major radius for a torus).
+        // the reference direction about the circle's centre (the sphere's,
+        // or at the major radius for a torus), toward the axis on a sphere;
+        // a torus record turns its profile away from the axis.
         const double major = kind == kTorusKind ? quadric.radius : 0.0;
         const double minor = kind == kTorusKind ? quadric.second : quadric.radius;
         const double centre[3] = {at[0] + major * x[0], at[1] + major * x[1],
                                   at[2] + major * x[2]};
-        const double normal[3] = {x[1] * z[2] - x[2] * z[1], x[2] * z[0] - x[0] * z[2],
-                                  x[0] * z[1] - x[1] * z[0]};
+        const double turn = kind == kTorusKind ? -1.0 : 1.0;
+        const double normal[3] = {turn * (x[1] * z[2] - x[2] * z[1]),
+                                  turn * (x[2] * z[0] - x[0] * z[2]),
+                                  turn * (x[0] * z[1] - x[1] * z[0])};
         St_curve_entity* circle = st_new_curve_entity();
         circle->kind = kCircleKind;
         circle->item = st_new_circle_from_frame(centre, x, normal, minor);

@@ -159,6 +159,16 @@ db_list_ent_type* RuledCurve(const St_curve_entity* curve, const char* number)
 
 }  // namespace
 
+bool cat5_RecordFaceNormalTurned(const St_curve_bounded_surface* face)
+{
+    const St_surface_entity* surface = face != nullptr ? face->basis_surface : nullptr;
+    if (surface == nullptr || surface->kind != kRectTrimKind || surface->item == nullptr)
+        return false;
+    const St_surface_entity* basis =
+        static_cast<const St_rectangular_trimmed_surface*>(surface->item)->basis_surface;
+    return basis != nullptr && basis->kind == kTorusKind;
+}
+
 void cat5_TranslateRecordSurf(mc::CDomain& builder, const St_surface_entity* surface)
 {
     if (surface == nullptr || surface->item == nullptr) {
@@ -373,6 +383,7 @@ db_list_ent_type* cat5_TranslateRecordFace(const St_curve_bounded_surface* face,
     if (result != nullptr) result->CopyResultFrom(builder);
     const double tolerance = CLengthMM(cat5_Settings().trim_chordal_tol).GetHostUnits();
     builder.TryBuildFromRecordFace(face, tolerance);
-    return cat5_StoreTrimmedSurface(builder, face->header.sense == 0,
+    const bool reversed = (face->header.sense == 0) != cat5_RecordFaceNormalTurned(face);
+    return cat5_StoreTrimmedSurface(builder, reversed,
                                     AttributesOf(CAT5_ENT_TRIMMED_SURFACE, face->header), kNoId);
 }

@@ -99,7 +99,10 @@ struct ShellFace {
 // geometry stream, placed by the part's transformation and translated in
 // record form. False when the face did not arrive; a face the reader gives
 // no record for is said as not translated (it is not counted as imported).
-bool TranslateRecordFace(int i, int face_id, mc::CDomain* result, db_list_ent_type** handle)
+// turned: the host surface's normal runs the other way round from the one
+// the shell's orientation is given against.
+bool TranslateRecordFace(int i, int face_id, mc::CDomain* result, db_list_ent_type** handle,
+                         bool* turned)
 {
     if (face_id < 1) {
         cat5_LogWarning("cat5_ImportShellFaces - face #%d has an invalid id (%d)", i, face_id);
@@ -123,6 +126,7 @@ bool TranslateRecordFace(int i, int face_id, mc::CDomain* result, db_list_ent_ty
     if (placement != nullptr) st_transform_entity(placement, kind, record, kStTransformForward);
     const auto* face = static_cast<const St_curve_bounded_surface*>(record);
     *handle = cat5_TranslateRecordFace(face, result);
+    *turned = cat5_RecordFaceNormalTurned(face);
     if (*handle != nullptr && !result->reference_filled) {
         result->reference_filled = cat5_FillFaceReference(result->reference, face);
     }
@@ -158,8 +162,9 @@ bool TranslateShellFace(const Kit_SmartPtr<Kit_Shell>& shell, int i, int& errors
     const int surface_type = surface->GetType();
     mc::CDomain result;
     db_list_ent_type* handle = nullptr;
+    bool turned = false;
     if (cat5_Settings().use_old_face_import != 0) {
-        if (!TranslateRecordFace(i, face_id, &result, &handle)) return false;
+        if (!TranslateRecordFace(i, face_id, &result, &handle, &turned)) return false;
     } else {
         handle = cat5_TranslateFace(face, &result);
     }
@@ -173,6 +178,7 @@ bool TranslateShellFace(const Kit_SmartPtr<Kit_Shell>& shell, int i, int& errors
         cat5_ClearErrorLogged();
         return false;
     }
+    if (turned) orientation = orientation == 0 ? 1 : 0;
     cat5_SetFaceOrientation(handle, orientation, surface_type);
     *out = {i, face_id, handle};
     return true;

@@ -723,8 +723,9 @@ TEST_F(RecordSurfaces, QuadricsAndRevolutionsTurnTheirProfileAboutTheirAxis)
          {1, 6 + M_SQRT2, M_SQRT2}},
         {"sphere", [] { return Trim(Quadric(204), 0, 1.5, 0, 2 * M_PI); }, 0.2, 1.2, true,
          0.5 / 1.5, 1.0, {1 + 4 * cu * cv, 2 + 4 * cu * sv, 4 * su}},
+        // A torus record turns its profile away from its axis.
         {"torus", [] { return Trim(Quadric(205), 0, 2, 0, 2 * M_PI); }, 0.2, 1.2, true, 0.25, 1.0,
-         {1 + (10 + 2 * cu) * cv, 2 + (10 + 2 * cu) * sv, 2 * su}},
+         {1 + (10 + 2 * cu) * cv, 2 + (10 + 2 * cu) * sv, -2 * su}},
         {"revolution", [] { return Trim(Revolution(0), 0, 1, 0, M_PI); }, 0.2, 0.8, false, 0.5,
          quarter, {1, 6, 5}},
         {"revolution without a trim", [] { return Revolution(0); }, 0.2, 0.8, false, 0.5, M_PI,
@@ -744,6 +745,11 @@ TEST_F(RecordSurfaces, QuadricsAndRevolutionsTurnTheirProfileAboutTheirAxis)
         const ent trimmed = HostRecord(out);
         const ent base = HostRecord(trimmed.surf.trim.base);
         ASSERT_EQ(base.surf.type, SURF_REVOLUTION);
+        // Turned that way, a torus' normal is the other way round from the
+        // one its face's sense is given against.
+        const bool torus = std::string(c.what) == "torus";
+        EXPECT_EQ(cat5_RecordFaceNormalTurned(face), torus);
+        EXPECT_EQ((trimmed.surf.flags & SURF_FLAG_REVERSED) != 0, torus);
         const std::array<double, 3> p = HostPoint(out, c.u, c.v);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], c.at[k], 1e-9) << k;
         // The trim points are the face's own parameters (scaled when
