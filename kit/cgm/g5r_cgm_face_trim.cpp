@@ -1,9 +1,7 @@
 #include "kit/cgm/g5r_cgm_face_trim.h"
 
-#include <array>
 #include <cmath>
 #include <initializer_list>
-#include <utility>
 
 #include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_constructors.h"
@@ -15,6 +13,7 @@ constexpr int kMaxBasisDepth = 8;
 
 struct BoxMap {
     double su0, sv0, tu0, tv0, uScale, vScale;
+    bool polynomials;
 
     void Apply(St_coords* p) const
     {
@@ -88,18 +87,18 @@ void MapCurve(std::int32_t kind, void* item, const BoxMap& map, int depth)
             break;
         }
         case 151: {
-            // Power-basis rows: the constant term is placed, every term scaled.
-            auto* polynomial = static_cast<St_polynomial_curve*>(item);
-            for (int32_t k = 0; polynomial->segments && k < polynomial->count; ++k) {
-                St_polynomial_segment* segment = polynomial->segments[k];
-                if (!segment || segment->n < 1) continue;
-                const std::pair<double*, std::array<double, 3>> rows[2] = {
-                    {segment->x, {map.su0, map.tu0, map.uScale}},
-                    {segment->y, {map.sv0, map.tv0, map.vScale}}};
-                for (const auto& [row, affine] : rows) {
-                    if (!row) continue;
-                    row[0] = affine[1] + (row[0] - affine[0]) * affine[2];
-                    for (int32_t i = 1; i < segment->n; ++i) row[i] *= affine[2];
+            if (!map.polynomials) break;
+            // Each segment's power form: its constant term maps as a point,
+            // the higher terms take the scales alone.
+            auto* poly = static_cast<St_polynomial_curve*>(item);
+            for (int32_t i = 0; poly->segments && i < poly->count; ++i) {
+                St_polynomial_segment* segment = poly->segments[i];
+                if (!segment || segment->n < 1 || !segment->x || !segment->y) continue;
+                segment->x[0] = map.tu0 + (segment->x[0] - map.su0) * map.uScale;
+                segment->y[0] = map.tv0 + (segment->y[0] - map.sv0) * map.vScale;
+                for (int32_t k = 1; k < segment->n; ++k) {
+                    segment->x[k] *= map.uScale;
+                    segment->y[k] *= map.vScale;
                 }
             }
             break;
@@ -135,9 +134,10 @@ int g5r_cgm_prepare_surface_range(double faceBox[4], double targetBox[4], std::i
         faceBox[2] = 0;
         faceBox[3] = 1;
     }
-    // An extrusion's record sweeps its profile's NURBS form with knots
-    // brought to 0..1: the box's u range runs over those.
-    const bool unitU = normalised || surfaceType == g5r_CgmType::Extrusion;
+    // An extrusion's or a revolution's record sweeps its profile's NURBS
+    // form with knots brought to 0..1: the box's u range runs over those.
+    const bool unitU = normalised || surfaceType == g5r_CgmType::Extrusion ||
+                       surfaceType == g5r_CgmType::Revolution;
     targetBox[0] = unitU ? 0.0 : faceBox[0];
     targetBox[1] = unitU ? 1.0 : faceBox[1];
     targetBox[2] = 0;
@@ -162,7 +162,7 @@ int g5r_cgm_prepare_surface_range(double faceBox[4], double targetBox[4], std::i
 }
 
 void g5r_cgm_map_curve_to_box(St_curve_entity* curve, const double source[4],
-                              const double target[4])
+                              const double target[4], bool polynomials)
 {
     if (!curve) return;
     const double su = source[1] - source[0];
@@ -173,7 +173,8 @@ void g5r_cgm_map_curve_to_box(St_curve_entity* curve, const double source[4],
                      target[0],
                      target[2],
                      (target[1] - target[0]) / su,
-                     (target[3] - target[2]) / sv};
+                     (target[3] - target[2]) / sv,
+                     polynomials};
     MapCurve(curve->kind, curve->item, map, 0);
 }
 

@@ -14,11 +14,12 @@ int g5r_cgm_prepare_surface_range(double faceBox[4], double targetBox[4], std::i
                                   std::int32_t surfaceType, bool normalised);
 
 // Maps a 2D curve record's points from one box to another (u and v only):
-// lines, polylines, conics (their sizes by the u scale), B-splines and
-// trimmed curves with their bases. Boxes of no extent leave it unchanged.
-// Trimmed curves inside trimmed curves are followed a bounded depth.
+// lines, polylines, conics (their sizes by the u scale), B-splines,
+// polynomial curves (unless polynomials is false) and trimmed curves with
+// their bases. Boxes of no extent leave it unchanged. Trimmed curves inside
+// trimmed curves are followed a bounded depth.
 void g5r_cgm_map_curve_to_box(St_curve_entity* curve, const double source[4],
-                              const double target[4]);
+                              const double target[4], bool polynomials = true);
 
 // The degree-1 NURBS record (kind 236) that maps (u, v) to (u, v, 0) over
 // the box; 0.

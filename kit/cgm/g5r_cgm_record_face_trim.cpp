@@ -99,6 +99,21 @@ double ChainTolerance(const St_surface_entity* surface)
     return std::fabs(d) < kTiny || d > 0.01 ? 0.01 : d;
 }
 
+// A ruled record runs over the unit square in u as well, whose ends are its
+// rails' own ends: the face's u range goes where it lies along them.
+void RuledUnitRange(const St_surface_entity* surface, const double faceBox[4], double target[4])
+{
+    if (!surface || surface->kind != 213 || !surface->item) return;
+    const St_curve_entity* rail = static_cast<const St_ruled_surface*>(surface->item)->curve1;
+    if (!rail || rail->kind != 126 || !rail->item) return;
+    const auto* nurbs = static_cast<const St_bspline_curve*>(rail->item);
+    if (!nurbs->knots || nurbs->knot_count < 2) return;
+    const double k0 = nurbs->knots[0], span = nurbs->knots[nurbs->knot_count - 1] - k0;
+    if (!(std::fabs(span) > kTiny)) return;
+    target[0] = (faceBox[0] - k0) / span;
+    target[1] = (faceBox[1] - k0) / span;
+}
+
 bool NotNurbs(const St_curve_entity* curve)
 {
     return curve->kind != 122 && curve->kind != 124 && curve->kind != 126;
@@ -128,6 +143,7 @@ public:
         double angles[4] = {faceBox_[0], faceBox_[1], faceBox_[2], faceBox_[3]};
         g5r_cgm_profile_angle_box(face_->basis_surface, angles);
         g5r_cgm_prepare_surface_range(angles, targetBox_, swap_, type_, false);
+        RuledUnitRange(face_->basis_surface, faceBox_, targetBox_);
         mirrored_ = g5r_cgm_mirror_torus_profile(face_->basis_surface, targetBox_);
         g5r_cgm_rebase_torus_turn(face_->basis_surface, targetBox_);
         reversed = false;
@@ -275,6 +291,14 @@ int TrimPlanarFace(St_curve_bounded_surface* face, const double faceBox[4], std:
     return status;
 }
 
+bool OffsetOfNurbs(const St_surface_entity* surface)
+{
+    if (!surface || surface->kind != 240 || !surface->item) return false;
+    const St_surface_entity* basis =
+        static_cast<const St_offset_surface*>(surface->item)->basis_surface;
+    return basis && basis->kind == 236;
+}
+
 }  // namespace
 
 void g5r_cgm_set_boundary_segment(St_composite_curve_segment* segment, St_curve_entity* pcurve,
@@ -386,11 +410,15 @@ int g5r_cgm_trim_record_face(St_curve_bounded_surface* face, const double box[4]
         return 0;
     if (face->basis_surface->kind == 201) return TrimPlanarFace(face, box, problem);
     double faceBox[4] = {box[0], box[1], box[2], box[3]};
-    if (surfaceType == g5r_CgmType::NurbsSurface) {
+    // An offset of a NURBS surface runs over its basis' own knots: its
+    // p-curves fit it as those of the NURBS surface itself do.
+    const std::int32_t type =
+        OffsetOfNurbs(face->basis_surface) ? g5r_cgm_code(g5r_CgmType::NurbsSurface) : surfaceType;
+    if (type == g5r_CgmType::NurbsSurface) {
         faceBox[0] = faceBox[2] = 0;
         faceBox[1] = faceBox[3] = 1;
     }
-    RecordTrimSteps steps(face, faceBox, surfaceType);
+    RecordTrimSteps steps(face, faceBox, type);
     int status = 0;
     if (SegmentCount(face, 0) == 1) {
         bool reversed = false;

@@ -28,6 +28,15 @@ bool OverNurbs(const St_surface_entity* surface)
     return trimmed->basis_surface && trimmed->basis_surface->kind == 236;
 }
 
+// The NURBS and offset records a face's wrapped surface reads as keep its
+// polynomial p-curves in the stream's parameters: the box their loops are
+// mapped to is not the one those surfaces run over (their lines are off
+// with it), and moved there the polynomial p-curves lose the faces.
+bool PolynomialsKept(const St_surface_entity* surface)
+{
+    return surface && (surface->kind == 236 || surface->kind == 240);
+}
+
 void Reverse(St_composite_curve* loop)
 {
     const std::uint8_t curves = 1;
@@ -168,7 +177,8 @@ int Fit(St_surface_entity* surface, St_composite_curve* loop, std::int32_t& orie
         if (!segment || !segment->parent) continue;
         if (outer && segment->flag != 1) computed = true;
         if (!outer || segment->flag == 1) {
-            g5r_cgm_map_curve_to_box(segment->parent, faceBox, targetBox);
+            g5r_cgm_map_curve_to_box(segment->parent, faceBox, targetBox,
+                                     !PolynomialsKept(surface));
         } else if (OverNurbs(surface)) {
             st_curve_swap_uv(segment->parent);
         }

@@ -258,7 +258,16 @@ double g5r_cgm_vertex_parameter(g5r_CgmReader& reader, std::int32_t vertex, std:
         // one), nor for a range end: spans count from 1, and a span of 0
         // would leave that end of the curve unbounded.
         span = pair.span >= 1 ? pair.span : 1;
-        return pair.t;
+        // A range end named by its code can be the other one (a line under
+        // a curve on surfaces named by its start where that curve is at its
+        // end): the curve on surfaces the point also lists says which.
+        double t = pair.t;
+        if ((pair.from == g5r_CgmCurveParameter::rangeStart ||
+             pair.from == g5r_CgmCurveParameter::rangeEnd) &&
+            !g5r_cgm_point_parameter(reader, *object, pairs, curve, t)) {
+            t = pair.t;
+        }
+        return t;
     } catch (const g5r_ReadError& error) {
         reader.Problem(g5r_format("vertex point %d: ", geometry) + error.what());
         span = 1;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include "kit/records/st_conic_eval.h"
 #include "kit/records/st_curve_eval.h"
@@ -81,6 +83,12 @@ bool reflection_of(const St_curve_entity* basis, double* r)
             if (!b->knots || b->knot_count < 1) return false;
             *r = b->knots[b->knot_count - 1];
             return true;
+        case 151: {
+            // Reversed in place over the same range: t becomes start + end - t.
+            const auto* poly = static_cast<const St_polynomial_curve*>(item);
+            *r = poly->start + poly->end;
+            return true;
+        }
         default:
             return false;
     }
@@ -125,6 +133,44 @@ void reverse_line(St_line* line)
     }
     std::swap(line->start, line->end);
     if (line->direction) negate(line->direction->orientation);
+}
+
+// One segment's coefficients (powers of the local parameter s over 0..L)
+// as those of L - s.
+void reverse_coefficients(double* a, int32_t n, double length)
+{
+    if (!a || n < 1) return;
+    std::vector<double> out(static_cast<std::size_t>(n), 0.0);
+    for (int32_t k = 0; k < n; ++k) {
+        // Sum over i >= k of a[i] * C(i, k) * L^(i - k) * (-1)^k.
+        double binomial = 1.0, power = 1.0, sum = 0.0;
+        for (int32_t i = k; i < n; ++i) {
+            sum += a[i] * binomial * power;
+            binomial = binomial * (i + 1) / (i + 1 - k);
+            power *= length;
+        }
+        out[static_cast<std::size_t>(k)] = k % 2 == 0 ? sum : -sum;
+    }
+    std::copy(out.begin(), out.end(), a);
+}
+
+// The polynomial runs the other way over the same range: its segments in
+// the other order, each over the mirrored span, at t' = start + end - t.
+void reverse_polynomial(St_polynomial_curve* poly)
+{
+    if (!poly->segments || poly->count < 1) return;
+    const double r = poly->start + poly->end;
+    std::reverse(poly->segments, poly->segments + poly->count);
+    for (int32_t j = 0; j < poly->count; ++j) {
+        St_polynomial_segment* segment = poly->segments[j];
+        if (!segment) continue;
+        const double length = segment->end - segment->start;
+        for (double* a : {segment->x, segment->y, segment->z})
+            reverse_coefficients(a, segment->n, length);
+        const double start = r - segment->end;
+        segment->end = r - segment->start;
+        segment->start = start;
+    }
 }
 
 void reverse_at(St_curve_entity* curve, int depth);
@@ -185,6 +231,9 @@ void reverse_at(St_curve_entity* curve, int depth)
             reverse_at(pair->second, depth + 1);
             return;
         }
+        case 151:
+            reverse_polynomial(static_cast<St_polynomial_curve*>(item));
+            return;
         case 130: {
             auto* trimmed = static_cast<St_trimmed_curve*>(item);
             exchange_trims(trimmed);

@@ -138,7 +138,7 @@ void cat5_TranslateSurfSOR(mc::CDomain& builder, const St_revolution_surface& re
 }
 
 void cat5_TranslateSurfQuadric(mc::CDomain& builder, std::int32_t kind,
-                               const St_elementary_surface& quadric)
+                               const St_elementary_surface& quadric, bool against_axis)
 {
     const St_axis2_placement_3d* frame = quadric.position;
     double x[3], z[3];
@@ -159,7 +159,8 @@ void cat5_TranslateSurfQuadric(mc::CDomain& builder, std::int32_t kind,
         // cylinder; on a cone the radius grows by the sine of its
         // semi-angle and the height by its cosine.
         const double grows = kind == kConeKind ? std::sin(quadric.second) : 0.0;
-        const double rises = kind == kConeKind ? std::cos(quadric.second) : 1.0;
+        const double rises =
+            (kind == kConeKind ? std::cos(quadric.second) : 1.0) * (against_axis ? -1.0 : 1.0);
         double from[3], to[3];
         for (int c = 0; c < 3; ++c) {
             from[c] = at[c] + (quadric.radius + u0 * grows) * x[c] + u0 * rises * z[c];
@@ -169,16 +170,18 @@ void cat5_TranslateSurfQuadric(mc::CDomain& builder, std::int32_t kind,
     } else {
         // A sphere's meridian or a torus' minor circle: u is its angle from
         // the reference direction about the circle's centre (the sphere's,
-        // or at the major radius for a torus), toward the axis on a sphere;
-        // a torus record turns its profile away from the axis.
-        const double major = kind == kTorusKind ? quadric.radius : 0.0;
-        const double minor = kind == kTorusKind ? quadric.second : quadric.radius;
+        // or at the major radius for a torus), toward the axis on a sphere
+        // and away from it on a torus, as the record form's (the other way
+        // on a sphere whose latitudes run against the axis).
+        const bool torus = kind == kTorusKind;
+        const double major = torus ? quadric.radius : 0.0;
+        const double minor = torus ? quadric.second : quadric.radius;
         const double centre[3] = {at[0] + major * x[0], at[1] + major * x[1],
                                   at[2] + major * x[2]};
-        const double turn = kind == kTorusKind ? -1.0 : 1.0;
-        const double normal[3] = {turn * (x[1] * z[2] - x[2] * z[1]),
-                                  turn * (x[2] * z[0] - x[0] * z[2]),
-                                  turn * (x[0] * z[1] - x[1] * z[0])};
+        const double side = torus != against_axis ? -1.0 : 1.0;
+        const double normal[3] = {side * (x[1] * z[2] - x[2] * z[1]),
+                                  side * (x[2] * z[0] - x[0] * z[2]),
+                                  side * (x[0] * z[1] - x[1] * z[0])};
         St_curve_entity* circle = st_new_curve_entity();
         circle->kind = kCircleKind;
         circle->item = st_new_circle_from_frame(centre, x, normal, minor);

@@ -159,16 +159,6 @@ db_list_ent_type* RuledCurve(const St_curve_entity* curve, const char* number)
 
 }  // namespace
 
-bool cat5_RecordFaceNormalTurned(const St_curve_bounded_surface* face)
-{
-    const St_surface_entity* surface = face != nullptr ? face->basis_surface : nullptr;
-    if (surface == nullptr || surface->kind != kRectTrimKind || surface->item == nullptr)
-        return false;
-    const St_surface_entity* basis =
-        static_cast<const St_rectangular_trimmed_surface*>(surface->item)->basis_surface;
-    return basis != nullptr && basis->kind == kTorusKind;
-}
-
 void cat5_TranslateRecordSurf(mc::CDomain& builder, const St_surface_entity* surface)
 {
     if (surface == nullptr || surface->item == nullptr) {
@@ -224,7 +214,14 @@ void cat5_TranslateSurfRectTrim(mc::CDomain& builder, const St_rectangular_trimm
         return;
     }
     builder.SetDomain(trim.u_start, trim.u_end, trim.v_start, trim.v_end);
-    cat5_TranslateRecordSurf(builder, trim.basis_surface);
+    const St_surface_entity* basis = trim.basis_surface;
+    if (trim.u_sense == 0 && basis->item != nullptr &&
+        (basis->kind == kConeKind || basis->kind == kSphereKind)) {
+        cat5_TranslateSurfQuadric(builder, basis->kind,
+                                  *static_cast<const St_elementary_surface*>(basis->item), true);
+        return;
+    }
+    cat5_TranslateRecordSurf(builder, basis);
 }
 
 void cat5_TranslateSurfBSR(mc::CDomain& builder, const St_bspline_surface& nurbs)
@@ -332,6 +329,16 @@ void cat5_TranslateSurfAsNURBS(mc::CDomain& builder, const St_surface_entity* su
     if (!made) cat5_LogErrorf("cat5_TranslateSurfAsNURBS - Unknown surf type: %d", surface->kind);
 }
 
+bool cat5_RecordFaceProfileTurned(const St_curve_bounded_surface* face)
+{
+    const St_surface_entity* surface = face != nullptr ? face->basis_surface : nullptr;
+    if (surface == nullptr || surface->kind != kRectTrimKind || surface->item == nullptr)
+        return false;
+    const auto* trim = static_cast<const St_rectangular_trimmed_surface*>(surface->item);
+    return trim->basis_surface != nullptr && trim->basis_surface->kind == kTorusKind &&
+           trim->u_sense != 0;
+}
+
 db_list_ent_type* cat5_TranslateInfinitePlane(const St_curve_bounded_surface* face)
 {
     const St_surface_entity* surface = face->basis_surface;
@@ -383,7 +390,7 @@ db_list_ent_type* cat5_TranslateRecordFace(const St_curve_bounded_surface* face,
     if (result != nullptr) result->CopyResultFrom(builder);
     const double tolerance = CLengthMM(cat5_Settings().trim_chordal_tol).GetHostUnits();
     builder.TryBuildFromRecordFace(face, tolerance);
-    const bool reversed = (face->header.sense == 0) != cat5_RecordFaceNormalTurned(face);
-    return cat5_StoreTrimmedSurface(builder, reversed,
+    return cat5_StoreTrimmedSurface(builder,
+                                    (face->header.sense == 0) != cat5_RecordFaceProfileTurned(face),
                                     AttributesOf(CAT5_ENT_TRIMMED_SURFACE, face->header), kNoId);
 }

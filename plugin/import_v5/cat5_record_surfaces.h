@@ -13,10 +13,10 @@ class CDomain;
 // Null on failure (logged). An infinite face becomes an untrimmed plane.
 db_list_ent_type* cat5_TranslateRecordFace(const St_curve_bounded_surface* face,
                                            mc::CDomain* result);
-// Whether the host surface of a face record runs its normal the other way
-// round from the one the face's sense is given against: a torus, whose
-// record turns its profile away from its axis.
-bool cat5_RecordFaceNormalTurned(const St_curve_bounded_surface* face);
+// True when the face's trims run its surface's profile the other way from
+// the surface as the file gives it (a right-handed torus, whose record form
+// turns its profile away from the axis): its normal is turned too.
+bool cat5_RecordFaceProfileTurned(const St_curve_bounded_surface* face);
 // The base surface of a surface reference into the builder's handle, by
 // the kind of the record it holds; failures are logged.
 void cat5_TranslateRecordSurf(mc::CDomain& builder, const St_surface_entity* surface);
@@ -41,12 +41,14 @@ void cat5_TranslateSurfAsNURBS(mc::CDomain& builder, const St_surface_entity* su
 void cat5_TranslateSurfSOR(mc::CDomain& builder, const St_revolution_surface& revolution);
 // A cylinder, cone, sphere or torus (kinds 202 to 205) under a trim that set
 // the builder's domain, u along its profile (the height along the axis of a
-// cylinder or cone, the angle toward the axis on a sphere's meridian, away
-// from it on a torus' minor circle) and v the angle about the axis: the revolution of
-// that profile between the domain's u limits. Refused (logged as a kind
-// without a NURBS form) without a domain.
+// cylinder, the length along its line of a cone, the angle toward the axis
+// on a sphere's meridian, away from it on a torus' minor circle) and v the
+// angle about the axis: the revolution of that profile between the domain's
+// u limits. Refused (logged as a kind without a NURBS form) without a
+// domain. against_axis: a cone's lines or a sphere's latitudes run against
+// the axis (their trim runs against its basis).
 void cat5_TranslateSurfQuadric(mc::CDomain& builder, int32_t kind,
-                               const St_elementary_surface& quadric);
+                               const St_elementary_surface& quadric, bool against_axis = false);
 // A square of side plane_size about the plane's origin; null when the face's
 // surface is not a plane.
 db_list_ent_type* cat5_TranslateInfinitePlane(const St_curve_bounded_surface* face);

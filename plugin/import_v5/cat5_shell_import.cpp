@@ -99,8 +99,8 @@ struct ShellFace {
 // geometry stream, placed by the part's transformation and translated in
 // record form. False when the face did not arrive; a face the reader gives
 // no record for is said as not translated (it is not counted as imported).
-// turned: the host surface's normal runs the other way round from the one
-// the shell's orientation is given against.
+// turned: whether the face's surface runs its profile turned, its side then
+// the other way.
 bool TranslateRecordFace(int i, int face_id, mc::CDomain* result, db_list_ent_type** handle,
                          bool* turned)
 {
@@ -126,7 +126,7 @@ bool TranslateRecordFace(int i, int face_id, mc::CDomain* result, db_list_ent_ty
     if (placement != nullptr) st_transform_entity(placement, kind, record, kStTransformForward);
     const auto* face = static_cast<const St_curve_bounded_surface*>(record);
     *handle = cat5_TranslateRecordFace(face, result);
-    *turned = cat5_RecordFaceNormalTurned(face);
+    *turned = cat5_RecordFaceProfileTurned(face);
     if (*handle != nullptr && !result->reference_filled) {
         result->reference_filled = cat5_FillFaceReference(result->reference, face);
     }
@@ -178,8 +178,10 @@ bool TranslateShellFace(const Kit_SmartPtr<Kit_Shell>& shell, int i, int& errors
         cat5_ClearErrorLogged();
         return false;
     }
-    if (turned) orientation = orientation == 0 ? 1 : 0;
-    cat5_SetFaceOrientation(handle, orientation, surface_type);
+    // A surface whose profile runs turned has its side the other way.
+    const std::uint8_t side =
+        turned ? static_cast<std::uint8_t>(orientation == 1 ? 0 : 1) : orientation;
+    cat5_SetFaceOrientation(handle, side, surface_type);
     *out = {i, face_id, handle};
     return true;
 }

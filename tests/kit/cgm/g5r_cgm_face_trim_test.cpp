@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
@@ -28,7 +29,10 @@ TEST(CgmFaceTrimTest, TargetBoxesBySurfaceType)
     const RangeCase cases[] = {
         {200, true, {2, 3, 4, 5}, {0, 1, 0, 1}, 0},
         {201, true, {2, 3, 4, 5}, {0, 1, 0, twoPi}, 1},
-        {211, false, {2, 3, 4, 5}, {2, 3, 0, twoPi}, 0},
+        // A revolution's profile runs over 0..1 in its record, as an
+        // extrusion's does.
+        {211, false, {2, 3, 4, 5}, {0, 1, 0, twoPi}, 0},
+        {210, false, {2, 3, 4, 5}, {0, 1, 0, 1}, 0},
         {231, false, {2, 3, 4, 5}, {0, 1, 0, 1}, 0},
         {204, false, {7, 8, 0, 1}, {0.7168146928204138, 1.7168146928204138, 0, twoPi}, 1},
         {204, false, {0.5, 8, 0, 1}, {0.5, 8, 0, twoPi}, 1},
@@ -92,6 +96,119 @@ TEST(CgmFaceTrimTest, CurvesMapWithTheirTrimPointsAndBases)
     EXPECT_DOUBLE_EQ(line->direction->orientation->x, 1 / std::sqrt(17.0));
     EXPECT_DOUBLE_EQ(line->direction->orientation->y, 4 / std::sqrt(17.0));
     st_free_curve_entity(lineRef);
+
+    // A polynomial (1 + s, 2 s + s^2) over 0..1, under a trimmed curve: each
+    // point lands where the box map puts it.
+    St_polynomial_curve* poly = st_new_polynomial_curve();
+    poly->count = 1;
+    poly->segments = st_new_ptr_array<St_polynomial_segment>(1);
+    poly->segments[0] = st_new_polynomial_segment(3, 0, 1);
+    const double xs[3] = {1, 1, 0}, ys[3] = {0, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+        poly->segments[0]->x[i] = xs[i];
+        poly->segments[0]->y[i] = ys[i];
+        poly->segments[0]->z[i] = 0;
+    }
+    poly->end = 1;
+    auto* polyTrimmed = st_new_trimmed_curve();
+    polyTrimmed->basis_curve = st_make<St_curve_entity>();
+    polyTrimmed->basis_curve->kind = 151;
+    polyTrimmed->basis_curve->item = poly;
+    polyTrimmed->trim1[0].set_parameter(0);
+    polyTrimmed->trim2[0].set_parameter(1);
+    auto* polyRef = st_make<St_curve_entity>();
+    polyRef->kind = 130;
+    polyRef->item = polyTrimmed;
+    g5r_cgm_map_curve_to_box(polyRef, source, target);
+    for (const double t : {0.0, 0.5, 1.0}) {
+        St_coords p;
+        ASSERT_EQ(st_curve_eval_point(polyRef, t, &p), 0);
+        EXPECT_DOUBLE_EQ(p.x, (1 + t) / 2) << t;
+        EXPECT_DOUBLE_EQ(p.y, 2 * (2 * t + t * t)) << t;
+    }
+    st_free_curve_entity(polyRef);
+
+    // A trimmed polynomial curve (a slot's half circle as a cylinder's
+    // p-curves give it) maps like the others: its points land where the
+    // box map puts them, z untouched; asked to, it stays as it is.
+    for (const bool polynomials : {true, false}) {
+        SCOPED_TRACE(polynomials);
+        auto* poly = st_new_polynomial_curve();
+        poly->count = 1;
+        poly->segments = st_new_ptr_array<St_polynomial_segment>(1);
+        St_polynomial_segment* segment = st_new_polynomial_segment(3, 0, 1);
+        const double x[3] = {1, 0.5, 0.25}, y[3] = {0.5, 1, -0.5}, z[3] = {7, 1, 1};
+        for (int i = 0; i < 3; ++i) {
+            segment->x[i] = x[i];
+            segment->y[i] = y[i];
+            segment->z[i] = z[i];
+        }
+        poly->segments[0] = segment;
+        poly->start = 0;
+        poly->end = 1;
+        St_curve_entity* basis = st_make<St_curve_entity>();
+        basis->kind = 151;
+        basis->item = poly;
+        auto* cut = st_new_trimmed_curve();
+        cut->basis_curve = basis;
+        cut->trim1[0].set_parameter(0);
+        cut->trim2[0].set_parameter(1);
+        St_curve_entity* arc = st_make<St_curve_entity>();
+        arc->kind = 130;
+        arc->item = cut;
+        std::vector<St_coords> before;
+        for (const double t : {0.0, 0.5, 1.0}) {
+            St_coords p;
+            st_polynomial_segment_eval(segment, t, &p);
+            before.push_back(p);
+        }
+        g5r_cgm_map_curve_to_box(arc, source, target, polynomials);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            St_coords p;
+            st_polynomial_segment_eval(segment, 0.5 * static_cast<double>(i), &p);
+            EXPECT_DOUBLE_EQ(p.x, polynomials ? before[i].x / 2 : before[i].x) << i;
+            EXPECT_DOUBLE_EQ(p.y, polynomials ? before[i].y * 2 : before[i].y) << i;
+            EXPECT_DOUBLE_EQ(p.z, before[i].z) << i;
+        }
+        st_free_curve_entity(arc);
+    }
+}
+
+TEST(CgmFaceTrimTest, PolynomialBasesMapOnlyWhenAsked)
+{
+    // x = 1 + 2 s, y = s^2 over the box 0..2 x 0..2, mapped onto 0..1 x
+    // 0..4: x = 0.5 + s, y = 2 s^2; left as it is unless polynomials are
+    // asked for.
+    const auto make = [] {
+        auto* segment = st_make<St_polynomial_segment>();
+        segment->n = 3;
+        segment->x = st_new_value_array<double>(3);
+        segment->y = st_new_value_array<double>(3);
+        segment->x[0] = 1;
+        segment->x[1] = 2;
+        segment->y[2] = 1;
+        segment->end = 1;
+        St_polynomial_curve* polynomial = st_new_polynomial_curve();
+        polynomial->count = 1;
+        polynomial->segments = st_new_ptr_array<St_polynomial_segment>(1);
+        polynomial->segments[0] = segment;
+        St_curve_entity* curve = st_new_curve_entity();
+        curve->kind = 151;
+        curve->item = polynomial;
+        return curve;
+    };
+    const double source[4] = {0, 2, 0, 2}, target[4] = {0, 1, 0, 4};
+    for (const bool polynomials : {true, false}) {
+        SCOPED_TRACE(polynomials);
+        St_curve_entity* curve = make();
+        g5r_cgm_map_curve_to_box(curve, source, target, polynomials);
+        St_coords at{};
+        st_polynomial_segment_eval(static_cast<St_polynomial_curve*>(curve->item)->segments[0], 0.5,
+                                   &at);
+        EXPECT_DOUBLE_EQ(at.x, polynomials ? 1.0 : 2.0);
+        EXPECT_DOUBLE_EQ(at.y, polynomials ? 0.5 : 0.25);
+        st_free_curve_entity(curve);
+    }
 }
 
 // A trimmed polynomial p-curve (a spline of the stream in power form) maps

@@ -174,6 +174,94 @@ TEST(CgmRecordFaceTrimTest, LoopsOrientedAndEachPCurveKeepsItsEdge)
     }
 }
 
+// A straight rail from a to b over the knots t0..t1 (kind 126).
+St_curve_entity* Rail(const double a[3], const double b[3], double t0, double t1)
+{
+    St_bspline_curve* rail = st_new_bspline_curve_knots();
+    rail->degree = 1;
+    rail->count = 2;
+    rail->points = st_new_ptr_array<St_coords>(2);
+    rail->points[0] = st_new_coords_xyz(a[0], a[1], a[2]);
+    rail->points[1] = st_new_coords_xyz(b[0], b[1], b[2]);
+    const double knots[2] = {t0, t1};
+    const std::int32_t multiplicities[2] = {2, 2};
+    rail->knot_count = 2;
+    rail->knots = st_dup_values(knots, 2);
+    rail->multiplicities = st_dup_values(multiplicities, 2);
+    St_curve_entity* curve = st_new_curve_entity();
+    curve->kind = 126;
+    curve->item = rail;
+    return curve;
+}
+
+TEST(CgmRecordFaceTrimTest, FaceOnARuledSurfaceRunsOverItsUnitSquare)
+{
+    // The rails run over 2..12 and the face over u 4..9 of them, as a
+    // chamfer's p-curves give it; the ruled record runs over the unit
+    // square in both directions (its rails over u 0..1), so the loop lands
+    // at u 0.2..0.7 (4..9 lies outside the surface).
+    const double a[3] = {0, 0, 0}, b[3] = {10, 0, 0}, c[3] = {0, 6, 3}, d[3] = {10, 6, 3};
+    const RecordPoints loop = {{4, 0.25}, {9, 0.25}, {9, 0.75}, {4, 0.75}};
+    Face face({Boundary(loop, true, false, 1)});
+    st_free_surface_entity(face.record->basis_surface);
+    auto* ruled = st_make<St_ruled_surface>();
+    ruled->curve1 = Rail(a, b, 2, 12);
+    ruled->curve2 = Rail(c, d, 2, 12);
+    face.record->basis_surface = st_new_surface_entity();
+    face.record->basis_surface->kind = 213;
+    face.record->basis_surface->item = ruled;
+    const double box[4] = {4, 9, 0, 1};
+    std::string problem;
+    ASSERT_EQ(g5r_cgm_trim_record_face(face.record, box, 243, problem), 0) << problem;
+    std::vector<const void*> origins;
+    St_composite_curve* fitted = g5r_cgm_face_boundary_loop(face.record, 0, origins);
+    double uv[4] = {1e50, -1e50, 1e50, -1e50};
+    for (std::int32_t k = 0; k < st_composite_segment_count(fitted); ++k)
+        st_curve_bounding_box(st_composite_segment_curve(fitted, k), uv);
+    st_free_composite_curve(fitted);
+    EXPECT_NEAR(uv[0], 0.2, 1e-9);
+    EXPECT_NEAR(uv[1], 0.7, 1e-9);
+    EXPECT_NEAR(uv[2], 0.25, 1e-9);
+    EXPECT_NEAR(uv[3], 0.75, 1e-9);
+}
+
+TEST(CgmRecordFaceTrimTest, OffsetsOfNurbsSurfacesKeepTheirPCurvesInTheKnots)
+{
+    // A NURBS surface over u 10..20, v 30..40 read as such, and an offset
+    // of it: the p-curves lie in the knots' own parameters, and stay there.
+    const double box[4] = {10, 20, 30, 40};
+    const RecordPoints square = {{12, 32}, {12, 38}, {18, 38}, {18, 32}};
+    for (const bool offset : {false, true}) {
+        SCOPED_TRACE(offset ? "offset" : "NURBS surface");
+        Face face({Boundary(square, true, false, 1)});
+        St_surface_entity* basis = face.record->basis_surface;
+        st_free_entity(basis->kind, basis->item);
+        g5r_cgm_new_parameter_plane(basis, 10, 20, 30, 40);
+        if (offset) {
+            St_offset_surface* surface = st_new_offset_surface();
+            surface->basis_surface = face.record->basis_surface;
+            surface->distance = 2;
+            face.record->basis_surface = st_new_surface_entity();
+            face.record->basis_surface->kind = 240;
+            face.record->basis_surface->item = surface;
+        }
+        std::string problem;
+        ASSERT_EQ(g5r_cgm_trim_record_face(face.record, box, offset ? 215 : 231, problem), 0)
+            << problem;
+        std::vector<const void*> origins;
+        St_composite_curve* loop = g5r_cgm_face_boundary_loop(face.record, 0, origins);
+        ASSERT_NE(loop, nullptr);
+        double extent[4] = {1e50, -1e50, 1e50, -1e50};
+        for (std::int32_t k = 0; k < loop->count; ++k)
+            st_curve_bounding_box(st_composite_segment_curve(loop, k), extent);
+        st_free_composite_curve(loop);
+        EXPECT_NEAR(extent[0], 12, 1e-9);
+        EXPECT_NEAR(extent[1], 18, 1e-9);
+        EXPECT_NEAR(extent[2], 32, 1e-9);
+        EXPECT_NEAR(extent[3], 38, 1e-9);
+    }
+}
+
 TEST(CgmRecordFaceTrimTest, FaceWhoseTrimFailsIsKeptAsRead)
 {
     // A face box of no extent in u: the loop cannot be fitted.
@@ -457,8 +545,8 @@ TEST(CgmRecordFaceTrimTest, UnboundedPlanesAreMarkedOnTheFaceAndKeptFromSpecVers
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         rivu_test::SpecStreamWriter w(rivu_test::SpecKind::SPEC, c.version, true);
-        const spec_test::Opened opened = c.version > 0 ? spec_test::OneObject(w, {})
-                                                       : spec_test::Opened{};
+        const spec_test::Opened opened =
+            c.version > 0 ? spec_test::OneObject(w, {}) : spec_test::Opened{};
         if (c.version > 0) {
             ASSERT_EQ(opened.error, 0) << opened.message;
         }

@@ -15,6 +15,7 @@
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
 #include "tests/kit/cgm/record_test_samples.h"
+#include "tests/support/cgm_compressed_writer.h"
 #include "tests/support/cgm_stream_writer.h"
 
 namespace {
@@ -172,6 +173,44 @@ TEST_F(CgmRecordParamsTest, VertexParametersComeFromThePointOnCurves)
         EXPECT_EQ(g5r_cgm_vertex_parameter(*stream.reader, c.vertex, c.curve, span), c.parameter)
             << c.vertex << "/" << c.curve;
         EXPECT_EQ(span, c.span) << c.vertex << "/" << c.curve;
+    }
+}
+
+TEST_F(CgmRecordParamsTest, RangeEndsAtAVertexFollowTheCurveOnSurfacesOverThem)
+{
+    // The point lists the curve on surfaces 30 over the lines 31 (child 0)
+    // and 32 (child 1, the same parameter), each by a range end, nothing
+    // stored. A line named by one end while the curve on surfaces over it
+    // is at its other end sits where the curve on surfaces says.
+    constexpr std::int32_t kPoint = 20, kWrapper = 30, kFirst = 31, kSecond = 32;
+    struct Case {
+        const char* name;
+        std::uint8_t codes;  // children 0, 1, 2 in bits 4-5, 2-3, 0-1: 2 start, 1 end
+        double first, second;
+    };
+    const Case cases[] = {
+        {"all at their ends", 0x15, 1, 1},
+        {"all at their starts", 0x2a, -1, -1},
+        {"the second named by its start", 0x16, 1, 1},
+        {"the second named by its end", 0x29, -1, -1},
+    };
+    for (const Case& c : cases) {
+        CgmValues line(true, true);
+        line.Byte(0x02).Doubles({0, -1, 1});
+        const std::vector<std::uint8_t> lineData = line.Take();
+        CgmValues wrapper(true, true);
+        wrapper.Byte(0x09).Byte(0x87).Compact(1).Doubles({-1, 1, 0});
+        auto stream =
+            rivu_test::ReadCompressedObjects({{14, kPoint, {kWrapper, kFirst, kSecond}, {c.codes}},
+                                              {192, kWrapper, {kFirst, kSecond}, wrapper.Take()},
+                                              {150, kFirst, {}, lineData},
+                                              {150, kSecond, {}, lineData}});
+        for (const auto& [curve, expected] : {std::pair{kFirst, c.first}, {kSecond, c.second}}) {
+            std::int32_t span = 0;
+            EXPECT_EQ(g5r_cgm_vertex_parameter(*stream.reader, kPoint, curve, span), expected)
+                << c.name << ", curve " << curve;
+            EXPECT_EQ(span, 1);
+        }
     }
 }
 

@@ -36,6 +36,11 @@ TEST_F(CompositeTest, ReversedTrimmedCurvesKeepTheirEnds)
         Trimmed(Wrap(126, MakeNurbs(2, {{0, 0, 0}, {1, 2, 0}, {3, 1, 0}, {4, 0, 0}}, {2, 3, 5},
                                     {3, 1, 3})),
                 2.5, 4.0),
+        // Two polynomial spans: (t, t^2) over 0..1, then (1 + s, 1 + 2s + s^2) over 1..3.
+        Trimmed(Wrap(151, MakePolynomial({{{0, 1, 0}, {0, 0, 1}, {0, 0, 0}},
+                                          {{1, 1, 0}, {1, 2, 1}, {0, 0, 0}}},
+                                         {{0, 1}, {1, 3}})),
+                0.5, 2.5),
     };
     for (St_curve_entity* curve : curves) {
         St_coords start;
@@ -54,6 +59,28 @@ TEST_F(CompositeTest, ReversedTrimmedCurvesKeepTheirEnds)
         EXPECT_NEAR(new_end.y, start.y, 1e-9);
         st_free_curve_entity(curve);
     }
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+// A reversed polynomial runs over the same range the other way: its point
+// at start + end - t is the one it had at t, in every span.
+TEST_F(CompositeTest, ReversedPolynomialsKeepTheirPoints)
+{
+    St_curve_entity* curve = Wrap(
+        151, MakePolynomial({{{0, 1, 0}, {0, 0, 1}, {0, 0, 0}}, {{1, 1, 0}, {1, 2, 1}, {0, 0, 3}}},
+                            {{0, 1}, {1, 3}}));
+    const double ts[] = {0, 0.25, 1, 1.5, 2.75, 3};
+    St_coords before[6];
+    for (int i = 0; i < 6; ++i) ASSERT_EQ(st_curve_eval_point(curve, ts[i], &before[i]), 0);
+    st_curve_entity_reverse(curve);
+    for (int i = 0; i < 6; ++i) {
+        St_coords after;
+        ASSERT_EQ(st_curve_eval_point(curve, 3 - ts[i], &after), 0);
+        EXPECT_NEAR(after.x, before[i].x, 1e-12) << ts[i];
+        EXPECT_NEAR(after.y, before[i].y, 1e-12) << ts[i];
+        EXPECT_NEAR(after.z, before[i].z, 1e-12) << ts[i];
+    }
+    st_free_curve_entity(curve);
     EXPECT_EQ(Outstanding(), 0);
 }
 

@@ -645,6 +645,13 @@ St_kind_select* Trim(St_kind_select* basis, double u0, double u1, double v0, dou
     return Select(221, trim);
 }
 
+// The trim runs against its basis along the profile.
+St_kind_select* AgainstAxis(St_kind_select* trim)
+{
+    static_cast<St_rectangular_trimmed_surface*>(trim->item)->u_sense = 0;
+    return trim;
+}
+
 St_axis2_placement_3d* ZFrame(double x, double y, double z)
 {
     auto* frame = st_new_axis2_placement_3d();
@@ -696,12 +703,36 @@ St_kind_select* Revolution(uint8_t inverted)
 
 }  // namespace
 
+TEST_F(RecordSurfaces, ARightHandedTorusHasItsSideTurnedWithItsProfile)
+{
+    // Its trims run the minor angle away from the axis, the other way from
+    // the torus the file gives: the face's side turns with the normal. A
+    // left-handed one (u_sense 0) runs as the file's.
+    for (const uint8_t sense : {uint8_t{1}, uint8_t{0}}) {
+        SCOPED_TRACE(static_cast<int>(sense));
+        cat5_ResetPartLog();
+        St_kind_select* surface = Trim(Quadric(205), 0, 2, 0, 2 * M_PI);
+        static_cast<St_rectangular_trimmed_surface*>(surface->item)->u_sense = sense;
+        St_curve_bounded_surface* face = Face(surface, 0.2, 1.2);
+        face->header.sense = 1;
+        EXPECT_EQ(cat5_RecordFaceProfileTurned(face), sense != 0);
+        mc::CDomain result;
+        db_list_ent_type* out = cat5_TranslateRecordFace(face, &result);
+        ASSERT_NE(out, nullptr) << PartLog();
+        const ent trimmed = HostRecord(out);
+        EXPECT_EQ((trimmed.surf.flags & SURF_FLAG_REVERSED) != 0, sense != 0);
+        st_free_entity(222, face);
+        dbinit();
+    }
+    EXPECT_FALSE(cat5_RecordFaceProfileTurned(nullptr));
+}
+
 TEST_F(RecordSurfaces, QuadricsAndRevolutionsTurnTheirProfileAboutTheirAxis)
 {
-    // The face's (u, v): height (cylinder), length along the line (cone) or
-    // profile parameter (revolution), then the angle from the reference
-    // direction; a point of the face and
-    // where it lies.
+    // The face's (u, v): height (cylinder), length along the line (cone),
+    // angle toward the axis (sphere) or away from it (torus), or profile
+    // parameter (revolution), then the angle from the reference direction;
+    // a point of the face and where it lies.
     // A sphere's or torus' profile is an arc, which the host runs over
     // [0, 1]: those faces' first parameter is scaled from the trim's range.
     struct Case {
@@ -723,7 +754,12 @@ TEST_F(RecordSurfaces, QuadricsAndRevolutionsTurnTheirProfileAboutTheirAxis)
          {1, 6 + M_SQRT2, M_SQRT2}},
         {"sphere", [] { return Trim(Quadric(204), 0, 1.5, 0, 2 * M_PI); }, 0.2, 1.2, true,
          0.5 / 1.5, 1.0, {1 + 4 * cu * cv, 2 + 4 * cu * sv, 4 * su}},
-        // A torus record turns its profile away from its axis.
+        // Lines or latitudes running against the axis: mirrored along it.
+        {"cone against its axis", [] { return AgainstAxis(Trim(Quadric(203), 0, 4, 0, 2 * M_PI)); },
+         1, 3, false, 2, quarter, {1, 6 + M_SQRT2, -M_SQRT2}},
+        {"sphere against its axis",
+         [] { return AgainstAxis(Trim(Quadric(204), 0, 1.5, 0, 2 * M_PI)); }, 0.2, 1.2, true,
+         0.5 / 1.5, 1.0, {1 + 4 * cu * cv, 2 + 4 * cu * sv, -4 * su}},
         {"torus", [] { return Trim(Quadric(205), 0, 2, 0, 2 * M_PI); }, 0.2, 1.2, true, 0.25, 1.0,
          {1 + (10 + 2 * cu) * cv, 2 + (10 + 2 * cu) * sv, -2 * su}},
         {"revolution", [] { return Trim(Revolution(0), 0, 1, 0, M_PI); }, 0.2, 0.8, false, 0.5,
@@ -745,11 +781,6 @@ TEST_F(RecordSurfaces, QuadricsAndRevolutionsTurnTheirProfileAboutTheirAxis)
         const ent trimmed = HostRecord(out);
         const ent base = HostRecord(trimmed.surf.trim.base);
         ASSERT_EQ(base.surf.type, SURF_REVOLUTION);
-        // Turned that way, a torus' normal is the other way round from the
-        // one its face's sense is given against.
-        const bool torus = std::string(c.what) == "torus";
-        EXPECT_EQ(cat5_RecordFaceNormalTurned(face), torus);
-        EXPECT_EQ((trimmed.surf.flags & SURF_FLAG_REVERSED) != 0, torus);
         const std::array<double, 3> p = HostPoint(out, c.u, c.v);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], c.at[k], 1e-9) << k;
         // The trim points are the face's own parameters (scaled when
