@@ -179,7 +179,9 @@ int Fit(St_surface_entity* surface, St_composite_curve* loop, std::int32_t& orie
         if (!outer || segment->flag == 1) {
             g5r_cgm_map_curve_to_box(segment->parent, faceBox, targetBox,
                                      !PolynomialsKept(surface));
-        } else if (OverNurbs(surface)) {
+        } else if (OverNurbs(surface) || swap) {
+            // A segment made from its edge's points is in the surface's own
+            // parameters: it takes no swap.
             st_curve_swap_uv(segment->parent);
         }
     }

@@ -99,6 +99,16 @@ TEST(CgmRecordLoopsTest, LoopsAreMappedAndSwappedIntoTheTargetBox)
     EXPECT_EQ(orientation, 0);
     EXPECT_EQ(swapped.Start(1).y, 1);
     EXPECT_EQ(swapped.Start(1).x, 0);
+
+    // Computed segments of an outer loop (a fin made from its edge's points)
+    // are in the surface's own parameters already: the swap leaves them too.
+    Loop computed(kCounterClockwise, 0);
+    orientation = 1;
+    ASSERT_EQ(
+        g5r_cgm_fit_face_uv_box(nullptr, computed.composite, orientation, face, face, true, true),
+        0);
+    EXPECT_EQ(computed.Start(1).x, 1);
+    EXPECT_EQ(computed.Start(1).y, 0);
 }
 
 // Half an ellipse about (1, 1), semi-axes 1 along u and 0.5 along v, from
