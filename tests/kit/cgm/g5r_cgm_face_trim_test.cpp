@@ -133,9 +133,9 @@ TEST(CgmFaceTrimTest, CurvesMapWithTheirTrimPointsAndBases)
     // box map puts them, z untouched; asked to, it stays as it is.
     for (const bool polynomials : {true, false}) {
         SCOPED_TRACE(polynomials);
-        auto* poly = st_new_polynomial_curve();
-        poly->count = 1;
-        poly->segments = st_new_ptr_array<St_polynomial_segment>(1);
+        auto* polynomial = st_new_polynomial_curve();
+        polynomial->count = 1;
+        polynomial->segments = st_new_ptr_array<St_polynomial_segment>(1);
         St_polynomial_segment* segment = st_new_polynomial_segment(3, 0, 1);
         const double x[3] = {1, 0.5, 0.25}, y[3] = {0.5, 1, -0.5}, z[3] = {7, 1, 1};
         for (int i = 0; i < 3; ++i) {
@@ -143,12 +143,12 @@ TEST(CgmFaceTrimTest, CurvesMapWithTheirTrimPointsAndBases)
             segment->y[i] = y[i];
             segment->z[i] = z[i];
         }
-        poly->segments[0] = segment;
-        poly->start = 0;
-        poly->end = 1;
+        polynomial->segments[0] = segment;
+        polynomial->start = 0;
+        polynomial->end = 1;
         St_curve_entity* basis = st_make<St_curve_entity>();
         basis->kind = 151;
-        basis->item = poly;
+        basis->item = polynomial;
         auto* cut = st_new_trimmed_curve();
         cut->basis_curve = basis;
         cut->trim1[0].set_parameter(0);
