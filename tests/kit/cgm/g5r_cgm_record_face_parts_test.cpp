@@ -238,6 +238,45 @@ TEST_F(CgmRecordFacePartsTest, AFinOfAnUnknownFormIsMadeFromItsEdgeWhileShown)
     }
 }
 
+// A fin of the known form, whose equation runs over its own parameter: the
+// ends its loop names are its edge's, not the equation's. While the
+// document is shown it is made from its edge's points like a fin of another
+// form; not shown, its equation stands. Either way the face keeps the fin.
+TEST_F(CgmRecordFacePartsTest, AFinOfTheKnownFormIsMadeFromItsEdgeWhileShown)
+{
+    constexpr double kUnit[3] = {0, 1, 0};
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        Show(shown);
+        std::vector<CgmRecord> records = rivu_test::CgmCubeRecords(1.0);
+        for (CgmRecord& r : records) {
+            if (r.key != rivu_test::CgmCubeKeys::fin + 2) continue;
+            r.type = 155;
+            r.data = rivu_test::CgmEquationPCurveData(0, 1, 1, kUnit, kWave);
+        }
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
+        const FaceRecord record;
+        St_curve_bounded_surface* face = record.face;
+        ASSERT_EQ(g5r_cgm_read_face(*stream.reader, rivu_test::CgmCubeKeys::face, 0,
+                                    rivu_test::CgmCubeKeys::shell, face),
+                  0);
+        const St_composite_curve_163* outer = Outer(face);
+        ASSERT_NE(outer, nullptr);
+        ASSERT_EQ(outer->count, 4);
+        int made = 0;
+        for (std::int32_t s = 0; s < outer->count; ++s) {
+            SCOPED_TRACE(s);
+            const SegmentPCurve segment(outer->segments[s]);
+            ASSERT_NE(segment.curve(), nullptr);
+            if (outer->segments[s]->flag == 0) {
+                ++made;
+                ExpectOnItsEdge(face->basis_surface, segment.curve(), segment.curve3d, 1e-3);
+            }
+        }
+        EXPECT_EQ(made, shown ? 1 : 0);
+    }
+}
+
 TEST_F(CgmRecordFacePartsTest, AFinsPCurveOnACylinderRunsThroughItsEdgesPoints)
 {
     // The points of a quarter of the bottom circle (radius 2) and of a
