@@ -511,11 +511,9 @@ void g5r_CgmGeomDecoder::MapFacePCurves(const Kit_SmartPtr<Kit_Face>& face,
     }
 }
 
-namespace {
-
-// The parameters of a curve at an edge's point-on-curves ends, in order;
-// quietly: the edge's own decode reports an end that does not read.
-g5r_CgmHalfEnds EndsOn(const g5r_CgmReader& reader, std::int32_t edgeKey, std::int32_t curve)
+// Quietly: the edge's own decode reports an end that does not read.
+g5r_CgmHalfEnds g5r_cgm_edge_ends_on(const g5r_CgmReader& reader, std::int32_t edgeKey,
+                                     std::int32_t curve)
 {
     g5r_CgmHalfEnds ends;
     const g5r_CgmObject* edge = reader.FindObject(edgeKey);
@@ -537,6 +535,8 @@ g5r_CgmHalfEnds EndsOn(const g5r_CgmReader& reader, std::int32_t edgeKey, std::i
     return ends;
 }
 
+namespace {
+
 // The range of a fin over a half of a closed edge split in two, completed
 // from the other half (see g5r_cgm_complete_split_half); ranged and range
 // as they were for any other edge.
@@ -548,9 +548,9 @@ bool SplitHalfRange(g5r_CgmReader& reader, std::int32_t edgeKey, std::int32_t fi
     if (partners.empty() || !g5r_cgm_curve_range(reader, fin, 0, curveRange)) return ranged;
     std::int32_t a = 0, b = 0;
     if (!g5r_cgm_edge_vertices(reader, edgeKey, a, b)) return ranged;
-    g5r_CgmHalfEnds own = EndsOn(reader, edgeKey, fin);
+    g5r_CgmHalfEnds own = g5r_cgm_edge_ends_on(reader, edgeKey, fin);
     for (std::int32_t partner : partners) {
-        const g5r_CgmHalfEnds other = EndsOn(reader, partner, fin);
+        const g5r_CgmHalfEnds other = g5r_cgm_edge_ends_on(reader, partner, fin);
         std::int32_t c = 0, d = 0;
         if ((!other.listed[0] && !other.listed[1]) || !g5r_cgm_edge_vertices(reader, partner, c, d))
             continue;

@@ -30,6 +30,9 @@ struct g5r_CgmHalfEnds {
     double t[2] = {0, 0};
     bool listed[2] = {false, false};
 };
+// The parameters of a curve at an edge's point-on-curves ends, in order.
+g5r_CgmHalfEnds g5r_cgm_edge_ends_on(const g5r_CgmReader& reader, std::int32_t edgeKey,
+                                     std::int32_t curve);
 // Completes a half's ends on a closed curve from the other half's (crossed:
 // the other half's first vertex is this half's second). An end this half
 // does not list takes the other half's parameter at that vertex; when the

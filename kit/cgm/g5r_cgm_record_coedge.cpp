@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <utility>
 
 #include "kit/cgm/g5r_cgm_curve_math.h"
@@ -72,25 +71,13 @@ void CompleteSplitHalf(g5r_CgmReader& reader, std::int32_t edge, std::int32_t pc
 // on curves give them (a range end named by its code, or a parameter
 // carried through the curves on surfaces the point lists); false unless
 // both read.
-bool EdgeEndsOn(g5r_CgmReader& reader, std::int32_t edge, std::int32_t pcurve, double t[2])
+bool EdgeEndsOn(const g5r_CgmReader& reader, std::int32_t edge, std::int32_t pcurve, double t[2])
 {
-    const g5r_CgmObject* object = reader.FindObject(edge);
-    if (object == nullptr) return false;
-    int found = 0;
-    for (const std::int32_t child : object->children) {
-        const g5r_CgmObject* end = reader.FindObject(child);
-        if (end == nullptr || end->type != g5r_CgmType::PointOnCurves) continue;
-        try {
-            g5r_CgmRecordCursor in(reader, *end);
-            g5r_CgmPointOnCurves point;
-            g5r_cgm_layout_point_on_curves(in, end->ChildCount(), point);
-            if (!g5r_cgm_point_parameter(reader, *end, point, pcurve, t[found])) return false;
-        } catch (const std::exception&) {
-            return false;
-        }
-        if (++found == 2) return true;
-    }
-    return false;
+    const g5r_CgmHalfEnds ends = g5r_cgm_edge_ends_on(reader, edge, pcurve);
+    if (!ends.listed[0] || !ends.listed[1]) return false;
+    t[0] = ends.t[0];
+    t[1] = ends.t[1];
+    return true;
 }
 
 }  // namespace
