@@ -24,4 +24,23 @@ St_kind_select* LineExtrusionRecord(const double a[3], const double b[3], double
     return SurfaceSelect(211, extrusion);
 }
 
+St_curve_entity* RailRecord(const double a[3], const double b[3], double t0, double t1)
+{
+    St_bspline_curve* rail = st_new_bspline_curve_knots();
+    rail->degree = 1;
+    rail->count = 2;
+    rail->points = st_new_ptr_array<St_coords>(2);
+    rail->points[0] = st_new_coords_xyz(a[0], a[1], a[2]);
+    rail->points[1] = st_new_coords_xyz(b[0], b[1], b[2]);
+    const double knots[2] = {t0, t1};
+    const std::int32_t multiplicities[2] = {2, 2};
+    rail->knot_count = 2;
+    rail->knots = st_dup_values(knots, 2);
+    rail->multiplicities = st_dup_values(multiplicities, 2);
+    St_curve_entity* curve = st_new_curve_entity();
+    curve->kind = 126;
+    curve->item = rail;
+    return curve;
+}
+
 }  // namespace rivu_test

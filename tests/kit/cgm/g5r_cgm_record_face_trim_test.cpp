@@ -28,6 +28,7 @@
 #include "tests/kit/spec/spec_test_helpers.h"
 #include "tests/support/cgm_stream_writer.h"
 #include "tests/support/spec_stream_writer.h"
+#include "tests/support/surface_record_samples.h"
 
 namespace {
 
@@ -174,26 +175,6 @@ TEST(CgmRecordFaceTrimTest, LoopsOrientedAndEachPCurveKeepsItsEdge)
     }
 }
 
-// A straight rail from a to b over the knots t0..t1 (kind 126).
-St_curve_entity* Rail(const double a[3], const double b[3], double t0, double t1)
-{
-    St_bspline_curve* rail = st_new_bspline_curve_knots();
-    rail->degree = 1;
-    rail->count = 2;
-    rail->points = st_new_ptr_array<St_coords>(2);
-    rail->points[0] = st_new_coords_xyz(a[0], a[1], a[2]);
-    rail->points[1] = st_new_coords_xyz(b[0], b[1], b[2]);
-    const double knots[2] = {t0, t1};
-    const std::int32_t multiplicities[2] = {2, 2};
-    rail->knot_count = 2;
-    rail->knots = st_dup_values(knots, 2);
-    rail->multiplicities = st_dup_values(multiplicities, 2);
-    St_curve_entity* curve = st_new_curve_entity();
-    curve->kind = 126;
-    curve->item = rail;
-    return curve;
-}
-
 TEST(CgmRecordFaceTrimTest, FaceOnARuledSurfaceRunsOverItsUnitSquare)
 {
     // The rails run over 2..12 and the face over u 4..9 of them, as a
@@ -205,8 +186,8 @@ TEST(CgmRecordFaceTrimTest, FaceOnARuledSurfaceRunsOverItsUnitSquare)
     Face face({Boundary(loop, true, false, 1)});
     st_free_surface_entity(face.record->basis_surface);
     auto* ruled = st_make<St_ruled_surface>();
-    ruled->curve1 = Rail(a, b, 2, 12);
-    ruled->curve2 = Rail(c, d, 2, 12);
+    ruled->curve1 = rivu_test::RailRecord(a, b, 2, 12);
+    ruled->curve2 = rivu_test::RailRecord(c, d, 2, 12);
     face.record->basis_surface = st_new_surface_entity();
     face.record->basis_surface->kind = 213;
     face.record->basis_surface->item = ruled;

@@ -444,33 +444,13 @@ TEST_F(RecordSurfaces, RecordsArriveAsTheKitSurfacesOfTheSameGeometry)
     }
 }
 
-// A straight NURBS curve record (kind 126) from a to b over [t0, t1].
-St_curve_entity* Rail(const double a[3], const double b[3], double t0 = 0, double t1 = 1)
-{
-    St_bspline_curve* rail = st_new_bspline_curve_knots();
-    rail->degree = 1;
-    rail->count = 2;
-    rail->points = st_new_ptr_array<St_coords>(2);
-    rail->points[0] = st_new_coords_xyz(a[0], a[1], a[2]);
-    rail->points[1] = st_new_coords_xyz(b[0], b[1], b[2]);
-    const double knots[2] = {t0, t1};
-    const int32_t mult[2] = {2, 2};
-    rail->knot_count = 2;
-    rail->knots = st_dup_values(knots, 2);
-    rail->multiplicities = st_dup_values(mult, 2);
-    St_curve_entity* curve = st_new_curve_entity();
-    curve->kind = 126;
-    curve->item = rail;
-    return curve;
-}
-
 // The ruled surface between (0, 0, 0)-(10, 0, 0) and (0, 6, 3)-(10, 6, 3).
 St_kind_select* Ruled()
 {
     const double a[3] = {0, 0, 0}, b[3] = {10, 0, 0}, c[3] = {0, 6, 3}, d[3] = {10, 6, 3};
     auto* ruled = st_make<St_ruled_surface>();
-    ruled->curve1 = Rail(a, b, 2, 7);
-    ruled->curve2 = Rail(c, d, 2, 7);
+    ruled->curve1 = rivu_test::RailRecord(a, b, 2, 7);
+    ruled->curve2 = rivu_test::RailRecord(c, d, 2, 7);
     return Select(213, ruled);
 }
 
