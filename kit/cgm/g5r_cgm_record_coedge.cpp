@@ -307,6 +307,21 @@ int g5r_cgm_add_coedge_item(g5r_CgmReader& reader, std::int32_t loop, std::int32
             CompleteSplitHalf(reader, edge, pcurve, value, span, found);
         }
     }
+    // Both ends at one parameter of a line between two vertices are no
+    // range (the points name another curve's parameter): the line's own
+    // stored range stands for the edge.
+    double stored[2] = {0, 0};
+    if (pcurveType == g5r_CgmType::Line2D && Found(value[0]) && Found(value[1]) &&
+        std::fabs(value[1] - value[0]) <= kTiny * std::max(1.0, std::fabs(value[0])) &&
+        reader.GetChild(edge, 1) != reader.GetChild(edge, 2) &&
+        g5r_cgm_curve_range(reader, pcurve, 0, stored) &&
+        std::fabs(stored[1] - stored[0]) > kTiny) {
+        for (int i = 0; i < 2; ++i) {
+            value[i] = stored[i];
+            span[i] = 1;
+            found[i] = 1;
+        }
+    }
 
     item.pcurve = pcurve;
     item.edge = edge;

@@ -127,6 +127,10 @@ struct PendingFin {
     std::int32_t segment = 0;
     int item = -1;
     std::int32_t pcurve = -1;
+    // A fin whose equation the reader knows, and whether its p-curve runs
+    // against the loop: its equation stands where no p-curve is made.
+    bool known = false;
+    bool reversed = false;
 };
 
 // The state of one face read.
@@ -143,6 +147,9 @@ private:
     void ReadLoop(std::int32_t w, std::int32_t loop);
     void WidenBox(const Coedge& coedge, const St_curve_entity* pcurve);
     bool CompleteFins();
+    St_curve_entity* EquationPCurve(const PendingFin& fin);
+    void SetFinSegment(const PendingFin& fin, St_curve_entity* pcurve, St_curve_entity* curve3d,
+                       std::uint8_t flag);
     void ReadSurfaceAgain(const double before[4]);
     const St_kind_select* OuterFirstPCurve() const;
 
@@ -204,7 +211,13 @@ void FaceRead::ReadLoop(std::int32_t w, std::int32_t loop)
         St_curve_entity* pcurve = ReadPCurve(reader_, coedge, items_);
         if (pcurve) g5r_cgm_clean_pcurve(pcurve);
         WidenBox(coedge, pcurve);
-        if (pcurve && g5r_cgm_coedge_against_pcurve(senses, c)) st_curve_entity_reverse(pcurve);
+        const bool reversed = g5r_cgm_coedge_against_pcurve(senses, c);
+        if (pcurve && reversed) st_curve_entity_reverse(pcurve);
+        // The ends a loop names on a fin are not its equation's parameter:
+        // while the document is shown the fin is made from its edge's points
+        // once the surface is read, its equation kept for where none is made.
+        const bool deferred = pcurve && coedge.fin && !dropFailed;
+        if (deferred) pcurve = st_free_curve_entity(pcurve);
         St_curve_entity* curve3d = nullptr;
         if (coedge.edge >= 0) {
             curve3d = st_new_curve_entity();
@@ -229,18 +242,51 @@ void FaceRead::ReadLoop(std::int32_t w, std::int32_t loop)
         } else {
             // The boundary keeps its count: the segment stays empty.
             st_free_curve_entity(curve3d);
-            if (coedge.fin) pending_.push_back({w, d, coedge.item, coedge.pcurve});
+            if (coedge.fin)
+                pending_.push_back({w, d, coedge.item, coedge.pcurve, deferred, reversed});
             ++d;
         }
+    }
+}
+
+St_curve_entity* FaceRead::EquationPCurve(const PendingFin& fin)
+{
+    if (!fin.known) return nullptr;
+    St_curve_entity* pcurve = ReadPCurve(reader_, {fin.pcurve, -1, fin.item, true, true}, items_);
+    if (!pcurve) return nullptr;
+    g5r_cgm_clean_pcurve(pcurve);
+    if (fin.reversed) st_curve_entity_reverse(pcurve);
+    return pcurve;
+}
+
+void FaceRead::SetFinSegment(const PendingFin& fin, St_curve_entity* pcurve,
+                             St_curve_entity* curve3d, std::uint8_t flag)
+{
+    std::int32_t* n = nullptr;
+    St_composite_curve_segment** segments = Segments(face_->boundaries[fin.boundary], n);
+    if (segments && fin.segment < *n) {
+        g5r_cgm_set_boundary_segment(segments[fin.segment], pcurve, curve3d, flag);
+    } else {
+        st_free_curve_entity(pcurve);
+        st_free_curve_entity(curve3d);
     }
 }
 
 bool FaceRead::CompleteFins()
 {
     // Only planes and trimmed surfaces take a p-curve made from points; on
-    // other surfaces the fin's segment stays empty.
+    // other surfaces a fin keeps its equation, or its segment stays empty.
     const std::int32_t kind = face_->basis_surface->kind;
-    if (kind != 201 && kind != 221) return true;
+    if (kind != 201 && kind != 221) {
+        for (const PendingFin& fin : pending_) {
+            if (St_curve_entity* pcurve = EquationPCurve(fin)) {
+                const g5r_CgmCoedgeItem* item =
+                    fin.item >= 0 ? &items_[static_cast<std::size_t>(fin.item)] : nullptr;
+                SetFinSegment(fin, pcurve, item ? CopyOf(item->curve) : nullptr, 1);
+            }
+        }
+        return true;
+    }
     for (const PendingFin& fin : pending_) {
         std::string why = "it has no coedge item";
         St_curve_entity* pcurve = nullptr;
@@ -252,19 +298,16 @@ bool FaceRead::CompleteFins()
             curve3d = CopyOf(item.curve);
         }
         if (!pcurve) {
+            if (St_curve_entity* equation = EquationPCurve(fin)) {
+                SetFinSegment(fin, equation, curve3d, 1);
+                continue;
+            }
             reader_.Problem(
                 g5r_format("face %d dropped: fin %d has no p-curve, ", key_, fin.pcurve) + why);
             st_free_curve_entity(curve3d);
             return false;
         }
-        std::int32_t* n = nullptr;
-        St_composite_curve_segment** segments = Segments(face_->boundaries[fin.boundary], n);
-        if (segments && fin.segment < *n) {
-            g5r_cgm_set_boundary_segment(segments[fin.segment], pcurve, curve3d, 0);
-        } else {
-            st_free_curve_entity(pcurve);
-            st_free_curve_entity(curve3d);
-        }
+        SetFinSegment(fin, pcurve, curve3d, 0);
     }
     return true;
 }

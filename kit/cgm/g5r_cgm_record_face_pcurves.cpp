@@ -3,6 +3,7 @@
 // reader knows is made from its edge's points on the face's surface. Also
 // the clean-up of trimmed NURBS p-curves and the image test of the second
 // surface read.
+#include <algorithm>
 #include <cmath>
 
 #include "kit/cgm/g5r_cgm_face_trim.h"
@@ -33,6 +34,7 @@ constexpr double kNearStart = 0.1;
 constexpr double kResample = 0.001;
 constexpr double kBelowStart = 0.01;
 constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTiny = 1e-12;
 
 // Owns a composite curve for the span of a step.
 struct CompositeHolder {
@@ -183,8 +185,68 @@ St_curve_entity* Joined(St_composite_curve* loop)
 // The p-curve of the polyline on a surface other than a plane: projected
 // onto the surface's NURBS form, else mapped onto a revolution or NURBS
 // basis directly.
+// The edge's points on a trimmed sphere in its own angles: latitude from
+// the equator toward the axis (against it when the trim runs its latitudes
+// so), longitude from the reference direction, each on the turn nearest the
+// point before (the first on the turn the trim starts). Null for other
+// surfaces and for a point on the axis, whose longitude says nothing.
+St_curve_entity* OnSphere(const St_surface_entity* surface, const St_curve_entity* polyline)
+{
+    if (!surface || surface->kind != 221 || !surface->item || !polyline || polyline->kind != 101 ||
+        !polyline->item)
+        return nullptr;
+    const auto* trimmed = static_cast<const St_rectangular_trimmed_surface*>(surface->item);
+    const St_surface_entity* basis = trimmed->basis_surface;
+    if (!basis || basis->kind != 204 || !basis->item) return nullptr;
+    const St_axis2_placement_3d* frame =
+        static_cast<const St_elementary_surface*>(basis->item)->position;
+    if (!frame || !frame->location || !frame->axis || !frame->ref_direction) return nullptr;
+    const St_coords& o = *frame->location;
+    double z[3] = {frame->axis->x, frame->axis->y, frame->axis->z};
+    double x[3] = {frame->ref_direction->x, frame->ref_direction->y, frame->ref_direction->z};
+    const double zn = std::sqrt(z[0] * z[0] + z[1] * z[1] + z[2] * z[2]);
+    if (!(zn > kTiny)) return nullptr;
+    for (double& c : z) c /= zn;
+    const double along = x[0] * z[0] + x[1] * z[1] + x[2] * z[2];
+    for (int c = 0; c < 3; ++c) x[c] -= along * z[c];
+    const double xn = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+    if (!(xn > kTiny)) return nullptr;
+    for (double& c : x) c /= xn;
+    const double y[3] = {z[1] * x[2] - z[2] * x[1], z[2] * x[0] - z[0] * x[2],
+                         z[0] * x[1] - z[1] * x[0]};
+    const auto* in = static_cast<const St_polyline*>(polyline->item);
+    if (in->count < 2 || !in->points) return nullptr;
+    St_polyline* out = st_make<St_polyline>();
+    out->count = in->count;
+    out->points = st_new_ptr_array<St_coords>(in->count);
+    St_curve_entity* result = st_new_curve_entity();
+    result->kind = 101;
+    result->item = out;
+    double previous = 0;
+    for (std::int32_t i = 0; i < in->count; ++i) {
+        const St_coords* p = in->points[i];
+        if (!p) return st_free_curve_entity(result);
+        const double d[3] = {p->x - o.x, p->y - o.y, p->z - o.z};
+        const double h = d[0] * z[0] + d[1] * z[1] + d[2] * z[2];
+        const double a = d[0] * x[0] + d[1] * x[1] + d[2] * x[2];
+        const double b = d[0] * y[0] + d[1] * y[1] + d[2] * y[2];
+        const double off = std::hypot(a, b);
+        if (!(off > kTiny * std::max(1.0, std::fabs(h)))) return st_free_curve_entity(result);
+        double latitude = std::atan2(h, off);
+        if (trimmed->u_sense == 0) latitude = -latitude;
+        double longitude = std::atan2(b, a);
+        const double near = i == 0 ? trimmed->v_start + kTwoPi / 2 : previous;
+        longitude += kTwoPi * std::round((near - longitude) / kTwoPi);
+        if (!std::isfinite(longitude)) return st_free_curve_entity(result);
+        previous = longitude;
+        out->points[i] = st_new_coords_xyz(latitude, longitude, 0);
+    }
+    return result;
+}
+
 St_curve_entity* OnSurface(const St_surface_entity* surface, const St_curve_entity* polyline)
 {
+    if (St_curve_entity* angles = OnSphere(surface, polyline)) return angles;
     St_bspline_surface* form = st_surface_to_bspline_box(surface, nullptr);
     if (!form) return nullptr;
     St_surface_entity* copy = st_new_surface_entity();
@@ -338,8 +400,9 @@ void g5r_cgm_clean_pcurve(St_curve_entity* curve)
     if (curve->kind == kStKindTrimmedCurve) {
         auto* trimmed = static_cast<St_trimmed_curve*>(curve->item);
         St_curve_entity* basis = trimmed->basis_curve;
-        if (basis && basis->kind == 126 && basis->item && kit_iwapi_trim_basis_curve(trimmed) == 0 &&
-            trimmed->sense == 1 && trimmed->trim1[0].kind == kStTrimParameter &&
+        if (basis && basis->kind == 126 && basis->item &&
+            kit_iwapi_trim_basis_curve(trimmed) == 0 && trimmed->sense == 1 &&
+            trimmed->trim1[0].kind == kStTrimParameter &&
             trimmed->trim2[0].kind == kStTrimParameter &&
             trimmed->trim1[0].parameter() < trimmed->trim2[0].parameter()) {
             // The cut basis runs from trim to trim: it is the curve.

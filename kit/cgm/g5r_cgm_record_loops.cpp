@@ -37,16 +37,6 @@ bool PolynomialsKept(const St_surface_entity* surface)
     return surface && (surface->kind == 236 || surface->kind == 240);
 }
 
-// A trimmed cylinder, cone, sphere or torus: p-curves made from edge points
-// on it are in its own parameters already, not the stream's exchanged ones.
-bool OverQuadric(const St_surface_entity* surface)
-{
-    if (!surface || surface->kind != 221 || !surface->item) return false;
-    const auto* trimmed = static_cast<const St_rectangular_trimmed_surface*>(surface->item);
-    const St_surface_entity* basis = trimmed->basis_surface;
-    return basis && basis->kind >= 202 && basis->kind <= 205;
-}
-
 void Reverse(St_composite_curve* loop)
 {
     const std::uint8_t curves = 1;
@@ -189,7 +179,9 @@ int Fit(St_surface_entity* surface, St_composite_curve* loop, std::int32_t& orie
         if (!outer || segment->flag == 1) {
             g5r_cgm_map_curve_to_box(segment->parent, faceBox, targetBox,
                                      !PolynomialsKept(surface));
-        } else if (OverNurbs(surface) || (swap && OverQuadric(surface))) {
+        } else if (OverNurbs(surface) || swap) {
+            // A segment made from its edge's points is in the surface's own
+            // parameters: it takes no swap.
             st_curve_swap_uv(segment->parent);
         }
     }

@@ -293,6 +293,37 @@ TEST_F(CgmRecordCoedgeTest, AnEndListedOnlyOnACurveOnASurfaceIsCarriedOntoThePCu
     EXPECT_TRUE(items[0].startFound && items[0].endFound);
 }
 
+TEST_F(CgmRecordCoedgeTest, ALineWhoseEndsReadAtOneParameterRunsOverItsStoredRange)
+{
+    // The line 64 stored over [-2, 3]; the edge's points on curves 71 and 73
+    // both list it at 7. Between two vertices that is no range: the line
+    // runs over its stored one. On a closed edge (one vertex) the ends stay.
+    struct Case {
+        const char* name;
+        std::int32_t endVertex;
+        double start, end;
+    };
+    const Case cases[] = {{"two vertices", 63, -2, 3}, {"one vertex", 62, 7, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stream =
+            rivu_test::ReadCgmObjects({{511, 60, {61, 62, c.endVertex, 71, 73}, {1}},
+                                       {192, 61, {64}, {}},
+                                       {510, 62, {}, Vertex()},
+                                       {510, 63, {}, Vertex()},
+                                       {14, 71, {64}, Pairs(7, 1)},
+                                       {14, 73, {64}, Pairs(7, 1)},
+                                       {150, 64, {}, rivu_test::CgmLine2DData(0, 0, 1, 0, -2, 3)}});
+        std::vector<g5r_CgmCoedgeItem> items;
+        std::int32_t counter = 0;
+        ASSERT_EQ(g5r_cgm_add_coedge_item(*stream.reader, -1, 0, 60, counter, 64, items), 0);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_DOUBLE_EQ(items[0].start, c.start);
+        EXPECT_DOUBLE_EQ(items[0].end, c.end);
+        EXPECT_TRUE(items[0].startFound && items[0].endFound);
+    }
+}
+
 TEST_F(CgmRecordCoedgeTest, MissingChildrenAndBadRecordsStillGiveAnItem)
 {
     // An edge with no children and no data: unlimited ends, sense 1.

@@ -238,6 +238,45 @@ TEST_F(CgmRecordFacePartsTest, AFinOfAnUnknownFormIsMadeFromItsEdgeWhileShown)
     }
 }
 
+// A fin of the known form, whose equation runs over its own parameter: the
+// ends its loop names are its edge's, not the equation's. While the
+// document is shown it is made from its edge's points like a fin of another
+// form; not shown, its equation stands. Either way the face keeps the fin.
+TEST_F(CgmRecordFacePartsTest, AFinOfTheKnownFormIsMadeFromItsEdgeWhileShown)
+{
+    constexpr double kUnit[3] = {0, 1, 0};
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        Show(shown);
+        std::vector<CgmRecord> records = rivu_test::CgmCubeRecords(1.0);
+        for (CgmRecord& r : records) {
+            if (r.key != rivu_test::CgmCubeKeys::fin + 2) continue;
+            r.type = 155;
+            r.data = rivu_test::CgmEquationPCurveData(0, 1, 1, kUnit, kWave);
+        }
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
+        const FaceRecord record;
+        St_curve_bounded_surface* face = record.face;
+        ASSERT_EQ(g5r_cgm_read_face(*stream.reader, rivu_test::CgmCubeKeys::face, 0,
+                                    rivu_test::CgmCubeKeys::shell, face),
+                  0);
+        const St_composite_curve_163* outer = Outer(face);
+        ASSERT_NE(outer, nullptr);
+        ASSERT_EQ(outer->count, 4);
+        int made = 0;
+        for (std::int32_t s = 0; s < outer->count; ++s) {
+            SCOPED_TRACE(s);
+            const SegmentPCurve segment(outer->segments[s]);
+            ASSERT_NE(segment.curve(), nullptr);
+            if (outer->segments[s]->flag == 0) {
+                ++made;
+                ExpectOnItsEdge(face->basis_surface, segment.curve(), segment.curve3d, 1e-3);
+            }
+        }
+        EXPECT_EQ(made, shown ? 1 : 0);
+    }
+}
+
 TEST_F(CgmRecordFacePartsTest, AFinsPCurveOnACylinderRunsThroughItsEdgesPoints)
 {
     // The points of a quarter of the bottom circle (radius 2) and of a
@@ -315,6 +354,71 @@ TEST_F(CgmRecordFacePartsTest, AFinsPCurveOnACylinderRunsThroughItsEdgesPoints)
     empty.points.push_back(st_new_coords_xyz(0, 0, 0));
     EXPECT_EQ(g5r_cgm_pcurve_from_edge_points(empty, nurbs, 231, why), nullptr);
     st_free_surface_entity(nurbs);
+}
+
+// A fin on a trimmed sphere is made in the sphere's own angles, as the
+// face's other p-curves run: latitude from the equator toward the axis
+// (against it when the trim runs its latitudes so), longitude from the
+// reference direction on the turn of the trim.
+TEST_F(CgmRecordFacePartsTest, AFinsPCurveOnASphereRunsInItsAngles)
+{
+    constexpr double pi = 3.141592653589793;
+    struct Case {
+        const char* what;
+        std::uint8_t uSense;
+        double vStart;
+        double sign;     // of the latitudes
+        double longOff;  // the turn the longitudes take
+    };
+    const Case cases[] = {{"toward the axis", 1, 0, 1, 0},
+                          {"against the axis", 0, 0, -1, 0},
+                          {"on the turn after", 1, 2 * pi, 1, 2 * pi}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The sphere of radius 3 about (1, 2, 3), axis z, reference x.
+        St_elementary_surface* sphere = st_new_cylindrical_surface();
+        sphere->position = st_new_axis2_placement_3d();
+        sphere->position->location = st_new_coords_xyz(1, 2, 3);
+        sphere->position->ref_direction = st_new_cartesian_point_xyz(1, 0, 0);
+        sphere->position->axis = st_new_cartesian_point_xyz(0, 0, 1);
+        sphere->radius = 3;
+        St_surface_entity* basis = st_new_surface_entity();
+        basis->kind = 204;
+        basis->item = sphere;
+        St_rectangular_trimmed_surface* trim = st_new_rectangular_trimmed_surface();
+        trim->basis_surface = basis;
+        trim->u_start = -pi / 2;
+        trim->u_end = pi / 2;
+        trim->v_start = c.vStart;
+        trim->v_end = c.vStart + 2 * pi;
+        trim->u_sense = c.uSense;
+        const g5r_CgmSurfaceHolder holder;
+        St_surface_entity* surface = holder.reference;
+        surface->kind = 221;
+        surface->item = trim;
+        // A path from latitude 0.1 at longitude 3 to latitude 0.6 at
+        // longitude 3.5 (past half a turn: atan2 gives it as -2.78).
+        g5r_CgmCoedgeItem item;
+        constexpr int kPoints = 11;
+        for (int i = 0; i < kPoints; ++i) {
+            const double t = static_cast<double>(i) / (kPoints - 1);
+            const double lat = 0.1 + 0.5 * t, lon = 3 + 0.5 * t;
+            item.points.push_back(st_new_coords_xyz(1 + 3 * std::cos(lat) * std::cos(lon),
+                                                    2 + 3 * std::cos(lat) * std::sin(lon),
+                                                    3 + 3 * std::sin(lat)));
+        }
+        std::string why;
+        St_curve_entity* pcurve = g5r_cgm_pcurve_from_edge_points(item, surface, 204, why);
+        ASSERT_NE(pcurve, nullptr) << why;
+        St_coords s, e;
+        st_curve_start_point(pcurve, &s);
+        st_curve_end_point(pcurve, &e);
+        EXPECT_NEAR(s.x, c.sign * 0.1, 1e-9);
+        EXPECT_NEAR(s.y, 3 + c.longOff, 1e-9);
+        EXPECT_NEAR(e.x, c.sign * 0.6, 1e-9);
+        EXPECT_NEAR(e.y, 3.5 + c.longOff, 1e-9);
+        st_free_curve_entity(pcurve);
+    }
 }
 
 TEST_F(CgmRecordFacePartsTest, EveryByteOfAFinsEdgeChangedReadsOrDropsTheFace)

@@ -99,6 +99,16 @@ TEST(CgmRecordLoopsTest, LoopsAreMappedAndSwappedIntoTheTargetBox)
     EXPECT_EQ(orientation, 0);
     EXPECT_EQ(swapped.Start(1).y, 1);
     EXPECT_EQ(swapped.Start(1).x, 0);
+
+    // Computed segments of an outer loop (a fin made from its edge's points)
+    // are in the surface's own parameters already: the swap leaves them too.
+    Loop computed(kCounterClockwise, 0);
+    orientation = 1;
+    ASSERT_EQ(
+        g5r_cgm_fit_face_uv_box(nullptr, computed.composite, orientation, face, face, true, true),
+        0);
+    EXPECT_EQ(computed.Start(1).x, 1);
+    EXPECT_EQ(computed.Start(1).y, 0);
 }
 
 // Half an ellipse about (1, 1), semi-axes 1 along u and 0.5 along v, from
@@ -229,11 +239,11 @@ void SetSegment(St_composite_curve* loop, std::int32_t i, St_curve_entity* curve
     segment->flag = flag;
 }
 
-TEST(CgmRecordLoopsTest, ComputedSegmentsOnATrimmedQuadricStayInItsParameters)
+TEST(CgmRecordLoopsTest, ComputedSegmentsStayInTheSurfacesOwnParameters)
 {
-    // Segments made from edge points (flag 0) on a trimmed sphere are in the
-    // sphere's own parameters: the exchange of the stream's loop leaves them.
-    // Elsewhere they are exchanged with the rest.
+    // Segments made from edge points (flag 0) are in the surface's own
+    // parameters: the exchange of the stream's loop leaves them, on a trimmed
+    // sphere as on a record whose basis is not a quadric (a fillet over one).
     for (const bool quadric : {true, false}) {
         SCOPED_TRACE(quadric);
         Surface surface;
@@ -250,8 +260,8 @@ TEST(CgmRecordLoopsTest, ComputedSegmentsOnATrimmedQuadricStayInItsParameters)
         ASSERT_EQ(g5r_cgm_fit_face_uv_box(surface.record, loop.composite, orientation, box, box,
                                           true, true),
                   0);
-        EXPECT_EQ(loop.Start(1).x, quadric ? 1 : 0);
-        EXPECT_EQ(loop.Start(1).y, quadric ? 0 : 1);
+        EXPECT_EQ(loop.Start(1).x, 1);
+        EXPECT_EQ(loop.Start(1).y, 0);
     }
 }
 
