@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kit/base/kit_class_id.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_surface_bspline.h"
 #include "kit/records/st_surface_to_kit.h"
@@ -337,6 +338,16 @@ bool cat5_RecordFaceProfileTurned(const St_curve_bounded_surface* face)
     const auto* trim = static_cast<const St_rectangular_trimmed_surface*>(surface->item);
     return trim->basis_surface != nullptr && trim->basis_surface->kind == kTorusKind &&
            trim->u_sense != 0;
+}
+
+bool cat5_RecordFaceSideTurned(const St_curve_bounded_surface* face, int kit_surface_type)
+{
+    const St_surface_entity* surface = face != nullptr ? face->basis_surface : nullptr;
+    if (surface != nullptr && surface->kind == kRectTrimKind && surface->item != nullptr)
+        surface = static_cast<const St_rectangular_trimmed_surface*>(surface->item)->basis_surface;
+    const bool revolution = kit_surface_type == kitClassRevolutionSurface && surface != nullptr &&
+                            surface->kind == kRevolutionKind;
+    return cat5_RecordFaceProfileTurned(face) != revolution;
 }
 
 db_list_ent_type* cat5_TranslateInfinitePlane(const St_curve_bounded_surface* face)

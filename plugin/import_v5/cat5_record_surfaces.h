@@ -17,6 +17,12 @@ db_list_ent_type* cat5_TranslateRecordFace(const St_curve_bounded_surface* face,
 // the surface as the file gives it (a right-handed torus, whose record form
 // turns its profile away from the axis): its normal is turned too.
 bool cat5_RecordFaceProfileTurned(const St_curve_bounded_surface* face);
+// True when the side a shell gives the face, set against the kit surface of
+// type kit_surface_type, turns on the record road: a turned profile (above),
+// or a general surface of revolution, which the kit gives angle first and
+// whose record form runs its profile first (its normal the other way
+// round); not both.
+bool cat5_RecordFaceSideTurned(const St_curve_bounded_surface* face, int kit_surface_type);
 // The base surface of a surface reference into the builder's handle, by
 // the kind of the record it holds; failures are logged.
 void cat5_TranslateRecordSurf(mc::CDomain& builder, const St_surface_entity* surface);

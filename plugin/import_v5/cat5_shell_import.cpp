@@ -99,10 +99,10 @@ struct ShellFace {
 // geometry stream, placed by the part's transformation and translated in
 // record form. False when the face did not arrive; a face the reader gives
 // no record for is said as not translated (it is not counted as imported).
-// turned: whether the face's surface runs its profile turned, its side then
-// the other way.
-bool TranslateRecordFace(int i, int face_id, mc::CDomain* result, db_list_ent_type** handle,
-                         bool* turned)
+// turned: whether the side the shell gives against the kit's surface of type
+// surface_type turns on this road.
+bool TranslateRecordFace(int i, int face_id, int surface_type, mc::CDomain* result,
+                         db_list_ent_type** handle, bool* turned)
 {
     if (face_id < 1) {
         cat5_LogWarning("cat5_ImportShellFaces - face #%d has an invalid id (%d)", i, face_id);
@@ -126,7 +126,7 @@ bool TranslateRecordFace(int i, int face_id, mc::CDomain* result, db_list_ent_ty
     if (placement != nullptr) st_transform_entity(placement, kind, record, kStTransformForward);
     const auto* face = static_cast<const St_curve_bounded_surface*>(record);
     *handle = cat5_TranslateRecordFace(face, result);
-    *turned = cat5_RecordFaceProfileTurned(face);
+    *turned = cat5_RecordFaceSideTurned(face, surface_type);
     if (*handle != nullptr && !result->reference_filled) {
         result->reference_filled = cat5_FillFaceReference(result->reference, face);
     }
@@ -164,7 +164,7 @@ bool TranslateShellFace(const Kit_SmartPtr<Kit_Shell>& shell, int i, int& errors
     db_list_ent_type* handle = nullptr;
     bool turned = false;
     if (cat5_Settings().use_old_face_import != 0) {
-        if (!TranslateRecordFace(i, face_id, &result, &handle, &turned)) return false;
+        if (!TranslateRecordFace(i, face_id, surface_type, &result, &handle, &turned)) return false;
     } else {
         handle = cat5_TranslateFace(face, &result);
     }
@@ -178,7 +178,7 @@ bool TranslateShellFace(const Kit_SmartPtr<Kit_Shell>& shell, int i, int& errors
         cat5_ClearErrorLogged();
         return false;
     }
-    // A surface whose profile runs turned has its side the other way.
+    // A surface whose record form runs the other way has its side turned.
     const std::uint8_t side =
         turned ? static_cast<std::uint8_t>(orientation == 1 ? 0 : 1) : orientation;
     cat5_SetFaceOrientation(handle, side, surface_type);

@@ -8,18 +8,22 @@
 #include <functional>
 #include <vector>
 
+#include "kit/base/kit_class_id.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_tab.h"
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_to_kit.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_surface_domain.h"
 #include "kit/surfaces/kit_nurbssurface.h"
 #include "kit/surfaces/kit_offset_surface.h"
+#include "kit/surfaces/kit_revolution_surface.h"
 #include "kit/surfaces/kit_swept_surfaces.h"
 #include "platform/host/host_eval.h"
 #include "plugin/import_v5/cat5_face_trim.h"
 #include "plugin/import_v5/cat5_import_state.h"
+#include "plugin/import_v5/cat5_shell_import.h"
 #include "plugin/import_v5/cat5_surface_translate.h"
 #include "tests/plugin/import_v5/host_compare.h"
 #include "tests/plugin/import_v5/host_entities.h"
@@ -778,6 +782,101 @@ TEST_F(RecordSurfaces, ARightHandedTorusHasItsSideTurnedWithItsProfile)
         dbinit();
     }
     EXPECT_FALSE(cat5_RecordFaceProfileTurned(nullptr));
+}
+
+// The unit normal of a host surface at (u, v), turned when the entity
+// holding it (the surface or a trimmed surface over it) is reversed.
+std::array<double, 3> HostNormal(const db_list_ent_type* handle, const ent& base, double u,
+                                 double v, std::array<double, 3>* at)
+{
+    double d[9] = {};
+    EXPECT_EQ(eval_surf(&base.surf, 1, u, v, d, 0, 0), 0);
+    std::array<double, 3> n = {d[4] * d[8] - d[5] * d[7], d[5] * d[6] - d[3] * d[8],
+                               d[3] * d[7] - d[4] * d[6]};
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    const double side = (HostRecord(handle).surf.flags & SURF_FLAG_REVERSED) != 0 ? -1.0 : 1.0;
+    for (double& c : n) c *= side / length;
+    *at = {d[0], d[1], d[2]};
+    return n;
+}
+
+TEST_F(RecordSurfaces, AFaceOfAGeneralRevolutionPointsWhereTheKitsDoes)
+{
+    // When the side turns: with the kit's surface type, on a revolution
+    // record bare or trimmed, and on a torus whose profile runs turned.
+    struct Case {
+        const char* what;
+        std::function<St_kind_select*()> surface;
+        int kit_type;
+        bool turned;
+    };
+    const std::vector<Case> cases = {
+        {"revolution", [] { return Trim(Revolution(0), 0, 1, 0, M_PI); }, kitClassRevolutionSurface,
+         true},
+        {"revolution without a trim", [] { return Revolution(0); }, kitClassRevolutionSurface,
+         true},
+        {"revolution the kit gives as a NURBS surface",
+         [] { return Trim(Revolution(0), 0, 1, 0, M_PI); }, kitClassNurbsSurface, false},
+        {"cylinder", [] { return Trim(Cylinder(), 0.5, 6, 0, 2 * M_PI); },
+         kitClassCylindricalSurface, false},
+        {"right-handed torus", [] { return Trim(Quadric(205), 0, 2, 0, 2 * M_PI); },
+         kitClassToroidalSurface, true},
+        {"left-handed torus", [] { return AgainstAxis(Trim(Quadric(205), 0, 2, 0, 2 * M_PI)); },
+         kitClassToroidalSurface, false},
+    };
+    for (const Case& c : cases) {
+        St_curve_bounded_surface* face = Face(c.surface(), 0.2, 0.8);
+        EXPECT_EQ(cat5_RecordFaceSideTurned(face, c.kit_type), c.turned) << c.what;
+        st_free_entity(222, face);
+    }
+    EXPECT_FALSE(cat5_RecordFaceSideTurned(nullptr, kitClassRevolutionSurface));
+
+    // The kit's surface of the same profile and axis arrives angle first
+    // (its NURBS form); for either side the shell gives, the record road's
+    // face points where the kit road's does.
+    St_kind_select* record = Revolution(0);
+    const auto* revolution = static_cast<const St_revolution_surface*>(record->item);
+    Kit_SmartPtr<Kit_Surface> kit(Kit_RevolutionSurface::Create(
+        Kit_CurveFromRecordOfKind(126, revolution->swept_curve->item), Kit_pnt(1, 2, 0),
+        Kit_vec(0, 0, 1), Kit_vec(1, 0, 0), Kit_vec(0, 1, 0)));
+    ASSERT_TRUE(kit);
+    ASSERT_EQ(kit->GetType(), kitClassRevolutionSurface);
+    st_free_entity(237, record);
+    for (const std::uint8_t orientation : {std::uint8_t{1}, std::uint8_t{0}}) {
+        SCOPED_TRACE(static_cast<int>(orientation));
+        cat5_ResetPartLog();
+        mc::CDomain from_kit;
+        cat5_TranslateSurf(from_kit, kit);
+        ASSERT_NE(from_kit.base, nullptr) << PartLog();
+        cat5_SetFaceOrientation(from_kit.base, orientation, kitClassRevolutionSurface);
+        const ent kit_base = HostRecord(from_kit.base);
+        std::array<double, 3> q{};
+        const std::array<double, 3> expected = HostNormal(
+            from_kit.base, kit_base, kit_base.surf.u0 + 0.1 * (kit_base.surf.u1 - kit_base.surf.u0),
+            (kit_base.surf.v0 + kit_base.surf.v1) / 2, &q);
+
+        St_curve_bounded_surface* face = Face(Trim(Revolution(0), 0, 1, 0, M_PI), 0.2, 0.8);
+        db_list_ent_type* out = cat5_TranslateRecordFace(face, nullptr);
+        ASSERT_NE(out, nullptr) << PartLog();
+        const bool turned = cat5_RecordFaceSideTurned(face, kitClassRevolutionSurface);
+        const std::uint8_t side = turned ? static_cast<std::uint8_t>(1 - orientation) : orientation;
+        cat5_SetFaceOrientation(out, side, kitClassRevolutionSurface);
+        // The same point of the record's surface: its height along the
+        // profile and its angle about the axis.
+        std::array<double, 3> p{};
+        const std::array<double, 3> normal =
+            HostNormal(out, HostRecord(HostRecord(out).surf.trim.base), q[2] / 10,
+                       std::atan2(q[1] - 2, q[0] - 1), &p);
+        // The kit's NURBS form is fitted to its surface.
+        double along = 0;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(p[k], q[k], 1e-3) << k;
+            along += normal[k] * expected[k];
+        }
+        EXPECT_GT(along, 0.999);
+        st_free_entity(222, face);
+        dbinit();
+    }
 }
 
 TEST_F(RecordSurfaces, QuadricsAndRevolutionsTurnTheirProfileAboutTheirAxis)
