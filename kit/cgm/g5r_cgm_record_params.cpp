@@ -285,7 +285,8 @@ double g5r_cgm_vertex_parameter(g5r_CgmReader& reader, std::int32_t vertex, std:
             g5r_cgm_curve_range(reader, curve, 0, range) && std::isfinite(range[0]) &&
             std::isfinite(range[1])) {
             g5r_CgmPointOnCurves wrapped = pairs;
-            wrapped.parameters[static_cast<std::size_t>(position)].t = std::numeric_limits<double>::quiet_NaN();
+            wrapped.parameters[static_cast<std::size_t>(position)].t =
+                std::numeric_limits<double>::quiet_NaN();
             double mapped = 0;
             const double slack = 1e-9 * std::max(1.0, std::fabs(range[1] - range[0]));
             const double low = std::min(range[0], range[1]) - slack;
