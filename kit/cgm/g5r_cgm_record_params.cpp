@@ -1,6 +1,8 @@
 #include "kit/cgm/g5r_cgm_record_params.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 
@@ -272,6 +274,27 @@ double g5r_cgm_vertex_parameter(g5r_CgmReader& reader, std::int32_t vertex, std:
              pair.from == g5r_CgmCurveParameter::rangeEnd) &&
             !g5r_cgm_point_parameter(reader, *object, pairs, curve, t)) {
             t = pair.t;
+        }
+        // A closed p-curve that two edges share stores the range of one of
+        // them: a range end named by its code then lies on the other edge.
+        // Where the curve on surfaces the point lists carries the point off
+        // that range, the point is there.
+        double range[2] = {0, 0};
+        if ((pair.from == g5r_CgmCurveParameter::rangeStart ||
+             pair.from == g5r_CgmCurveParameter::rangeEnd) &&
+            g5r_cgm_curve_range(reader, curve, 0, range) && std::isfinite(range[0]) &&
+            std::isfinite(range[1])) {
+            g5r_CgmPointOnCurves wrapped = pairs;
+            wrapped.parameters[static_cast<std::size_t>(position)].t =
+                std::numeric_limits<double>::quiet_NaN();
+            double mapped = 0;
+            const double slack = 1e-9 * std::max(1.0, std::fabs(range[1] - range[0]));
+            const double low = std::min(range[0], range[1]) - slack;
+            const double high = std::max(range[0], range[1]) + slack;
+            if (g5r_cgm_point_parameter(reader, *object, wrapped, curve, mapped) &&
+                std::isfinite(mapped) && (mapped < low || mapped > high)) {
+                t = mapped;
+            }
         }
         return t;
     } catch (const g5r_ReadError& error) {

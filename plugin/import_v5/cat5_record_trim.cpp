@@ -183,6 +183,19 @@ void CDomain::AddUVPolyline(const St_polyline& polyline)
         const St_coords* p = polyline.points[i];
         if (p != nullptr) in.push_back(ToHostUV(p->x, p->y));
     }
+    // Straight in the parameters (a spline of two points), a segment may
+    // still bend on the surface (a circle about a revolution's axis): it is
+    // sampled along its length like a line, then thinned to the chordal
+    // tolerance.
+    if (in.size() == 2) {
+        const auto [u0, v0] = in.front();
+        const auto [u1, v1] = in.back();
+        in.clear();
+        for (int k = 0; k <= kLineSamples; ++k) {
+            const double t = static_cast<double>(k) / kLineSamples;
+            in.emplace_back(u0 + t * (u1 - u0), v0 + t * (v1 - v0));
+        }
+    }
     Cat5TrimPoints out;
     MCSurfEval eval(&m_baseRecord.surf);
     if (cat_SampleCurveOnSurface(out, in, eval, m_tolerance.GetHostUnits())) in = std::move(out);

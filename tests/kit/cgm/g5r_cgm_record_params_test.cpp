@@ -215,6 +215,46 @@ TEST_F(CgmRecordParamsTest, RangeEndsAtAVertexFollowTheCurveOnSurfacesOverThem)
     }
 }
 
+TEST_F(CgmRecordParamsTest, RangeEndsOffTheCurvesStoredRangeFollowTheCurveOnSurfaces)
+{
+    // A closed curve that two edges share stores the range of one of them:
+    // the point names the line 31 by a range end and stores its parameter on
+    // the curve on surfaces 30 over it (whose child 0 the line is, sharing
+    // its parameter). Off the line's stored range the curve on surfaces says
+    // where the point is; on that range the named end stands.
+    constexpr std::int32_t kPoint = 20, kWrapper = 30, kLine = 31;
+    struct Case {
+        const char* name;
+        std::uint8_t codes;  // the line's code in bits 2-3: 2 start, 1 end
+        double lineStart;    // the line's stored range runs from here to 1
+        double onWrapper;
+        double expected;
+    };
+    const Case cases[] = {
+        {"named by its start, the point off the range", 0x08, 0, -1, -1},
+        {"named by its end, the point off the range", 0x04, 0, -1, -1},
+        {"named by its start, the point at that start", 0x08, -1, -1, -1},
+        {"named by its start, the point at its other end", 0x08, 0, 1, 1},
+        {"named by its end, the point inside the range", 0x04, 0, 0.5, 1},
+    };
+    for (const Case& c : cases) {
+        CgmValues point(true, true);
+        point.Byte(c.codes).Double(c.onWrapper).Compact(1);
+        CgmValues line(true, true);
+        line.Byte(0x02).Doubles({0, c.lineStart, 1});
+        CgmValues wrapper(true, true);
+        wrapper.Byte(0x09).Byte(0x87).Compact(1).Doubles({-1, 1, 0});
+        auto stream =
+            rivu_test::ReadCompressedObjects({{14, kPoint, {kWrapper, kLine}, point.Take()},
+                                              {192, kWrapper, {kLine}, wrapper.Take()},
+                                              {150, kLine, {}, line.Take()}});
+        std::int32_t span = 0;
+        EXPECT_EQ(g5r_cgm_vertex_parameter(*stream.reader, kPoint, kLine, span), c.expected)
+            << c.name;
+        EXPECT_EQ(span, 1) << c.name;
+    }
+}
+
 TEST_F(CgmRecordParamsTest, SplineSpansAtAVertexStayAsStored)
 {
     // A spline whose node at 0 is stored counts span 0 (and below) from the

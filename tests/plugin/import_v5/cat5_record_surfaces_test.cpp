@@ -760,6 +760,52 @@ TEST_F(RecordSurfaces, TrimLoopsChainSegmentsRunningAgainstThemAndKeepCornersAcr
     }
 }
 
+TEST_F(RecordSurfaces, StraightSplineSidesAreSampledAlongTheSurface)
+{
+    // The square (1, 1)..(5, 5) on a cylinder's face, each side a NURBS
+    // p-curve of two points: straight in the parameters, the sides along v
+    // are arcs of 4 radians on the cylinder. The trim follows them within
+    // the chordal tolerance, not by their ends alone (whose chord the host
+    // would make the face's edge).
+    const double corners[5][3] = {{1, 1, 0}, {5, 1, 0}, {5, 5, 0}, {1, 5, 0}, {1, 1, 0}};
+    std::vector<std::array<double, 4>> sides;
+    for (int i = 0; i < 4; ++i)
+        sides.push_back({corners[i][0], corners[i][1], corners[i + 1][0], corners[i + 1][1]});
+    cat5_ResetPartLog();
+    St_curve_bounded_surface* face = FaceOfLines(Trim(Cylinder(), 0.5, 6, 0, 2 * M_PI), sides);
+    auto* outer = face->boundaries[0]->boundary;
+    for (int32_t i = 0; i < 4; ++i) {
+        auto* curve = static_cast<St_surface_curve*>(outer->segments[i]->parent->item);
+        St_kind_select* slot =
+            static_cast<St_pcurve*>(curve->geometry[0]->item)->reference->items[0];
+        st_free_entity(slot->kind, slot->item);
+        St_curve_entity* spline = Rail(corners[i], corners[i + 1]);
+        slot->kind = spline->kind;
+        slot->item = spline->item;
+        spline->item = nullptr;
+        st_free_curve_entity(spline);
+    }
+    face->header.sense = 1;
+    mc::CDomain result;
+    db_list_ent_type* out = cat5_TranslateRecordFace(face, &result);
+    ASSERT_NE(out, nullptr) << PartLog();
+    const ent trimmed = HostRecord(out);
+    const double* uv = reinterpret_cast<const double*>(trimmed.surf.trim.trim);
+    const int n = trimmed.surf.trim.n_pts;
+    ASSERT_GE(n, 3);
+    double area = 0, widest = 0;
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        area += uv[2 * i] * uv[2 * j + 1] - uv[2 * j] * uv[2 * i + 1];
+        widest = std::max(widest, std::fabs(uv[2 * j + 1] - uv[2 * i + 1]));
+    }
+    EXPECT_NEAR(std::fabs(area) / 2, 16, 1e-9);
+    // On radius 4 a step of 0.5 radians already leaves its arc by 0.12.
+    EXPECT_LT(widest, 0.5);
+    st_free_entity(222, face);
+    dbinit();
+}
+
 TEST_F(RecordSurfaces, ARightHandedTorusHasItsSideTurnedWithItsProfile)
 {
     // Its trims run the minor angle away from the axis, the other way from
