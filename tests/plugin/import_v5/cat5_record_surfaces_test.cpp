@@ -779,7 +779,7 @@ TEST_F(RecordSurfaces, StraightSplineSidesAreSampledAlongTheSurface)
         St_kind_select* slot =
             static_cast<St_pcurve*>(curve->geometry[0]->item)->reference->items[0];
         st_free_entity(slot->kind, slot->item);
-        St_curve_entity* spline = Rail(corners[i], corners[i + 1]);
+        St_curve_entity* spline = rivu_test::RailRecord(corners[i], corners[i + 1]);
         slot->kind = spline->kind;
         slot->item = spline->item;
         spline->item = nullptr;
