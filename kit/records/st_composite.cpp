@@ -47,6 +47,17 @@ void reverse_array(T* values, int32_t count)
 
 // The end of the basis's range that mirrors parameter trims; false for a
 // basis whose parameters cannot be mirrored.
+// Turning a segment takes the square of its coefficient count: a count
+// past any real degree (a damaged record) leaves the polynomial as it is.
+bool reversible(const St_polynomial_curve* poly)
+{
+    constexpr int32_t kMaxCoefficients = 1024;
+    for (int32_t j = 0; poly->segments && j < poly->count; ++j) {
+        if (poly->segments[j] && poly->segments[j]->n > kMaxCoefficients) return false;
+    }
+    return true;
+}
+
 bool reflection_of(const St_curve_entity* basis, double* r)
 {
     if (!basis || !basis->item) return false;
@@ -87,7 +98,7 @@ bool reflection_of(const St_curve_entity* basis, double* r)
             // Reversed in place over the same range: t becomes start + end - t.
             const auto* poly = static_cast<const St_polynomial_curve*>(item);
             *r = poly->start + poly->end;
-            return true;
+            return reversible(poly);
         }
         default:
             return false;
@@ -159,6 +170,7 @@ void reverse_coefficients(double* a, int32_t n, double length)
 void reverse_polynomial(St_polynomial_curve* poly)
 {
     if (!poly->segments || poly->count < 1) return;
+    if (!reversible(poly)) return;
     const double r = poly->start + poly->end;
     std::reverse(poly->segments, poly->segments + poly->count);
     for (int32_t j = 0; j < poly->count; ++j) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "curve_builders.h"
 #include "kit/records/st_curve_eval.h"
@@ -80,6 +81,27 @@ TEST_F(CompositeTest, ReversedPolynomialsKeepTheirPoints)
         EXPECT_NEAR(after.y, before[i].y, 1e-12) << ts[i];
         EXPECT_NEAR(after.z, before[i].z, 1e-12) << ts[i];
     }
+    st_free_curve_entity(curve);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+// A polynomial whose segment holds more coefficients than any real degree
+// (a damaged record) is left as it is, trims and all, not turned at a cost
+// of the square of that count.
+TEST_F(CompositeTest, OverlongPolynomialsAreNotReversed)
+{
+    std::vector<double> x(1025, 0.0), y(1025, 0.0), z(1025, 0.0);
+    x[1] = 1;
+    y[2] = 1;
+    St_curve_entity* curve = Trimmed(Wrap(151, MakePolynomial({{x, y, z}}, {{0, 1}})), 0.25, 0.5);
+    st_curve_entity_reverse(curve);
+    const auto* trimmed = static_cast<St_trimmed_curve*>(curve->item);
+    EXPECT_EQ(trimmed->trim1[0].value.parameter, 0.25);
+    EXPECT_EQ(trimmed->trim2[0].value.parameter, 0.5);
+    const auto* poly = static_cast<St_polynomial_curve*>(trimmed->basis_curve->item);
+    EXPECT_EQ(poly->segments[0]->x[1], 1.0);
+    EXPECT_EQ(poly->segments[0]->y[2], 1.0);
+    EXPECT_EQ(poly->segments[0]->x[0], 0.0);
     st_free_curve_entity(curve);
     EXPECT_EQ(Outstanding(), 0);
 }
