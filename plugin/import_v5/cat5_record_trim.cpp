@@ -30,6 +30,18 @@ bool Apart(const std::pair<double, double>& a, const std::pair<double, double>& 
     return far(a.first, b.first) || far(a.second, b.second);
 }
 
+// Points along a segment straight in the parameters, to be thinned once
+// laid on the surface (where it may bend).
+Cat5TrimPoints StraightSamples(double u0, double v0, double u1, double v1)
+{
+    Cat5TrimPoints in;
+    for (int k = 0; k <= kLineSamples; ++k) {
+        const double t = static_cast<double>(k) / kLineSamples;
+        in.emplace_back(u0 + t * (u1 - u0), v0 + t * (v1 - v0));
+    }
+    return in;
+}
+
 double Gap(const std::pair<double, double>& a, const std::pair<double, double>& b)
 {
     return std::hypot(a.first - b.first, a.second - b.second);
@@ -152,11 +164,7 @@ void CDomain::AddRecordCurve(const St_curve_entity* curve)
         // Straight in the parameters, a line may bend on the surface (a
         // circle about a revolution's axis): it is sampled along its length
         // and thinned to the chordal tolerance, as the edges are.
-        Cat5TrimPoints in;
-        for (int k = 0; k <= kLineSamples; ++k) {
-            const double t = static_cast<double>(k) / kLineSamples;
-            in.emplace_back(u0 + t * (u1 - u0), v0 + t * (v1 - v0));
-        }
+        Cat5TrimPoints in = StraightSamples(u0, v0, u1, v1);
         Cat5TrimPoints out;
         MCSurfEval eval(&m_baseRecord.surf);
         if (cat_SampleCurveOnSurface(out, in, eval, m_tolerance.GetHostUnits()))
@@ -190,11 +198,7 @@ void CDomain::AddUVPolyline(const St_polyline& polyline)
     if (in.size() == 2) {
         const auto [u0, v0] = in.front();
         const auto [u1, v1] = in.back();
-        in.clear();
-        for (int k = 0; k <= kLineSamples; ++k) {
-            const double t = static_cast<double>(k) / kLineSamples;
-            in.emplace_back(u0 + t * (u1 - u0), v0 + t * (v1 - v0));
-        }
+        in = StraightSamples(u0, v0, u1, v1);
     }
     Cat5TrimPoints out;
     MCSurfEval eval(&m_baseRecord.surf);
