@@ -75,6 +75,19 @@ St_curve_entity* UVLine(double u0, double v0, double u1, double v1)
     return curve;
 }
 
+// The face over the surface bounded by the outer loop.
+St_curve_bounded_surface* FaceOver(St_kind_select* surface, St_composite_curve_163* outer)
+{
+    auto* face = st_new_curve_bounded_surface();
+    face->basis_surface = surface;
+    face->count = 1;
+    face->boundaries = st_new_ptr_array<St_composite_curve_162>(1);
+    face->boundaries[0] = st_new_composite_curve_162();
+    face->boundaries[0]->form = kStBoundaryOuter;
+    face->boundaries[0]->boundary = outer;
+    return face;
+}
+
 // A face over the surface whose outer boundary is made of the given
 // parameter-plane lines (u0, v0, u1, v1), in the order given.
 St_curve_bounded_surface* FaceOfLines(St_kind_select* surface,
@@ -94,14 +107,7 @@ St_curve_bounded_surface* FaceOfLines(St_kind_select* surface,
         line->item = nullptr;
         st_free_curve_entity(line);
     }
-    auto* face = st_new_curve_bounded_surface();
-    face->basis_surface = surface;
-    face->count = 1;
-    face->boundaries = st_new_ptr_array<St_composite_curve_162>(1);
-    face->boundaries[0] = st_new_composite_curve_162();
-    face->boundaries[0]->form = kStBoundaryOuter;
-    face->boundaries[0]->boundary = outer;
-    return face;
+    return FaceOver(surface, outer);
 }
 
 // A face over the surface whose outer boundary is the square [lo, hi]^2 in
@@ -121,14 +127,7 @@ St_curve_bounded_surface* Face(St_kind_select* surface, double lo, double hi)
         slot->item = UVLine(c[i][0], c[i][1], c[i + 1][0], c[i + 1][1]);
         curve->curve_3d = UVLine(1000 + i, 1000, 2000 + i, 3000);
     }
-    auto* face = st_new_curve_bounded_surface();
-    face->basis_surface = surface;
-    face->count = 1;
-    face->boundaries = st_new_ptr_array<St_composite_curve_162>(1);
-    face->boundaries[0] = st_new_composite_curve_162();
-    face->boundaries[0]->form = kStBoundaryOuter;
-    face->boundaries[0]->boundary = outer;
-    return face;
+    return FaceOver(surface, outer);
 }
 
 TEST_F(RecordSurfaces, NurbsRecordsWriteTheirKnotsOut)
