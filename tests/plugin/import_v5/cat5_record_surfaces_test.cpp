@@ -75,6 +75,28 @@ St_curve_entity* UVLine(double u0, double v0, double u1, double v1)
     return curve;
 }
 
+// A host surface's trim points, (u, v) each.
+std::vector<std::array<double, 2>> TrimPoints(const ent& trimmed)
+{
+    const double* uv = reinterpret_cast<const double*>(trimmed.surf.trim.trim);
+    std::vector<std::array<double, 2>> out;
+    for (int i = 0; uv != nullptr && i < trimmed.surf.trim.n_pts; ++i)
+        out.push_back({uv[2 * i], uv[2 * i + 1]});
+    return out;
+}
+
+// The area a closed loop of (u, v) points bounds, whichever way it runs.
+double LoopArea(const std::vector<std::array<double, 2>>& loop)
+{
+    double twice = 0;
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+        const std::array<double, 2>& a = loop[i];
+        const std::array<double, 2>& b = loop[(i + 1) % loop.size()];
+        twice += a[0] * b[1] - b[0] * a[1];
+    }
+    return std::fabs(twice) / 2;
+}
+
 // The face over the surface bounded by the outer loop.
 St_curve_bounded_surface* FaceOver(St_kind_select* surface, St_composite_curve_163* outer)
 {
@@ -741,19 +763,12 @@ TEST_F(RecordSurfaces, TrimLoopsChainSegmentsRunningAgainstThemAndKeepCornersAcr
         mc::CDomain result;
         db_list_ent_type* out = cat5_TranslateRecordFace(face, &result);
         ASSERT_NE(out, nullptr) << PartLog();
-        const ent trimmed = HostRecord(out);
-        const double* uv = reinterpret_cast<const double*>(trimmed.surf.trim.trim);
-        const int n = trimmed.surf.trim.n_pts;
-        ASSERT_GE(n, 3);
-        double area = 0;
-        for (int i = 0; i < n; ++i) {
-            const int j = (i + 1) % n;
-            area += uv[2 * i] * uv[2 * j + 1] - uv[2 * j] * uv[2 * i + 1];
-        }
-        EXPECT_NEAR(std::fabs(area) / 2, 16, 1e-9);
+        const std::vector<std::array<double, 2>> uv = TrimPoints(HostRecord(out));
+        ASSERT_GE(uv.size(), 3u);
+        EXPECT_NEAR(LoopArea(uv), 16, 1e-9);
         // The sides along v are arcs of 4 radians on the cylinder: sampled
         // along them, not by their ends and middle alone.
-        EXPECT_GT(n, 4 * 3);
+        EXPECT_GT(uv.size(), 4u * 3);
         st_free_entity(222, face);
         dbinit();
     }
@@ -788,17 +803,12 @@ TEST_F(RecordSurfaces, StraightSplineSidesAreSampledAlongTheSurface)
     mc::CDomain result;
     db_list_ent_type* out = cat5_TranslateRecordFace(face, &result);
     ASSERT_NE(out, nullptr) << PartLog();
-    const ent trimmed = HostRecord(out);
-    const double* uv = reinterpret_cast<const double*>(trimmed.surf.trim.trim);
-    const int n = trimmed.surf.trim.n_pts;
-    ASSERT_GE(n, 3);
-    double area = 0, widest = 0;
-    for (int i = 0; i < n; ++i) {
-        const int j = (i + 1) % n;
-        area += uv[2 * i] * uv[2 * j + 1] - uv[2 * j] * uv[2 * i + 1];
-        widest = std::max(widest, std::fabs(uv[2 * j + 1] - uv[2 * i + 1]));
-    }
-    EXPECT_NEAR(std::fabs(area) / 2, 16, 1e-9);
+    const std::vector<std::array<double, 2>> uv = TrimPoints(HostRecord(out));
+    ASSERT_GE(uv.size(), 3u);
+    double widest = 0;
+    for (std::size_t i = 0; i < uv.size(); ++i)
+        widest = std::max(widest, std::fabs(uv[(i + 1) % uv.size()][1] - uv[i][1]));
+    EXPECT_NEAR(LoopArea(uv), 16, 1e-9);
     // On radius 4 a step of 0.5 radians already leaves its arc by 0.12.
     EXPECT_LT(widest, 0.5);
     st_free_entity(222, face);
