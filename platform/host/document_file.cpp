@@ -190,6 +190,21 @@ bool CheckReplaceable(const std::string& target, ReplacedFile* file, std::string
                                ", which a save would detach from it (a save replaces the "
                                "file); save into a copy of its own");
     }
+    // A save replaces the file through its folder, which the file's own
+    // mode does not guard: a document the user made read-only would be
+    // replaced all the same, even by its owner. Root writes any file, but
+    // one no one may write by its mode is read-only to root too.
+    const bool root = geteuid() == 0;
+    const int denied =
+        root ? ((sb.st_mode & 0222) == 0 ? EACCES : 0)
+             : (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 ? errno : 0);
+    if (denied == EROFS) return Refuse(why, std::strerror(EROFS));
+    if (denied == EACCES) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(sb.st_mode & 07777));
+        return Refuse(why, std::string("it is read-only (mode ") + mode +
+                               "); make it writable to save into it, or save into another file");
+    }
     file->exists = true;
     file->mode = sb.st_mode & 07777;
     file->owner = sb.st_uid;

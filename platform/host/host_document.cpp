@@ -1,6 +1,7 @@
 #include "platform/host/host_bytes.h"
 #include "platform/host/host_document.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -677,6 +678,48 @@ int WriteFile(int fd, const unsigned char* bytes, size_t size)
     return fdatasync(fd) != 0 ? errno : 0;
 }
 
+// The bytes of the file at path, in memory SQLite may take over, if they
+// begin as an SQLite database does: a file of another kind is not read
+// whole. Throws with the reason.
+unsigned char* ReadDatabaseFile(const char* path, sqlite3_uint64* size)
+{
+    const int fd = open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) throw DocumentError(std::string("cannot open it: ") + std::strerror(errno));
+    struct stat sb {};
+    static constexpr char kSqliteHeader[] = "SQLite format 3";  // and its NUL: 16 bytes
+    char head[sizeof kSqliteHeader] = {};
+    if (fstat(fd, &sb) != 0 || sb.st_size < static_cast<off_t>(sizeof head) ||
+        pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head) ||
+        std::memcmp(head, kSqliteHeader, sizeof head) != 0) {
+        close(fd);
+        throw DocumentError("not a host document, or a damaged one (no database header)");
+    }
+    *size = static_cast<sqlite3_uint64>(sb.st_size);
+    auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(*size));
+    if (bytes == nullptr) {
+        close(fd);
+        throw DocumentError("cannot open it: out of memory");
+    }
+    sqlite3_uint64 got = 0;
+    int error = 0;
+    while (got < *size && error == 0) {
+        const ssize_t n = pread(fd, bytes + got, *size - got, static_cast<off_t>(got));
+        if (n > 0) {
+            got += static_cast<sqlite3_uint64>(n);
+        } else if (n == 0) {
+            error = EIO;  // cut short while it was read
+        } else if (errno != EINTR) {
+            error = errno;
+        }
+    }
+    close(fd);
+    if (error != 0) {
+        sqlite3_free(bytes);
+        throw DocumentError(std::string("cannot read it: ") + std::strerror(error));
+    }
+    return bytes;
+}
+
 // Opens the file at path as a host document this host reads, its marks
 // read into loaded: anything else (a file of another program, a damaged or
 // newer document) throws with the reason. The one rule of what a load takes
@@ -693,9 +736,24 @@ void OpenDocumentFile(const char* path, Db& db, Loaded* loaded)
     }
     // SQLite takes an empty file for an empty database.
     if (stated && sb.st_size == 0) throw DocumentError("not a host document: the file is empty");
-    if (sqlite3_open_v2(path, db.out(), SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    // SQLite opens no path longer than its own limit (512 bytes, the working
+    // folder's counted for a relative one), which a save does not have: the
+    // bytes are read here and given to it whole, so that every document
+    // saved opens again.
+    sqlite3_uint64 size = 0;
+    unsigned char* bytes = ReadDatabaseFile(path, &size);
+    if (sqlite3_open_v2(":memory:", db.out(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_free(bytes);
         throw DocumentError(std::string("cannot open it: ") + sqlite3_errmsg(db.get()));
+    }
     try {
+        // Given over whatever comes of the call: freed with the database.
+        if (sqlite3_deserialize(db.get(), "main", bytes, static_cast<sqlite3_int64>(size),
+                                static_cast<sqlite3_int64>(size),
+                                SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) !=
+            SQLITE_OK)
+            throw DocumentError(sqlite3_errmsg(db.get()));
         Stmt check(db.get(), "SELECT count(*) FROM sqlite_master WHERE name = 'meta'");
         if (!check.Row() || check.ColInt(0) != 1) throw DocumentError("no format mark");
         CheckTables(db.get());

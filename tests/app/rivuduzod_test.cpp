@@ -110,6 +110,15 @@ protected:
         return run;
     }
 
+    // A part of one cube of six faces, written into the data home.
+    fs::path WriteCubePart() const
+    {
+        const fs::path part = DataHome() / "cube.CATPart";
+        const std::vector<std::uint8_t> cube = rivu_test::WriteV5Part(rivu_test::CubePart());
+        WriteFile(part, std::string(cube.begin(), cube.end()));
+        return part;
+    }
+
     // The text of a section of the settings as `settings` prints it.
     static std::string Section(const std::string& settings, const std::string& name)
     {
@@ -1178,6 +1187,76 @@ TEST_F(Rivuduzod, ImportIntoADocumentSaysItReplacedItsEntities)
                            "\n");
     EXPECT_NE(Start({"contents", "--doc", doc.string()}).out.find("12 surfaces"),
               std::string::npos);
+}
+
+// A document its owner made read-only is not replaced by a save, though
+// the save's rename would go through: the run is refused, the file stays.
+// Root writes any file, so the mode is what counts.
+TEST_F(Rivuduzod, ADocumentMadeReadOnlyIsLeftAsItIs)
+{
+    const fs::path part = WriteCubePart();
+    const fs::path doc = DataHome() / "d.rvd";
+    ASSERT_EQ(Start({"import", part.string(), "--doc", doc.string()}).status, 0);
+    const std::string bytes = ReadFile(doc);
+    struct Case {
+        fs::perms mode;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, "0444"},
+        {fs::perms::owner_read, "0400"},
+        {fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+         "0555"},
+    };
+    const std::string refusal = "it is read-only (mode ";
+    for (const Case& c : cases) {
+        fs::permissions(doc, c.mode);
+        Outcome run = Start({"import", part.string(), "--doc", doc.string()});
+        EXPECT_EQ(run.status, 1) << c.shown;
+        EXPECT_EQ(run.out, "") << run.out;
+        EXPECT_NE(run.err.find("rivuduzod: the document " + doc.string() +
+                               " cannot be saved: " + refusal + c.shown + ")"),
+                  std::string::npos)
+            << run.err;
+        // A command that changes the document says it was not saved.
+        run = Start({"tree", "--doc", doc.string(), "hide", "1"});
+        EXPECT_EQ(run.status, 1) << c.shown;
+        EXPECT_NE(run.out.find(doc.string() + ": document not saved: " + refusal + c.shown),
+                  std::string::npos)
+            << run.out;
+        EXPECT_EQ(ReadFile(doc), bytes) << c.shown;
+        EXPECT_EQ(fs::status(doc).permissions(), c.mode) << c.shown;
+        // It is still read.
+        EXPECT_EQ(Start({"contents", "--doc", doc.string()}).status, 0) << c.shown;
+    }
+    fs::permissions(doc, fs::perms::owner_read | fs::perms::owner_write);
+    const Outcome run = Start({"import", part.string(), "--doc", doc.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("; replaced the document's 6 entities"), std::string::npos) << run.out;
+}
+
+// A document saved from a deep folder, named from it or in full, opens
+// again: its path is longer than the database library opens by name.
+TEST_F(Rivuduzod, ADocumentSavedInADeepFolderOpensAgain)
+{
+    const fs::path part = WriteCubePart();
+    fs::path deep = DataHome();
+    for (int i = 0; i < 12; ++i) deep /= std::string(100, static_cast<char>('a' + i));
+    fs::create_directories(deep);
+    cwd_ = deep.string();
+    for (const std::string& doc : {std::string("d.rvd"), (deep / "full.rvd").string()}) {
+        Outcome run = Start({"import", part.string(), "--doc", doc});
+        ASSERT_EQ(run.status, 0) << run.err;
+        run = Start({"contents", "--doc", doc});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("6 entities: 6 surfaces"), std::string::npos) << run.out;
+        // Loaded again to take the next import.
+        run = Start({"import", part.string(), "--doc", doc});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("; replaced the document's 6 entities"), std::string::npos)
+            << run.out;
+    }
 }
 
 // A data folder the reader cannot write its work files into is named with

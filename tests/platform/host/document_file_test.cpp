@@ -81,6 +81,8 @@ TEST(DocumentFile, OnlyARegularFileOfOneNameIsReplaced)
     fs::create_hard_link(dir.File("linked.rvd"), dir.File("other-name.rvd"));
     fs::create_directory(dir.File("folder.rvd"));
     ASSERT_EQ(mkfifo(dir.File("pipe.rvd").c_str(), 0644), 0);
+    // Made read-only: the folder would let a save replace it, even root's.
+    ASSERT_EQ(chmod(dir.Write("readonly.rvd", "z").c_str(), 0444), 0);
     struct Case {
         const char* name;
         const char* refusal;  // null: replaceable
@@ -91,6 +93,7 @@ TEST(DocumentFile, OnlyARegularFileOfOneNameIsReplaced)
         {"folder.rvd", "Is a directory"},
         {"pipe.rvd", "it is a pipe, not a regular file"},
         {"linked.rvd", "it has 1 other hard link, which a save would detach from it"},
+        {"readonly.rvd", "it is read-only (mode 0444)"},
     };
     for (const Case& c : cases) {
         ReplacedFile file;
