@@ -40,6 +40,14 @@ using Field = std::variant<std::int32_t Block::*, double Block::*, std::string B
 struct Range {
     double min;
     double max;
+    // The minimum itself is no value (a tolerance of 0 asks for infinitely
+    // many points).
+    bool above_min = false;
+
+    bool Holds(double value) const
+    {
+        return (above_min ? value > min : value >= min) && value <= max;
+    }
 };
 constexpr Range kInt32Range{std::numeric_limits<std::int32_t>::min(),
                             std::numeric_limits<std::int32_t>::max()};
@@ -47,8 +55,10 @@ constexpr Range kLevelRange{0, std::numeric_limits<std::int32_t>::max()};
 constexpr Range kFirstLevelRange{1, std::numeric_limits<std::int32_t>::max()};
 constexpr Range kNoteLevelRange{1, 32000};
 constexpr Range kCodePageRange{1, 2};
-// Sizes and tolerances.
+// Sizes, and tolerances: a trim or stitch made to a tolerance of 0 never
+// ends within its point limits and loses the face.
 constexpr Range kLengthRange{0, 1e30};
+constexpr Range kToleranceRange{0, 1e30, true};
 constexpr Range kColourRange{0, 255};
 
 constexpr Range KindRange(Kind kind)
@@ -121,7 +131,7 @@ const Key<ReadV4Settings> kReadV4Keys[] = {
     RIVU_KEY_IN(ReadV4Settings, Int, planes_level, kLevelRange),
     RIVU_KEY(ReadV4Settings, Float, axis_size),
     RIVU_KEY(ReadV4Settings, Float, plane_size),
-    RIVU_KEY(ReadV4Settings, Float, trim_chordal_tol),
+    RIVU_KEY_IN(ReadV4Settings, Float, trim_chordal_tol, kToleranceRange),
     RIVU_KEY(ReadV4Settings, Bool, use_user_colors),
     RIVU_KEY(ReadV4Settings, Colour, color_solid),
     RIVU_KEY(ReadV4Settings, Colour, color_face),
@@ -164,8 +174,8 @@ const Key<ReadV5Settings> kReadV5Keys[] = {
     RIVU_KEY_IN(ReadV5Settings, Int, mbd_level, kLevelRange),
     RIVU_KEY(ReadV5Settings, Float, axis_size),
     RIVU_KEY(ReadV5Settings, Float, plane_size),
-    RIVU_KEY(ReadV5Settings, Float, trim_chordal_tol),
-    RIVU_KEY(ReadV5Settings, Float, stitch_tol),
+    RIVU_KEY_IN(ReadV5Settings, Float, trim_chordal_tol, kToleranceRange),
+    RIVU_KEY_IN(ReadV5Settings, Float, stitch_tol, kToleranceRange),
     RIVU_KEY(ReadV5Settings, Bool, use_rivuduzod_xform),
     RIVU_KEY(ReadV5Settings, Bool, use_user_colors),
     RIVU_KEY(ReadV5Settings, Colour, color_solid),
@@ -180,7 +190,7 @@ const Key<ReadV5Settings> kReadV5Keys[] = {
 const Key<WriteV4Settings> kWriteV4Keys[] = {
     RIVU_KEY(WriteV4Settings, Bool, reparam_surf_to_match_trim),
     RIVU_KEY_IN(WriteV4Settings, Int, codepage, kCodePageRange),
-    RIVU_KEY(WriteV4Settings, Float, nurbs_conv_tol),
+    RIVU_KEY_IN(WriteV4Settings, Float, nurbs_conv_tol, kToleranceRange),
 };
 
 #undef RIVU_KEY
@@ -384,7 +394,7 @@ bool InRange(cfg_opt_t* opt, Kind kind, Range range)
         default:
             return true;
     }
-    return value >= range.min && value <= range.max;
+    return range.Holds(value);
 }
 
 // The options of a section lie in the order of its key table, as
@@ -656,8 +666,7 @@ bool ReadCanonicalSection(std::string_view& rest, const char* name, const Key<Bl
                 break;
             case Kind::Int: {
                 std::int32_t value = 0;
-                if (!TakeNumber(rest, value) || value < key.range.min || value > key.range.max)
-                    return false;
+                if (!TakeNumber(rest, value) || !key.range.Holds(value)) return false;
                 block.*std::get<std::int32_t Block::*>(key.field) = value;
                 break;
             }
@@ -669,8 +678,7 @@ bool ReadCanonicalSection(std::string_view& rest, const char* name, const Key<Bl
             }
             case Kind::Float: {
                 double value = 0;
-                if (!TakeNumber(rest, value) || !(value >= key.range.min && value <= key.range.max))
-                    return false;
+                if (!TakeNumber(rest, value) || !key.range.Holds(value)) return false;
                 block.*std::get<double Block::*>(key.field) = value;
                 break;
             }
@@ -705,20 +713,25 @@ std::optional<Blocks> ReadCanonicalText(std::string_view text)
     return blocks;
 }
 
-enum class FileRead { Missing, Whole, Large, Failed };
+enum class FileRead { Missing, Whole, Large, Failed, Unreadable };
 
 // A save writes some kilobytes (about a hundred keys, paths of at most
 // kSettingsPathMax bytes); a file larger than this is not held in memory.
 constexpr std::size_t kWholeFileMax = std::size_t{1} << 20;
 
-// The whole file into text. Missing: it does not open (absent, or not ours
-// to read); Large: it holds more than kWholeFileMax bytes, text is left
+// The whole file into text. Missing: it is not there; Unreadable: it is
+// there but does not open (not ours to read), with the system's reason in
+// open_error; Large: it holds more than kWholeFileMax bytes, text is left
 // empty; Failed: it opens but does not read, as a folder does.
-FileRead ReadWholeFile(const std::string& path, std::string& text)
+FileRead ReadWholeFile(const std::string& path, std::string& text, int* open_error = nullptr)
 {
     text.clear();
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return FileRead::Missing;
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return FileRead::Missing;
+        if (open_error != nullptr) *open_error = errno;
+        return FileRead::Unreadable;
+    }
     char chunk[16384];
     FileRead read_as = FileRead::Whole;
     for (;;) {
@@ -867,8 +880,13 @@ std::optional<KeyType> TypeOfKey(const std::string& section, const std::string& 
 
 std::string RangeText(Range range)
 {
-    char text[80];
-    std::snprintf(text, sizeof text, "%.15g to %.15g", range.min, range.max);
+    char text[96];
+    if (range.above_min) {
+        std::snprintf(text, sizeof text, "%.15g to %.15g (%.15g itself excluded)", range.min,
+                      range.max, range.min);
+    } else {
+        std::snprintf(text, sizeof text, "%.15g to %.15g", range.min, range.max);
+    }
     return text;
 }
 
@@ -1045,7 +1063,10 @@ bool LoadSettingsFile(const SettingsLocation& location)
     const std::string path = SettingsFilePath(location.data_folder);
     // Read once: the text is parsed, then compared with what a save writes.
     std::string text;
-    const FileRead read = ReadWholeFile(path, text);
+    int open_error = 0;
+    const FileRead read = ReadWholeFile(path, text, &open_error);
+    // A file that is there but cannot be read is the user's settings all
+    // the same: kept aside as a damaged one, never written over unseen.
     const bool existed = read != FileRead::Missing;
 
     if (read == FileRead::Whole) {
@@ -1095,7 +1116,10 @@ bool LoadSettingsFile(const SettingsLocation& location)
     if (damaged) {
         const std::string aside = KeepAside(path);
         state.save_blocked = aside.empty();
-        ReportDamagedFile(path, report.errors.empty() ? "unreadable" : report.errors, aside);
+        const std::string errors = read == FileRead::Unreadable ? std::strerror(open_error)
+                                   : report.errors.empty()      ? "unreadable"
+                                                                : report.errors;
+        ReportDamagedFile(path, errors, aside);
     }
 
     AdjustAfterReading(location, existed);
@@ -1213,6 +1237,13 @@ bool SetSettingText(const std::string& section, const std::string& key, const st
     const Kind kind = type->kind;
     if ((kind == Kind::SolidMode || kind == Kind::DegradedMode) && !IsEnumName(kind, value)) {
         return fail("'" + value + "' is not one of " + EnumNames(kind));
+    }
+
+    // libConfuse reads an empty number as 0, which no one typing nothing
+    // means.
+    const bool number = kind == Kind::Int || kind == Kind::Float || kind == Kind::Colour;
+    if (number && value.find_first_not_of(" \t") == std::string::npos) {
+        return fail("an empty value is not a number; " + key + " takes " + RangeText(type->range));
     }
 
     OptionTable table;

@@ -214,6 +214,78 @@ TEST_F(Rivuduzod, RefusedSetLeavesTheFileAsItWas)
     EXPECT_EQ(Start({"settings", "--frobnicate"}).status, 2);
 }
 
+// An empty number reads as 0, and a tolerance of 0 has the import trim and
+// stitch without end and lose faces: both are refused with the limits, and
+// a 0 an earlier version saved is read as the default.
+TEST_F(Rivuduzod, SetRefusesEmptyNumbersAndToleranceZero)
+{
+    ASSERT_EQ(Start({"settings"}).status, 0);
+    const std::string before = ReadFile(SettingsFile());
+    const std::string tolerance = "0 to 1e+30 (0 itself excluded)";
+    struct Case {
+        const char* assignment;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"readv5.trim_chordal_tol=",
+         "readv5.trim_chordal_tol not set: an empty value is not a number; trim_chordal_tol "
+         "takes " +
+             tolerance},
+        {"readv5.stitch_tol=", "an empty value is not a number; stitch_tol takes " + tolerance},
+        {"readv5.axis_level=",
+         "readv5.axis_level not set: an empty value is not a number; axis_level takes 0 to "
+         "2147483647"},
+        {"readv4.color_solid= ", "an empty value is not a number; color_solid takes 0 to 255"},
+        {"readv5.trim_chordal_tol=0",
+         "readv5.trim_chordal_tol not set: '0' is outside the range of trim_chordal_tol: " +
+             tolerance},
+        {"readv4.trim_chordal_tol=0.0", "is outside the range of trim_chordal_tol: " + tolerance},
+        {"readv5.stitch_tol=-0", "is outside the range of stitch_tol: " + tolerance},
+        {"writev4.nurbs_conv_tol=0e3", "is outside the range of nurbs_conv_tol: " + tolerance},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Start({"settings", "--set", c.assignment});
+        EXPECT_EQ(run.status, 1) << c.assignment;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFile(SettingsFile()), before) << c.assignment;
+    }
+    // A level of 0 and a small tolerance are values.
+    const Outcome set =
+        Start({"settings", "--set", "readv5.axis_level=0", "--set", "readv5.stitch_tol=1e-7"});
+    EXPECT_EQ(set.status, 0) << set.err;
+
+    WriteFile(SettingsFile(), "readv5 {\n  trim_chordal_tol = 0\n  stitch_tol = 0\n}\n");
+    const Outcome shown = Start({"settings"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(Section(shown.out, "readv5").find("trim_chordal_tol=0.001\n"), std::string::npos)
+        << shown.out;
+    EXPECT_NE(Section(shown.out, "readv5").find("stitch_tol=0.003\n"), std::string::npos)
+        << shown.out;
+}
+
+// A settings file the user cannot read holds settings all the same: it is
+// said and kept aside, as a damaged one is, not written over unseen.
+TEST_F(Rivuduzod, UnreadableSettingsFileIsKeptAside)
+{
+    ASSERT_EQ(Start({"settings", "--set", "readv4.color_solid=44"}).status, 0);
+    const std::string mine = ReadFile(SettingsFile());
+    fs::permissions(SettingsFile(), fs::perms::none);
+    without_file_override_ = true;
+    const Outcome run = Start({"settings"});
+    if (run.status == kCannotDropOverride) GTEST_SKIP() << "root keeps its file access";
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("[Settings] The settings file " + SettingsFile().string() +
+                           " could not be read (" + std::strerror(EACCES) + ")"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("It was kept as " + SettingsFile().string() + ".damaged"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(Section(run.out, "readv4").find("color_solid=9\n"), std::string::npos) << run.out;
+    without_file_override_ = false;
+    EXPECT_EQ(ReadFile(SettingsFile().string() + ".damaged"), mine);
+}
+
 TEST_F(Rivuduzod, DamagedSettingsFileIsReportedAndKeptAside)
 {
     fs::create_directories(DataDir());

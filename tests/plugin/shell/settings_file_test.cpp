@@ -660,12 +660,15 @@ TEST_F(SettingsFile, NumberOutsideWhatItsKeyAllowsIsRefused)
         {"readv4", "color_solid", "300", "0 to 255"},
         {"readv5", "color_mbd", "-1", "0 to 255"},
         {"readv5", "color_mbd", "0", ""},
-        // Sizes and tolerances: not negative, not NaN, not infinite.
-        {"readv5", "stitch_tol", "-0.001", "0 to 1e+30"},
-        {"readv4", "trim_chordal_tol", "nan", "0 to 1e+30"},
+        // Sizes and tolerances: not negative, not NaN, not infinite; a
+        // tolerance not 0 either.
+        {"readv5", "stitch_tol", "-0.001", "0 to 1e+30 (0 itself excluded)"},
+        {"readv4", "trim_chordal_tol", "nan", "0 to 1e+30 (0 itself excluded)"},
         {"readv5", "axis_size", "inf", "0 to 1e+30"},
-        {"writev4", "nurbs_conv_tol", "1e31", "0 to 1e+30"},
+        {"writev4", "nurbs_conv_tol", "1e31", "0 to 1e+30 (0 itself excluded)"},
         {"readv5", "plane_size", "0", ""},
+        {"readv5", "trim_chordal_tol", "0", "0 to 1e+30 (0 itself excluded)"},
+        {"readv5", "stitch_tol", "1e-300", ""},
     };
     for (const Case& c : cases) {
         std::string why;
@@ -686,6 +689,7 @@ TEST_F(SettingsFile, NumberOutsideWhatItsKeyAllowsIsRefused)
     want_v5.color_table_level = 32000;
     want_v5.color_mbd = 0;
     want_v5.plane_size = 0;
+    want_v5.stitch_tol = 1e-300;
     WriteV4Settings want_w4 = writev4;
     want_w4.codepage = 1;
     MainSettings want_main = main;
