@@ -173,11 +173,17 @@ void AfterImport(const std::string& path, bool database_had_entities)
         rivu::ui::CurrentService()->Beep(rivu::ui::MB_ICONINFORMATION);
     }
     if (database_had_entities) return;
+    const std::string name = DocumentNameOf(path);
+    std::snprintf(host_state().geo_filename, sizeof host_state().geo_filename, "%s", name.c_str());
+    SetMainWindowTitle("Orvantis", host_state().geo_filename);
+}
+
+std::string DocumentNameOf(const std::string& path)
+{
     char folder[260] = {}, name[260] = {}, extension[260] = {};
     reduce_filename(path.c_str(), folder, name, extension);
     add_prefix_suffix(name, folder, host_state().mc_suffix);
-    std::snprintf(host_state().geo_filename, sizeof host_state().geo_filename, "%s", name);
-    SetMainWindowTitle("Orvantis", host_state().geo_filename);
+    return name;
 }
 
 namespace {

@@ -48,6 +48,9 @@ void PromptClearDatabaseIfNeeded(bool merge);
 void PromptClearDatabase();
 void ResetDatabase();
 void AfterImport(const std::string& path, bool database_had_entities);
+// The host document an import of path is named after (the file's name with
+// the host's suffix in place of its extension), as AfterImport names it.
+std::string DocumentNameOf(const std::string& path);
 void SetMainWindowTitle(const std::string& title, const std::string& file_name);
 
 extern "C" {

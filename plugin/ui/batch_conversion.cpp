@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -145,38 +146,55 @@ bool BroughtSomething()
     return false;
 }
 
-// Saves the database as the host document named after the file, in the
-// target's folder of the same place as the file's under the source; the
-// reason when it cannot.
-std::string SaveConverted(const std::string& target, const std::string& subfolder,
-                          std::string* output)
+// The folder of the target that mirrors the file's place under the source.
+std::string TargetFolder(const CCatiaFileInfo& file, const MultiReadChoice& choice)
 {
-    const std::string folder = AsFolder(AsFolder(target) + subfolder);
-    if (!subfolder.empty()) {
-        std::error_code made;
-        std::filesystem::create_directories(folder, made);
-    }
-    *output = folder + FileName(host_state().geo_filename);
+    std::error_code error;
+    std::filesystem::path subfolder =
+        std::filesystem::relative(file.path, choice.source, error).parent_path();
+    if (error || subfolder.string().starts_with("..")) subfolder.clear();
+    return AsFolder(AsFolder(choice.target) + subfolder.string());
+}
+
+// Saves the database as the host document output; the reason when it
+// cannot.
+std::string SaveConverted(const std::string& output)
+{
     char error = 0;
-    MFILE* file = m_fopen_hl(output->c_str(), "w+b", "", "cat_ReadMultiFiles", &error);
+    MFILE* file = m_fopen_hl(output.c_str(), "w+b", "", "cat_ReadMultiFiles", &error);
     std::string why;
     if (file == nullptr) {
-        why = "the host document " + *output + " cannot be created: " + host_last_error();
+        why = "the host document " + output + " cannot be created: " + host_last_error();
     } else {
         if (save_db(file, 0, &error, 0, 1) != 0 || error != 0) {
-            why = "the host document " + *output + " was not saved: " + host_last_error();
+            why = "the host document " + output + " was not saved: " + host_last_error();
         }
         m_fclose(file);
     }
-    if (!why.empty()) output->clear();
     return why;
 }
+
+// The documents a run has saved, each with the file it holds: two files
+// whose names differ only in their extension or its case (A.CATPart and
+// A.catpart, A.cgr) would make one document, the second replacing the first.
+using SavedDocuments = std::map<std::string, std::string>;
 
 // One file: imported into an empty database and saved, unless its
 // document did not open or nothing could be read.
 void ConvertFile(const CCatiaFileInfo& file, int index, const MultiReadChoice& choice,
-                 CDlgMultiReadProgressIntf& progress, Reporter& reporter)
+                 CDlgMultiReadProgressIntf& progress, Reporter& reporter, SavedDocuments& saved)
 {
+    const std::string folder = TargetFolder(file, choice);
+    const std::string output = folder + FileName(DocumentNameOf(file.path));
+    // The first file keeps its document; the later one is not read.
+    if (const auto first = saved.find(output); first != saved.end()) {
+        reporter.Report(file.path, false, false,
+                        "its host document would be " + output + ", which holds " +
+                            FileName(first->second) +
+                            " converted before it: rename one of them to convert both",
+                        "");
+        return;
+    }
     ResetDatabase();
     read_driver_state().reset();
     progress.SetFile(index, file.release_text.empty()
@@ -199,13 +217,13 @@ void ConvertFile(const CCatiaFileInfo& file, int index, const MultiReadChoice& c
         reporter.Report(file.path, true, false, "nothing imported", "");
         return;
     }
-    std::error_code error;
-    std::filesystem::path subfolder =
-        std::filesystem::relative(file.path, choice.source, error).parent_path();
-    if (error || subfolder.string().starts_with("..")) subfolder.clear();
-    std::string output;
-    const std::string why = SaveConverted(choice.target, subfolder.string(), &output);
-    reporter.Report(file.path, true, why.empty(), why, output);
+    if (folder != AsFolder(choice.target)) {
+        std::error_code made;
+        std::filesystem::create_directories(folder, made);
+    }
+    const std::string why = SaveConverted(output);
+    if (why.empty()) saved.emplace(output, file.path);
+    reporter.Report(file.path, true, why.empty(), why, why.empty() ? output : "");
 }
 
 }  // namespace
@@ -285,6 +303,7 @@ void cat_ReadMultiFiles()
     progress.BeginBatch(converting);
     {
         RunOverrides overrides;
+        SavedDocuments saved;
         int index = 0;
         bool stopped = false;
         for (const auto& file : order) {
@@ -293,7 +312,7 @@ void cat_ReadMultiFiles()
             } else if (stopped) {
                 reporter.Report(file->path, false, false, "the batch conversion was stopped", "");
             } else {
-                ConvertFile(*file, index++, choice, progress, reporter);
+                ConvertFile(*file, index++, choice, progress, reporter, saved);
                 stopped = progress.IsCancelled();
             }
         }

@@ -1768,6 +1768,42 @@ TEST_F(Rivuduzod, BatchOfAssembliesTakesTheProducts)
     EXPECT_TRUE(fs::exists(out / "asm.rvd"));
 }
 
+// Files whose names differ only in their extension would make one
+// document, the second replacing the first: the first in name order is
+// converted, each other one is not, and its line says whose document it
+// would have replaced. A second run does the same.
+TEST_F(Rivuduzod, BatchNeverMakesOneDocumentOfTwoFiles)
+{
+    const fs::path source = DataHome() / "src";
+    fs::create_directories(source);
+    const std::vector<std::uint8_t> cube = rivu_test::WriteV5Part(rivu_test::CubePart());
+    for (const char* name : {"A.CATPart", "A.catpart", "B.CATPart"})
+        WriteFile(source / name, std::string(cube.begin(), cube.end()));
+    rivu_test::CgrTestScene box;
+    box.bodies.push_back(rivu_test::CgrBoxBody(300, {0, 0, 0}, {10, 10, 10}));
+    const std::vector<std::uint8_t> mesh = rivu_test::WriteCgrContainer(box);
+    WriteFile(source / "A.cgr", std::string(mesh.begin(), mesh.end()));
+    const fs::path out = DataHome() / "out";
+    const std::string six =
+        ": 6 entities: 6 surfaces, 0 curves, 0 points, 0 solids, 0 meshes, 0 notes\n";
+    const std::string taken = ": not imported: its host document would be " +
+                              (out / "A.rvd").string() +
+                              ", which holds A.CATPart converted before it: rename one of them "
+                              "to convert both\n";
+    const std::string expected =
+        (source / "A.CATPart").string() + six + (source / "A.catpart").string() + taken +
+        (source / "A.cgr").string() + taken + (source / "B.CATPart").string() + six +
+        "2 converted, 0 converted in part, 2 not converted\n";
+    for (int pass = 0; pass < 2; ++pass) {
+        const Outcome run = Start({"batch", source.string(), "--out", out.string()});
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(run.out, expected) << "run " << pass;
+        EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2);
+        const Outcome contents = Start({"contents", "--doc", (out / "A.rvd").string()});
+        EXPECT_NE(contents.out.find("6 entities: 6 surfaces"), std::string::npos) << contents.out;
+    }
+}
+
 TEST_F(Rivuduzod, BatchNeedsAFolderAndATarget)
 {
     const fs::path source = DataHome() / "src";
