@@ -157,8 +157,9 @@ bool RunCatiaTreeCommand(const std::string& line)
             control.HideNode(*item);
         } else if (verb == "export") {
             if (words.size() != 3) return refused("export needs the item and a file");
-            if (!control.ExportProperties(*item, words[2])) {
-                out = words[2] + ": the file cannot be written\n";
+            std::string why;
+            if (!control.ExportProperties(*item, words[2], &why)) {
+                out = words[2] + ": the file cannot be written: " + why + "\n";
                 return false;
             }
             out = "exported to " + words[2] + "\n";

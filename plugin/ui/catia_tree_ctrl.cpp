@@ -3,7 +3,9 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <sstream>
 
@@ -439,17 +441,31 @@ std::string CatiaTreeCtrl::NodePositions(int item) const
     return WithCrLf(out.str());
 }
 
-bool CatiaTreeCtrl::ExportProperties(int item, const std::string& path) const
+bool CatiaTreeCtrl::ExportProperties(int item, const std::string& path, std::string* why) const
 {
+    const auto refuse = [why](int error) {
+        if (why != nullptr) *why = std::strerror(error != 0 ? error : EIO);
+        return false;
+    };
     const std::shared_ptr<CCat5TreeItem> node = GetItem(item);
-    if (!node) return false;
-    std::ofstream file(path, std::ios::binary);
-    if (!file) return false;
+    if (!node) {
+        if (why != nullptr) *why = "no such node";
+        return false;
+    }
     std::ostringstream text;
     text << "Node Name;Property Value\n";
     node->DumpText(text, "");
-    file << WithCrLf(text.str());
-    return static_cast<bool>(file);
+    const std::string bytes = WithCrLf(text.str());
+    // A write the system refuses shows only when the buffer goes out (a
+    // full disk at the close): every step is checked.
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return refuse(errno);
+    const bool written =
+        std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    const int error = errno;
+    if (std::fclose(file) != 0 || !written) return refuse(written ? errno : error);
+    return true;
 }
 
 void CatiaTreeCtrl::HideNode(int item)

@@ -152,7 +152,8 @@ public:
     // Menu commands on a node item (nothing for other items).
     std::string NodeXml(int item) const;
     std::string NodePositions(int item) const;
-    bool ExportProperties(int item, const std::string& path) const;
+    // False, with the system's reason, when the file cannot be written whole.
+    bool ExportProperties(int item, const std::string& path, std::string* why = nullptr) const;
     void HideNode(int item);
     void ShowHiddenNodes();
     void ToggleShowProperties();

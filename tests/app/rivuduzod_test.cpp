@@ -1947,6 +1947,37 @@ TEST_F(Rivuduzod, TreeShowsAndDrivesTheCatiaTreeOfADocument)
     EXPECT_EQ(Start({"tree"}).status, 2);
 }
 
+// An export whose file cannot be written whole says why and fails; the
+// report of success is kept for a file that holds the export.
+TEST_F(Rivuduzod, TreeExportThatCannotBeWrittenFails)
+{
+    const fs::path part = WriteCubePart();
+    const fs::path doc = DataHome() / "d.rvd";
+    ASSERT_EQ(Start({"import", part.string(), "--doc", doc.string()}).status, 0);
+    struct Case {
+        std::string file;
+        int error;
+    };
+    std::vector<Case> cases = {
+        {DataHome().string(), EISDIR},
+        {(DataHome() / "no" / "such.csv").string(), ENOENT},
+    };
+    if (fs::exists("/dev/full")) cases.push_back({"/dev/full", ENOSPC});
+    for (const Case& c : cases) {
+        const Outcome run = Start({"tree", "--doc", doc.string(), "export", "1", c.file});
+        EXPECT_EQ(run.status, 1) << c.file;
+        EXPECT_EQ(run.out.find("exported to"), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find(c.file + ": the file cannot be written: " + std::strerror(c.error)),
+                  std::string::npos)
+            << run.err;
+    }
+    const fs::path csv = DataHome() / "body.csv";
+    const Outcome run = Start({"tree", "--doc", doc.string(), "export", "1", csv.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("exported to " + csv.string() + "\n"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadFile(csv).rfind("Node Name;Property Value\r\nBody.1", 0), 0u) << ReadFile(csv);
+}
+
 // A product's piping data come with the instances they describe, each on
 // one line under its instance; an instance without any shows none.
 TEST_F(Rivuduzod, ProbeTreeShowsTheInstancesPipingData)
