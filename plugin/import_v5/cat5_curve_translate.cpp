@@ -327,6 +327,7 @@ int cat5_CreateProDrillNote(const double position[3], const char* text, int16_t 
     if (!ok || out == nullptr) {
         mTableFree(copy);
         cat5_LogErrorf("cat5_CreateProDrillNote - store_ent error");
+        return 0;
     }
-    return 0;
+    return 1;
 }

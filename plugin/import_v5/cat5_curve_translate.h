@@ -65,7 +65,8 @@ bool cat5_Circle2Arc(arc_type& arc, const Kit_Ellipse& circle, double start, dou
 db_list_ent_type* cat5_StorePointAt(const double p[3], const Cat5EntAttributes& attributes);
 // A drill note: `text` at `position` (world coordinates, host units) in
 // `view`, with a short leader; `colour` -1 takes the features' colour.
-// Returns 0; a note the host refuses is logged.
+// 1 when the host stored it; 0 without a text, or when the host refused
+// it (logged).
 int cat5_CreateProDrillNote(const double position[3], const char* text, int16_t view,
                             bool visible, int colour);
 // A host point with the point's attributes; null when the host refuses.

@@ -315,12 +315,19 @@ int Cat5HoleCollector::CreateNotes()
                                 kStTransformForward);
         }
         for (double& c : position) c *= state.unit_scale;
+        int stored = 0;
         if (debug) {
             const std::string text = Format("<%s, %d> %s", record.context_name.c_str(),
                                             record.feature_id, record.text.c_str());
-            cat5_CreateProDrillNote(position, text.c_str(), 1, true, record.context_code);
+            stored = cat5_CreateProDrillNote(position, text.c_str(), 1, true, record.context_code);
         } else {
-            cat5_CreateProDrillNote(position, record.text.c_str(), 1, true, -1);
+            stored = cat5_CreateProDrillNote(position, record.text.c_str(), 1, true, -1);
+        }
+        // The part's report counts each hole feature that came as its note.
+        if (stored != 0) {
+            cat5_log_state().part.AddImported(CAT5_FEATURES, 1);
+        } else {
+            cat5_log_state().part.AddFailed(CAT5_FEATURES, 1);
         }
         ++made;
     }

@@ -1411,6 +1411,25 @@ TEST_F(Rivuduzod, ProductWithEveryLinkMissingFails)
     EXPECT_NE(run.out.find("linked document not found: "), std::string::npos) << run.out;
 }
 
+// A real part whose two holes come as drill notes on the features level
+// (skipped without the corpus): its report in the log counts them.
+TEST_F(Rivuduzod, LogCountsTheHoleFeaturesThatCame)
+{
+    const fs::path part = rivu_test::CorpusDirectory() / "GeaninaDumitrescu__Reductor-Cilindric" /
+                          "CATPart.9.5 Arbore de iesire.CATPart";
+    if (!fs::exists(part)) GTEST_SKIP() << "no corpus part at " << part;
+    const fs::path doc = DataHome() / "d.rvd";
+    ASSERT_EQ(Start({"import", part.string(), "--doc", doc.string()}).status, 0);
+    const Outcome contents = Start({"contents", "--doc", doc.string()});
+    EXPECT_NE(contents.out.find("\n    248                                        2\n"),
+              std::string::npos)
+        << contents.out;
+    const Outcome log = Start({"log"});
+    EXPECT_NE(log.out.find("- Features                  2 imported,    0 failed\n"),
+              std::string::npos)
+        << log.out;
+}
+
 // A file that is not there is not taken for a damaged document: its line
 // says it cannot be opened, and why.
 TEST_F(Rivuduzod, ImportLineSaysAFileCannotBeOpened)
