@@ -39,10 +39,10 @@ const Command kCommands[] = {
      "                    CATIA tree",
      true},
     {"batch", RunBatchCommand, "FOLDER --out DIR [--assemblies] [--recursive]",
-     "convert every part (or assembly) of the folder (and of its\n"
-     "                    subfolders) into a host document of its own in DIR, one line\n"
-     "                    per file and one of what was passed over; exit status 1 when\n"
-     "                    any file was not converted",
+     "convert every part (or assembly) of the folder (and, with\n"
+     "                    --recursive, of its subfolders) into a host document of its own\n"
+     "                    in DIR, one line per file and one of what was passed over; exit\n"
+     "                    status 1 when any file was not converted",
      true},
     {"tree", RunTreeCommand, "--doc FILE [COMMAND [ARGUMENT]...]...",
      "the CATIA tree control of a host document, each item with its\n"
@@ -64,7 +64,11 @@ void PrintCommonOptions(std::FILE* out)
                  "  --interactive     answer the plug-in's questions on the terminal\n"
                  "  -h, --help        print the usage (of the command, after one)\n"
                  "  --                end the options: what follows is an argument, even\n"
-                 "                    when it starts with a dash\n");
+                 "                    when it starts with a dash\n"
+                 "\nexit status: 0 done; 1 the command failed (a file not imported, a\n"
+                 "document not saved, a write that failed, a value refused); 2 arguments\n"
+                 "the command does not take (the usage is printed); 3 the plug-in could\n"
+                 "not be loaded or opened\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // command lives in its own file; this one only finds the command.
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -83,6 +84,9 @@ int CheckOutput(int status)
 
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit fails with EFBIG, said and cleaned up
+    // like a full disk, instead of ending the run with temporary files left.
+    std::signal(SIGXFSZ, SIG_IGN);
     KeepMemory();
     int status = kExitFailed;
     try {

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +53,7 @@ void WriteFile(const fs::path& path, const std::string& text)
 
 struct Outcome {
     int status = -1;
+    int killed_by = 0;  // the signal that ended the run, if one did
     std::string out;
     std::string err;
 };
@@ -90,6 +93,15 @@ protected:
                 ::_exit(kCannotDropOverride);
             }
             if (!cwd_.empty() && ::chdir(cwd_.c_str()) != 0) ::_exit(127);
+            // A limit set as a shell's ulimit sets it: the signal a write
+            // past it raises is left to end the process, as a shell leaves it.
+            if (file_size_limit_ != 0) {
+                struct rlimit limit {};
+                ::getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = file_size_limit_;
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(kCannotLimit);
+                std::signal(SIGXFSZ, SIG_DFL);
+            }
             const int in = ::open("/dev/null", O_RDONLY);
             const int o = ::open(stdout_to_.empty() ? out.c_str() : stdout_to_.c_str(),
                                  O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -104,6 +116,8 @@ protected:
         int status = 0;
         if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
             run.status = WEXITSTATUS(status);
+        } else if (WIFSIGNALED(status)) {
+            run.killed_by = WTERMSIG(status);
         }
         run.out = ReadFile(out);
         run.err = ReadFile(err);
@@ -135,6 +149,10 @@ protected:
     // The exit status of a run that could not give up root's file access.
     static constexpr int kCannotDropOverride = 126;
     bool without_file_override_ = false;
+    // A limit on the size of the files the program writes (0: none), and the
+    // exit status of a run that could not set it.
+    rlim_t file_size_limit_ = 0;
+    static constexpr int kCannotLimit = 125;
 
 private:
     ScratchFolder scratch_;
@@ -511,6 +529,32 @@ TEST_F(Rivuduzod, MissingPluginIsReported)
     EXPECT_NE(run.err.find("the plug-in " + missing + " could not be loaded"), std::string::npos)
         << run.err;
     EXPECT_FALSE(fs::exists(SettingsFile()));
+}
+
+// Each exit status a run gives is one the usage describes.
+TEST_F(Rivuduzod, UsageDescribesEveryExitStatus)
+{
+    const std::string usage = Start({"--help"}).out;
+    const std::size_t at = usage.find("\nexit status: ");
+    ASSERT_NE(at, std::string::npos) << usage;
+    const std::string section = usage.substr(at);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {
+        {{"version"}, 0},
+        {{"import", (DataHome() / "none.CATPart").string(), "--doc",
+          (DataHome() / "d.rvd").string()},
+         1},
+        {{"frobnicate"}, 2},
+        {{"settings", "--plugin", (DataHome() / "none.so").string()}, 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Start(c.args).status, c.status) << c.args[0];
+        EXPECT_NE(section.find(" " + std::to_string(c.status) + " "), std::string::npos)
+            << c.status << section;
+    }
 }
 
 TEST_F(Rivuduzod, DamagedHostDocumentIsRefusedAndKept)
@@ -1390,6 +1434,29 @@ TEST_F(Rivuduzod, ADocumentNotSavedIsSaidOnTheImportsOutput)
         << run.out;
     EXPECT_NE(run.out.find("(errno 27)\n"), std::string::npos) << run.out;
     EXPECT_FALSE(fs::exists(doc));
+}
+
+// Under a file-size limit set as a shell sets it, a save past the limit
+// fails as on a full disk: said, the run's status 1, no temporary file left.
+// The signal the write raises does not end the run.
+TEST_F(Rivuduzod, AFileSizeLimitFailsTheSaveAndLeavesNoTemporaryFile)
+{
+    const fs::path part = WriteCubePart();
+    const fs::path folder = DataHome() / "docs";
+    fs::create_directories(folder);
+    const fs::path doc = folder / "d.rvd";
+    ASSERT_EQ(Start({"settings"}).status, 0);
+    file_size_limit_ = 4096;
+    const Outcome run = Start({"import", part.string(), "--doc", doc.string()});
+    if (run.status == kCannotLimit) GTEST_SKIP() << "no file-size limit";
+    EXPECT_EQ(run.killed_by, 0);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.out.find("\n" + doc.string() + ": document not saved: cannot write " +
+                           doc.string() + ": File too large (errno 27)\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_FALSE(fs::exists(doc));
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 // A real product none of whose linked parts is beside it (skipped without
