@@ -9,6 +9,7 @@
 #include "app/plugin_probe.h"
 #include "app/settings_command.h"
 #include "app/tree_command.h"
+#include "app/units_command.h"
 #include "app/version_command.h"
 
 namespace {
@@ -49,6 +50,10 @@ const Command kCommands[] = {
      "                    entities and their visibility; commands (select N, expand N,\n"
      "                    collapse N, hide N, show-hidden, mode show-only, group new NAME,\n"
      "                    xml N, export N FILE, ...) drive it, typed one after another",
+     true},
+    {"units", RunUnitsCommand, "--doc FILE [mm | inch]",
+     "the units of the host document; mm or inch sets them on a new\n"
+     "                    or empty document",
      true},
     {"help", RunHelpCommand, "", "print this text and open the plug-in's help file", true},
 };

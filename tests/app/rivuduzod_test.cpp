@@ -90,7 +90,7 @@ protected:
                 ::_exit(kCannotDropOverride);
             }
             if (!cwd_.empty() && ::chdir(cwd_.c_str()) != 0) ::_exit(127);
-            const int in = ::open("/dev/null", O_RDONLY);
+            const int in = ::open(stdin_from_.empty() ? "/dev/null" : stdin_from_.c_str(), O_RDONLY);
             const int o = ::open(stdout_to_.empty() ? out.c_str() : stdout_to_.c_str(),
                                  O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -118,8 +118,21 @@ protected:
         return settings.substr(begin, settings.find("\n}", begin) - begin);
     }
 
+    // Runs the program with args, the lines typed as its standard input.
+    Outcome Type(const std::vector<std::string>& args, const std::string& lines)
+    {
+        const fs::path typed = scratch_.path() / "stdin";
+        WriteFile(typed, lines);
+        stdin_from_ = typed.string();
+        Outcome run = Start(args);
+        stdin_from_.clear();
+        return run;
+    }
+
     // Where standard output goes instead of a file read back (/dev/full).
     std::string stdout_to_;
+    // What standard input reads instead of /dev/null.
+    std::string stdin_from_;
     // The folder the program starts in, when not this one.
     std::string cwd_;
 
@@ -525,7 +538,7 @@ TEST_F(Rivuduzod, ArgumentsACommandDoesNotTakeAreRefusedWithTheUsage)
 TEST_F(Rivuduzod, EveryCommandPrintsItsUsageOnHelp)
 {
     for (const char* command : {"version", "settings", "log", "probe", "import", "export",
-                                "contents", "batch", "tree", "help"}) {
+                                "contents", "batch", "tree", "units", "help"}) {
         for (const char* help : {"--help", "-h"}) {
             SCOPED_TRACE(std::string(command) + " " + help);
             const Outcome run = Start({command, "--doc", "x.rvd", help});
@@ -1727,6 +1740,83 @@ TEST_F(Rivuduzod, BatchConvertsWhatImportConvertsInEveryCorpusFolder)
         }
     }
     if (folders == 0) GTEST_SKIP() << "no corpus";
+}
+
+// A millimetre part imported into an inch document, the scaling question
+// answered on the terminal: scaled to inches (the default), taken as its
+// numbers stand, or the document switched to millimetres.
+TEST_F(Rivuduzod, ScalingQuestionOfAnImportIntoAnInchDocument)
+{
+    const fs::path part = DataHome() / "sample.CATPart";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::SamplePart());
+    WriteFile(part, std::string(bytes.begin(), bytes.end()));
+    ASSERT_EQ(Start({"settings", "--set", "readv5.solid_mode=SM_SOLID", "--set",
+                     "main.auto_scale_to_inches=false"})
+                  .status,
+              0);
+    struct Case {
+        const char* typed;
+        const char* volume;  // radius 10, height 20: 2000 pi cubic millimetres
+        const char* units;
+    } const cases[] = {
+        {"\n", "volume 0.383", "inches"},  // 2000 pi / 25.4^3
+        {"1071\n1\n", "volume 6283.18", "inches"},
+        {"1072\n1\n", "volume 6283.18", "millimetres"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string doc = (DataHome() / "inch.rvd").string();
+        fs::remove(doc);
+        Outcome run = Start({"units", "--doc", doc, "inch"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, doc + ": inches\n");
+        run = Type({"import", part.string(), "--doc", doc, "--interactive"}, c.typed);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("The part is in millimetres and the host works in inches."),
+                  std::string::npos)
+            << run.err;
+        run = Start({"contents", "--doc", doc});
+        EXPECT_NE(run.out.find(std::string("solid 1: 3 faces, ") + c.volume),
+                  std::string::npos)
+            << run.out;
+        EXPECT_EQ(Start({"units", "--doc", doc}).out, doc + ": " + c.units + "\n");
+    }
+}
+
+// A document's units are set while it is new or empty: a document that
+// holds entities keeps its units (and its entities their size).
+TEST_F(Rivuduzod, UnitsAreSetOnAnEmptyDocumentOnly)
+{
+    const fs::path part = DataHome() / "cube.CATPart";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::CubePart());
+    WriteFile(part, std::string(bytes.begin(), bytes.end()));
+    const std::string doc = (DataHome() / "d.rvd").string();
+    ASSERT_EQ(Start({"import", part.string(), "--doc", doc}).status, 0);
+    Outcome run = Start({"units", "--doc", doc, "inch"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("holds 6 entities in millimetres; its units are set while it is empty"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(Start({"units", "--doc", doc}).out, doc + ": millimetres\n");
+    // Asking for the units it has changes nothing.
+    EXPECT_EQ(Start({"units", "--doc", doc, "mm"}).status, 0);
+
+    struct Refused {
+        std::vector<std::string> args;
+        const char* err;
+    } const refused[] = {
+        {{"units", "--doc", doc, "feet"}, "rivuduzod units: the units are mm or inch"},
+        {{"units", "--doc", doc, "mm", "inch"}, "rivuduzod units: the units are mm or inch"},
+        {{"units", "inch"}, "rivuduzod units: give the host document with --doc"},
+        {{"units", "--doc", (DataHome() / "none.rvd").string()},
+         "rivuduzod units: give an existing host document with --doc"},
+    };
+    for (const Refused& r : refused) {
+        run = Start(r.args);
+        EXPECT_EQ(run.status, 2) << r.err;
+        EXPECT_EQ(run.err.rfind(r.err, 0), 0u) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(DataHome() / "none.rvd"));
 }
 
 // The tree control of an imported part, driven by commands: what each item
