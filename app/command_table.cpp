@@ -49,7 +49,8 @@ const Command kCommands[] = {
      "the CATIA tree control of a host document, each item with its\n"
      "                    entities and their visibility; commands (select N, expand N,\n"
      "                    collapse N, hide N, show-hidden, mode show-only, group new NAME,\n"
-     "                    xml N, export N FILE, ...) drive it, typed one after another",
+     "                    xml N, export N FILE, find-selected, ...) drive it, typed one\n"
+     "                    after another; host-select ID... selects entities in the host",
      true},
     {"units", RunUnitsCommand, "--doc FILE [mm | inch]",
      "the units of the host document; mm or inch sets them on a new\n"

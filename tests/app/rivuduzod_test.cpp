@@ -1850,6 +1850,59 @@ TEST_F(Rivuduzod, TreeShowsAndDrivesTheCatiaTreeOfADocument)
     EXPECT_EQ(Start({"tree"}).status, 2);
 }
 
+// The tree page's push button finds the host's selection in the tree: the
+// nodes that own a selected entity are selected, the others are not; the
+// button is off while the page shows only the selected nodes.
+TEST_F(Rivuduzod, TreeFindsTheHostsSelection)
+{
+    const fs::path part = DataHome() / "cube.CATPart";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::CubePart());
+    WriteFile(part, std::string(bytes.begin(), bytes.end()));
+    const std::string doc = (DataHome() / "d.rvd").string();
+    ASSERT_EQ(Start({"import", part.string(), "--doc", doc}).status, 0);
+    const Outcome xml = Start({"tree", "--doc", doc, "xml", "1"});
+    const std::size_t ids = xml.out.find("<geom_ids>");
+    ASSERT_NE(ids, std::string::npos) << xml.out;
+    const std::string face = xml.out.substr(ids + 10, xml.out.find(',', ids) - ids - 10);
+
+    struct Case {
+        std::vector<std::string> commands;
+        int status;
+        std::string out;
+        const char* err;
+    } const cases[] = {
+        {{"host-select", face, "find-selected"},
+         0,
+         "host selection: 1 of 1 entities\nmode: select\n  0 - Root (image 0)\n* 1 ",
+         ""},
+        // The host's selection emptied after the tree's own: nothing found.
+        {{"select", "1", "host-select", "find-selected"},
+         0,
+         "host selection: 0 of 0 entities\nmode: select\n  0 - Root (image 0)\n  1 ",
+         ""},
+        {{"host-select", "999999", "find-selected"},
+         0,
+         "host selection: 0 of 1 entities\nmode: select\n  0 - Root (image 0)\n  1 ",
+         ""},
+        {{"mode", "show-only", "host-select", face, "find-selected"},
+         1,
+         "host selection: 1 of 1 entities\n",
+         "find-selected is off in show-only mode"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"tree", "--doc", doc};
+        args.insert(args.end(), c.commands.begin(), c.commands.end());
+        const Outcome run = Start(args);
+        SCOPED_TRACE(c.commands.front() + " ... " + c.commands.back());
+        EXPECT_EQ(run.status, c.status) << run.err;
+        // The lines of the last command, the host's selection before them.
+        const std::size_t last = run.out.rfind("host selection: ");
+        ASSERT_NE(last, std::string::npos) << run.out;
+        EXPECT_EQ(run.out.substr(last, c.out.size()), c.out) << run.out;
+        EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+    }
+}
+
 // A product's piping data come with the instances they describe, each on
 // one line under its instance; an instance without any shows none.
 TEST_F(Rivuduzod, ProbeTreeShowsTheInstancesPipingData)
