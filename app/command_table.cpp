@@ -27,9 +27,11 @@ const Command kCommands[] = {
      "                    file by file (with --streams, their streams; with --tree,\n"
      "                    the document tree the kit reads)",
      true},
-    {"import", RunImportCommand, "FILE... --doc OUT",
+    {"import", RunImportCommand, "FILE... --doc OUT [--dialog [--ctrl] [--shift]]",
      "import CATIA files into the host document, one line per file;\n"
-     "                    exit status 1 when any file was not imported",
+     "                    exit status 1 when any file was not imported; --dialog\n"
+     "                    runs the settings command after them (--ctrl, --shift hold\n"
+     "                    those keys)",
      true},
     {"export", RunExportCommand, "FILE.model --doc DOC",
      "write the host document as a CATIA V4 model (needs the CATIA V4\n"

@@ -304,8 +304,26 @@ int ConsoleService::RunDialog(Dialog& dialog)
 
 void ConsoleService::ShowModeless(Dialog& dialog)
 {
-    std::lock_guard lock(mutex_);
-    Out() << "[" << dialog.Caption() << "] window opened\n";
+    {
+        std::lock_guard lock(mutex_);
+        Out() << "[" << dialog.Caption() << "] window opened\n";
+    }
+    // With prompts the window is worked like a dialog until an empty line;
+    // it stays open beside the host, so nothing is clicked for the user.
+    for (int i = 0; options_.interactive && i < kMaxDialogCommands && !dialog.Ended(); ++i) {
+        std::optional<std::string> line;
+        {
+            std::lock_guard lock(mutex_);
+            PrintDialog(dialog);
+            Out() << "> " << std::flush;
+            line = ReadLine();
+        }
+        if (!line || line->empty()) break;
+        if (!ApplyCommand(dialog, *line)) {
+            std::lock_guard lock(mutex_);
+            Out() << "not understood: " << *line << "\n";
+        }
+    }
 }
 
 void ConsoleService::DrawProgress(const ProgressView& view, bool final_line)

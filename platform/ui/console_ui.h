@@ -46,6 +46,10 @@ public:
     // Printing a line or redrawing the bar never waits.
     bool ProgressReturnsAtOnce() const override { return true; }
 
+protected:
+    // A line typed after the prompt; none without prompts or on an empty line.
+    std::optional<std::string> AskLine(const std::string& prompt) { return AskPath(prompt, {}); }
+
 private:
     std::ostream& Out();
     std::optional<std::string> ReadLine();

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -1901,6 +1902,59 @@ TEST_F(Rivuduzod, TreeFindsTheHostsSelection)
         EXPECT_EQ(run.out.substr(last, c.out.size()), c.out) << run.out;
         EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
     }
+}
+
+// The debug window opened after an import, in the same run: its button
+// asks for an entity (its id typed, with no graphics to pick in) and tells
+// which CATIA object of the import it came from.
+TEST_F(Rivuduzod, DebugWindowTellsWhereAnImportedEntityCameFrom)
+{
+    const fs::path part = DataHome() / "cube.CATPart";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::CubePart());
+    WriteFile(part, std::string(bytes.begin(), bytes.end()));
+    // A new document numbers the imported entities alike each time.
+    const std::string first = (DataHome() / "first.rvd").string();
+    ASSERT_EQ(Start({"import", part.string(), "--doc", first}).status, 0);
+    const Outcome xml = Start({"tree", "--doc", first, "xml", "1"});
+    const std::size_t ids = xml.out.find("<geom_ids>");
+    ASSERT_NE(ids, std::string::npos) << xml.out;
+    const std::string face = xml.out.substr(ids + 10, xml.out.find(',', ids) - ids - 10);
+    ASSERT_EQ(Start({"settings", "--set", "main.dbgm_magic_number=9058"}).status, 0);
+
+    struct Case {
+        std::string typed;  // click the button (0), then the pick
+        const char* shown;  // on standard error; null for no box
+    } const cases[] = {
+        {"0\n" + face + "\n", "[Import entity info] Catia Id: "},
+        {"0\n999999\n", nullptr},
+        {"0\n\n", nullptr},  // the pick cancelled
+    };
+    const std::string missing = "(its id): no entity has the id 999999\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string doc = (DataHome() / "d.rvd").string();
+        fs::remove(doc);
+        const Outcome run = Type({"import", part.string(), "--doc", doc, "--dialog", "--ctrl",
+                                  "--interactive"},
+                                 c.typed);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("Select an imported entity (its id): "), std::string::npos)
+            << run.err;
+        const std::size_t box = run.err.find("[Import entity info]");
+        EXPECT_EQ(run.err.find(missing) != std::string::npos, c.typed == "0\n999999\n");
+        if (c.shown == nullptr) {
+            EXPECT_EQ(box, std::string::npos) << run.err;
+            continue;
+        }
+        ASSERT_NE(box, std::string::npos) << run.err;
+        EXPECT_EQ(run.err.substr(box, std::strlen(c.shown)), c.shown);
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(run.err[box + std::strlen(c.shown)])))
+            << run.err.substr(box);
+    }
+    const Outcome refused = Start({"import", part.string(), "--doc", first, "--ctrl"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err.rfind("rivuduzod import: --ctrl and --shift need --dialog", 0), 0u)
+        << refused.err;
 }
 
 // A product's piping data come with the instances they describe, each on
