@@ -57,6 +57,8 @@ private:
     std::optional<int> AskNumber(const std::string& title, int start);
     void PrintDialog(const Dialog& dialog);
     bool ApplyCommand(Dialog& dialog, const std::string& line);
+    // The user's commands to the dialog, with prompts, until an empty line.
+    void WorkDialog(Dialog& dialog);
     void DrawProgress(const ProgressView& view, bool final_line);
 
     ConsoleOptions options_;

@@ -119,6 +119,20 @@ protected:
         return settings.substr(begin, settings.find("\n}", begin) - begin);
     }
 
+    // Imports the cube part into a new document: the id of the first
+    // entity of its body, as the tree lists it; empty when that failed.
+    std::string ImportCubeFace(const std::string& doc) const
+    {
+        const fs::path part = DataHome() / "cube.CATPart";
+        const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::CubePart());
+        WriteFile(part, std::string(bytes.begin(), bytes.end()));
+        if (Start({"import", part.string(), "--doc", doc}).status != 0) return {};
+        const Outcome xml = Start({"tree", "--doc", doc, "xml", "1"});
+        const std::size_t ids = xml.out.find("<geom_ids>");
+        if (ids == std::string::npos) return {};
+        return xml.out.substr(ids + 10, xml.out.find(',', ids) - ids - 10);
+    }
+
     // Runs the program with args, the lines typed as its standard input.
     Outcome Type(const std::vector<std::string>& args, const std::string& lines)
     {
@@ -280,7 +294,7 @@ TEST_F(Rivuduzod, HelpFileNamesEveryCommand)
         EXPECT_NE(help.find("<code>rivuduzod " + command), std::string::npos) << command;
         ++commands;
     }
-    EXPECT_EQ(commands, 10);
+    EXPECT_EQ(commands, 11);
     EXPECT_EQ(help.find("not available"), std::string::npos);
 }
 
@@ -1856,15 +1870,9 @@ TEST_F(Rivuduzod, TreeShowsAndDrivesTheCatiaTreeOfADocument)
 // button is off while the page shows only the selected nodes.
 TEST_F(Rivuduzod, TreeFindsTheHostsSelection)
 {
-    const fs::path part = DataHome() / "cube.CATPart";
-    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::CubePart());
-    WriteFile(part, std::string(bytes.begin(), bytes.end()));
     const std::string doc = (DataHome() / "d.rvd").string();
-    ASSERT_EQ(Start({"import", part.string(), "--doc", doc}).status, 0);
-    const Outcome xml = Start({"tree", "--doc", doc, "xml", "1"});
-    const std::size_t ids = xml.out.find("<geom_ids>");
-    ASSERT_NE(ids, std::string::npos) << xml.out;
-    const std::string face = xml.out.substr(ids + 10, xml.out.find(',', ids) - ids - 10);
+    const std::string face = ImportCubeFace(doc);
+    ASSERT_NE(face, "");
 
     struct Case {
         std::vector<std::string> commands;
@@ -1909,16 +1917,11 @@ TEST_F(Rivuduzod, TreeFindsTheHostsSelection)
 // which CATIA object of the import it came from.
 TEST_F(Rivuduzod, DebugWindowTellsWhereAnImportedEntityCameFrom)
 {
-    const fs::path part = DataHome() / "cube.CATPart";
-    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::CubePart());
-    WriteFile(part, std::string(bytes.begin(), bytes.end()));
     // A new document numbers the imported entities alike each time.
     const std::string first = (DataHome() / "first.rvd").string();
-    ASSERT_EQ(Start({"import", part.string(), "--doc", first}).status, 0);
-    const Outcome xml = Start({"tree", "--doc", first, "xml", "1"});
-    const std::size_t ids = xml.out.find("<geom_ids>");
-    ASSERT_NE(ids, std::string::npos) << xml.out;
-    const std::string face = xml.out.substr(ids + 10, xml.out.find(',', ids) - ids - 10);
+    const std::string face = ImportCubeFace(first);
+    ASSERT_NE(face, "");
+    const fs::path part = DataHome() / "cube.CATPart";
     ASSERT_EQ(Start({"settings", "--set", "main.dbgm_magic_number=9058"}).status, 0);
 
     struct Case {
