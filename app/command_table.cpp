@@ -9,6 +9,7 @@
 #include "app/plugin_probe.h"
 #include "app/settings_command.h"
 #include "app/tree_command.h"
+#include "app/units_command.h"
 #include "app/version_command.h"
 
 namespace {
@@ -26,9 +27,11 @@ const Command kCommands[] = {
      "                    file by file (with --streams, their streams; with --tree,\n"
      "                    the document tree the kit reads)",
      true},
-    {"import", RunImportCommand, "FILE... --doc OUT",
+    {"import", RunImportCommand, "FILE... --doc OUT [--dialog [--ctrl] [--shift]]",
      "import CATIA files into the host document, one line per file;\n"
-     "                    exit status 1 when any file was not imported",
+     "                    exit status 1 when any file was not imported; --dialog\n"
+     "                    runs the settings command after them (--ctrl, --shift hold\n"
+     "                    those keys)",
      true},
     {"export", RunExportCommand, "FILE.model --doc DOC",
      "write the host document as a CATIA V4 model (needs the CATIA V4\n"
@@ -48,7 +51,12 @@ const Command kCommands[] = {
      "the CATIA tree control of a host document, each item with its\n"
      "                    entities and their visibility; commands (select N, expand N,\n"
      "                    collapse N, hide N, show-hidden, mode show-only, group new NAME,\n"
-     "                    xml N, export N FILE, ...) drive it, typed one after another",
+     "                    xml N, export N FILE, find-selected, ...) drive it, typed one\n"
+     "                    after another; host-select ID... selects entities in the host",
+     true},
+    {"units", RunUnitsCommand, "--doc FILE [mm | inch]",
+     "the units of the host document; mm or inch sets them on a new\n"
+     "                    or empty document",
      true},
     {"help", RunHelpCommand, "", "print this text and open the plug-in's help file", true},
 };

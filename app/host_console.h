@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/host/host_records.h"
 #include "platform/ui/console_ui.h"
 
 class HostConsole : public rivu::ui::ConsoleService {
@@ -15,6 +16,10 @@ public:
     }
 
     int MessageBox(const rivu::ui::MessageBoxRequest& request) override;
+
+    // The host's pick: with no graphics to pick in, the entity's identifier
+    // is typed after the prompt. Null when cancelled or when no entity has it.
+    db_list_ent_type* PickEntity(const char* prompt);
 };
 
 // The text with its line breaks turned into spaces.

@@ -57,12 +57,14 @@ void InstallHostServices(const AppOptions& options)
 {
     rivu::ui::ConsoleOptions console;
     console.interactive = options.interactive;
-    rivu::ui::SetCurrentService(std::make_shared<HostConsole>(console));
+    const auto shown = std::make_shared<HostConsole>(console);
+    rivu::ui::SetCurrentService(shown);
     rivu::win::SetKeyHeld(rivu::win::VK_CONTROL, options.ctrl);
     rivu::win::SetKeyHeld(rivu::win::VK_SHIFT, options.shift);
 
     HostHooks& hooks = host_hooks();
     hooks.edit_file = PrintFile;
+    hooks.pick_entity = [shown](const char* prompt) { return shown->PickEntity(prompt); };
     hooks.choose_color = [](uint8_t* color) {
         const auto chosen = rivu::ui::CurrentService()->ChooseColour(*color, rivu::ui::kNoWindow);
         if (chosen) *color = *chosen;

@@ -13,10 +13,16 @@ int RunImportCommand(int argc, char** argv)
 {
     CommandSyntax syntax;
     syntax.files = true;
+    syntax.settings = true;  // --dialog [--ctrl] [--shift]: the settings command after the files
     AppOptions options;
     if (!ParseCommandOptions(argc, argv, syntax, options)) return kExitUsage;
-    if (options.files.empty() || options.doc.empty()) {
-        std::fprintf(stderr, "rivuduzod import: give the files to import and --doc OUT\n");
+    const char* refused =
+        options.files.empty() || options.doc.empty() ? "give the files to import and --doc OUT"
+        : !options.sets.empty()                      ? "--set goes to the settings command"
+        : (options.ctrl || options.shift) && !options.dialog ? "--ctrl and --shift need --dialog"
+                                                             : nullptr;
+    if (refused != nullptr) {
+        std::fprintf(stderr, "rivuduzod import: %s\n", refused);
         PrintUsage(argv[0], stderr);
         return kExitUsage;
     }
@@ -56,6 +62,12 @@ int RunImportCommand(int argc, char** argv)
             std::printf("%s\n", line.text.c_str());
             if (line.failed) result.exit_code = kExitFailed;
             std::fflush(stdout);
+        }
+        // The settings command as the host's user opens it after an import:
+        // with Ctrl held, the debug window, which tells where an entity of
+        // the last import came from.
+        if (opts.dialog) {
+            if (auto* settings = plugin.Entry<int()>("mcxintf_Settings")) settings();
         }
         return result;
     });

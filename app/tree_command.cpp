@@ -1,12 +1,16 @@
 #include "app/tree_command.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/command_table.h"
 #include "app/host_session.h"
+#include "platform/host/host_db.h"
+#include "platform/host/host_state.h"
 
 namespace {
 
@@ -29,7 +33,8 @@ const int* ArgumentsOf(const std::string& verb)
         {"show", 0},   {"clear", 0},   {"show-hidden", 0}, {"properties", 0}, {"blanked", 0},
         {"groups", 0}, {"select", -1}, {"add", -1},        {"expand", 1},     {"collapse", 1},
         {"hide", 1},   {"xml", 1},     {"positions", 1},   {"menu", 1},       {"command", 1},
-        {"mode", 1},   {"export", 2},  {"group", 1},
+        {"mode", 1},   {"export", 2},  {"group", 1},       {"host-select", -1},
+        {"find-selected", 0},
     };
     for (const Verb& known : kVerbs) {
         if (verb == known.name) return &known.arguments;
@@ -74,6 +79,49 @@ std::vector<std::string> TreeCommands(const std::vector<std::string>& words)
     return commands;
 }
 
+// The host's own selection, as a pick in its graphics makes it: the
+// entities of those identifiers and no other. How many were found.
+int SelectInHost(const std::vector<int>& ids)
+{
+    int found = 0;
+    db_list_ent_type* pos = host_state().db_start;
+    db_list_ent_type* at = nullptr;
+    ent e;
+    while (get_ent(&pos, &e, &at, SEL_ALIVE, ALL_ENTITY_KINDS)) {
+        const bool wanted = std::find(ids.begin(), ids.end(), e.persistent_id) != ids.end();
+        if (wanted == ((e.sel & SEL_SELECTED) != 0)) {
+            found += wanted ? 1 : 0;
+            continue;
+        }
+        if (wanted) {
+            sel_bit_turn_on(&e, SEL_SELECTED);
+            ++found;
+        } else {
+            sel_bit_turn_off(&e, SEL_SELECTED);
+        }
+        rewrite_ent(&e, 0);
+    }
+    return found;
+}
+
+// "host-select ID...": the host selects; the tree page is not asked.
+bool RunHostSelect(const std::string& line)
+{
+    std::vector<int> ids;
+    for (std::size_t at = line.find(' '); at != std::string::npos; at = line.find(' ', at + 1)) {
+        const std::string word = line.substr(at + 1, line.find(' ', at + 1) - at - 1);
+        if (word.empty()) continue;
+        if (!IsNumber(word)) {
+            std::fprintf(stderr, "host-select takes entity identifiers, not %s\n", word.c_str());
+            return false;
+        }
+        ids.push_back(std::atoi(word.c_str()));
+    }
+    const int found = SelectInHost(ids);
+    std::printf("host selection: %d of %zu entities\n", found, ids.size());
+    return true;
+}
+
 // One line of the standard input without its end; false at the end of the
 // input with nothing read.
 bool ReadLine(std::string& line)
@@ -107,6 +155,11 @@ int RunTreeCommand(int argc, char** argv)
         }
         CommandResult result;
         const auto run = [&](const std::string& line) {
+            if (line.rfind("host-select", 0) == 0 && (line.size() == 11 || line[11] == ' ')) {
+                if (!RunHostSelect(line)) result.exit_code = kExitFailed;
+                std::fflush(stdout);
+                return;
+            }
             const bool done = command(line.c_str()) == 0;
             const std::string answer = plugin.Text("cat_CatiaTreeOutput");
             std::fputs(answer.c_str(), done ? stdout : stderr);

@@ -279,7 +279,7 @@ bool ConsoleService::ApplyCommand(Dialog& dialog, const std::string& line)
     return dialog.CheckItem(*id, entry, line.substr(equals + 1) == "1");
 }
 
-int ConsoleService::RunDialog(Dialog& dialog)
+void ConsoleService::WorkDialog(Dialog& dialog)
 {
     // The lock is not held while the dialog acts: its handlers may ask the
     // service further questions.
@@ -297,6 +297,11 @@ int ConsoleService::RunDialog(Dialog& dialog)
             Out() << "not understood: " << *line << "\n";
         }
     }
+}
+
+int ConsoleService::RunDialog(Dialog& dialog)
+{
+    WorkDialog(dialog);
     if (!dialog.Ended()) dialog.Click(dialog.DefaultButton());
     if (!dialog.Ended()) dialog.EndDialog(dialog.DefaultButton());
     return dialog.Result();
@@ -304,8 +309,13 @@ int ConsoleService::RunDialog(Dialog& dialog)
 
 void ConsoleService::ShowModeless(Dialog& dialog)
 {
-    std::lock_guard lock(mutex_);
-    Out() << "[" << dialog.Caption() << "] window opened\n";
+    {
+        std::lock_guard lock(mutex_);
+        Out() << "[" << dialog.Caption() << "] window opened\n";
+    }
+    // With prompts the window is worked like a dialog until an empty line;
+    // it stays open beside the host, so nothing is clicked for the user.
+    WorkDialog(dialog);
 }
 
 void ConsoleService::DrawProgress(const ProgressView& view, bool final_line)

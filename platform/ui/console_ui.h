@@ -46,6 +46,10 @@ public:
     // Printing a line or redrawing the bar never waits.
     bool ProgressReturnsAtOnce() const override { return true; }
 
+protected:
+    // A line typed after the prompt; none without prompts or on an empty line.
+    std::optional<std::string> AskLine(const std::string& prompt) { return AskPath(prompt, {}); }
+
 private:
     std::ostream& Out();
     std::optional<std::string> ReadLine();
@@ -53,6 +57,8 @@ private:
     std::optional<int> AskNumber(const std::string& title, int start);
     void PrintDialog(const Dialog& dialog);
     bool ApplyCommand(Dialog& dialog, const std::string& line);
+    // The user's commands to the dialog, with prompts, until an empty line.
+    void WorkDialog(Dialog& dialog);
     void DrawProgress(const ProgressView& view, bool final_line);
 
     ConsoleOptions options_;

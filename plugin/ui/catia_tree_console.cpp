@@ -18,7 +18,8 @@ constexpr const char* kHelp =
     "commands: show | select N... | add N | clear | expand N | collapse N |\n"
     "  mode select|show-only | hide N | show-hidden | properties | blanked |\n"
     "  xml N | positions N | export N FILE | groups | group new [NAME] |\n"
-    "  group edit | group replace I | group select I | menu N | command ID\n";
+    "  group edit | group replace I | group select I | menu N | command ID |\n"
+    "  find-selected\n";
 
 std::vector<std::string> Words(const std::string& line)
 {
@@ -144,6 +145,15 @@ bool RunCatiaTreeCommand(const std::string& line)
         }
     } else if (verb == "clear") {
         control.ClearSelection();
+    } else if (verb == "find-selected") {
+        // The page's push button, disabled while the page shows only the
+        // selected nodes.
+        if (control.Mode() != CatiaTreeCtrl::kSelectionMode) {
+            return refused("find-selected is off in show-only mode");
+        }
+        std::vector<db_list_ent_type*> selected;
+        mc_GetSelection(selected);
+        control.SelectFromEntities(selected);
     } else if ((verb == "expand" || verb == "collapse") && numbers.size() == 1) {
         control.Expand(numbers[0], verb == "expand");
     } else if (verb == "mode" && words.size() == 2 &&

@@ -1,7 +1,8 @@
 // The few host services the dialogs of this folder need beyond the
 // user-interface service: switching the host's units, picking an entity in
-// the graphics, and the identifier map's text for an entity. The host
-// program installs its own; the default does nothing and picks nothing.
+// the graphics, and the identifier map's text for an entity. The folder that
+// answers them all registers the bridge the plug-in uses in the host; this
+// base does nothing and picks nothing.
 #pragma once
 
 #include <memory>
@@ -29,6 +30,10 @@ public:
     }
 };
 
+// The bridge installed, else one from the registered maker, else the base.
 std::shared_ptr<HostUiBridge> CurrentHostUiBridge();
 void SetHostUiBridge(std::shared_ptr<HostUiBridge> bridge);
+// Forgets the installed bridge; the maker stays.
 void ResetHostUiBridge();
+// The maker of the plug-in's own bridge, registered when the module loads.
+void RegisterHostUiBridgeMaker(std::shared_ptr<HostUiBridge> (*make)());

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -102,7 +103,7 @@ protected:
                 if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(kCannotLimit);
                 std::signal(SIGXFSZ, SIG_DFL);
             }
-            const int in = ::open("/dev/null", O_RDONLY);
+            const int in = ::open(stdin_from_.empty() ? "/dev/null" : stdin_from_.c_str(), O_RDONLY);
             const int o = ::open(stdout_to_.empty() ? out.c_str() : stdout_to_.c_str(),
                                  O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -141,8 +142,35 @@ protected:
         return settings.substr(begin, settings.find("\n}", begin) - begin);
     }
 
+    // Imports the cube part into a new document: the id of the first
+    // entity of its body, as the tree lists it; empty when that failed.
+    std::string ImportCubeFace(const std::string& doc) const
+    {
+        const fs::path part = DataHome() / "cube.CATPart";
+        const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::CubePart());
+        WriteFile(part, std::string(bytes.begin(), bytes.end()));
+        if (Start({"import", part.string(), "--doc", doc}).status != 0) return {};
+        const Outcome xml = Start({"tree", "--doc", doc, "xml", "1"});
+        const std::size_t ids = xml.out.find("<geom_ids>");
+        if (ids == std::string::npos) return {};
+        return xml.out.substr(ids + 10, xml.out.find(',', ids) - ids - 10);
+    }
+
+    // Runs the program with args, the lines typed as its standard input.
+    Outcome Type(const std::vector<std::string>& args, const std::string& lines)
+    {
+        const fs::path typed = scratch_.path() / "stdin";
+        WriteFile(typed, lines);
+        stdin_from_ = typed.string();
+        Outcome run = Start(args);
+        stdin_from_.clear();
+        return run;
+    }
+
     // Where standard output goes instead of a file read back (/dev/full).
     std::string stdout_to_;
+    // What standard input reads instead of /dev/null.
+    std::string stdin_from_;
     // The folder the program starts in, when not this one.
     std::string cwd_;
 
@@ -365,7 +393,7 @@ TEST_F(Rivuduzod, HelpFileNamesEveryCommand)
         EXPECT_NE(help.find("<code>rivuduzod " + command), std::string::npos) << command;
         ++commands;
     }
-    EXPECT_EQ(commands, 10);
+    EXPECT_EQ(commands, 11);
     EXPECT_EQ(help.find("not available"), std::string::npos);
 }
 
@@ -650,7 +678,7 @@ TEST_F(Rivuduzod, ArgumentsACommandDoesNotTakeAreRefusedWithTheUsage)
 TEST_F(Rivuduzod, EveryCommandPrintsItsUsageOnHelp)
 {
     for (const char* command : {"version", "settings", "log", "probe", "import", "export",
-                                "contents", "batch", "tree", "help"}) {
+                                "contents", "batch", "tree", "units", "help"}) {
         for (const char* help : {"--help", "-h"}) {
             SCOPED_TRACE(std::string(command) + " " + help);
             const Outcome run = Start({command, "--doc", "x.rvd", help});
@@ -2002,6 +2030,83 @@ TEST_F(Rivuduzod, BatchConvertsWhatImportConvertsInEveryCorpusFolder)
     if (folders == 0) GTEST_SKIP() << "no corpus";
 }
 
+// A millimetre part imported into an inch document, the scaling question
+// answered on the terminal: scaled to inches (the default), taken as its
+// numbers stand, or the document switched to millimetres.
+TEST_F(Rivuduzod, ScalingQuestionOfAnImportIntoAnInchDocument)
+{
+    const fs::path part = DataHome() / "sample.CATPart";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::SamplePart());
+    WriteFile(part, std::string(bytes.begin(), bytes.end()));
+    ASSERT_EQ(Start({"settings", "--set", "readv5.solid_mode=SM_SOLID", "--set",
+                     "main.auto_scale_to_inches=false"})
+                  .status,
+              0);
+    struct Case {
+        const char* typed;
+        const char* volume;  // radius 10, height 20: 2000 pi cubic millimetres
+        const char* units;
+    } const cases[] = {
+        {"\n", "volume 0.383", "inches"},  // 2000 pi / 25.4^3
+        {"1071\n1\n", "volume 6283.18", "inches"},
+        {"1072\n1\n", "volume 6283.18", "millimetres"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string doc = (DataHome() / "inch.rvd").string();
+        fs::remove(doc);
+        Outcome run = Start({"units", "--doc", doc, "inch"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, doc + ": inches\n");
+        run = Type({"import", part.string(), "--doc", doc, "--interactive"}, c.typed);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("The part is in millimetres and the host works in inches."),
+                  std::string::npos)
+            << run.err;
+        run = Start({"contents", "--doc", doc});
+        EXPECT_NE(run.out.find(std::string("solid 1: 3 faces, ") + c.volume),
+                  std::string::npos)
+            << run.out;
+        EXPECT_EQ(Start({"units", "--doc", doc}).out, doc + ": " + c.units + "\n");
+    }
+}
+
+// A document's units are set while it is new or empty: a document that
+// holds entities keeps its units (and its entities their size).
+TEST_F(Rivuduzod, UnitsAreSetOnAnEmptyDocumentOnly)
+{
+    const fs::path part = DataHome() / "cube.CATPart";
+    const std::vector<std::uint8_t> bytes = rivu_test::WriteV5Part(rivu_test::CubePart());
+    WriteFile(part, std::string(bytes.begin(), bytes.end()));
+    const std::string doc = (DataHome() / "d.rvd").string();
+    ASSERT_EQ(Start({"import", part.string(), "--doc", doc}).status, 0);
+    Outcome run = Start({"units", "--doc", doc, "inch"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("holds 6 entities in millimetres; its units are set while it is empty"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(Start({"units", "--doc", doc}).out, doc + ": millimetres\n");
+    // Asking for the units it has changes nothing.
+    EXPECT_EQ(Start({"units", "--doc", doc, "mm"}).status, 0);
+
+    struct Refused {
+        std::vector<std::string> args;
+        const char* err;
+    } const refused[] = {
+        {{"units", "--doc", doc, "feet"}, "rivuduzod units: the units are mm or inch"},
+        {{"units", "--doc", doc, "mm", "inch"}, "rivuduzod units: the units are mm or inch"},
+        {{"units", "inch"}, "rivuduzod units: give the host document with --doc"},
+        {{"units", "--doc", (DataHome() / "none.rvd").string()},
+         "rivuduzod units: give an existing host document with --doc"},
+    };
+    for (const Refused& r : refused) {
+        run = Start(r.args);
+        EXPECT_EQ(run.status, 2) << r.err;
+        EXPECT_EQ(run.err.rfind(r.err, 0), 0u) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(DataHome() / "none.rvd"));
+}
+
 // The tree control of an imported part, driven by commands: what each item
 // holds and shows; a hidden node stays hidden in the saved document.
 TEST_F(Rivuduzod, TreeShowsAndDrivesTheCatiaTreeOfADocument)
@@ -2062,6 +2167,101 @@ TEST_F(Rivuduzod, TreeExportThatCannotBeWrittenFails)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("exported to " + csv.string() + "\n"), std::string::npos) << run.out;
     EXPECT_EQ(ReadFile(csv).rfind("Node Name;Property Value\r\nBody.1", 0), 0u) << ReadFile(csv);
+}
+
+// The tree page's push button finds the host's selection in the tree: the
+// nodes that own a selected entity are selected, the others are not; the
+// button is off while the page shows only the selected nodes.
+TEST_F(Rivuduzod, TreeFindsTheHostsSelection)
+{
+    const std::string doc = (DataHome() / "d.rvd").string();
+    const std::string face = ImportCubeFace(doc);
+    ASSERT_NE(face, "");
+
+    struct Case {
+        std::vector<std::string> commands;
+        int status;
+        std::string out;
+        const char* err;
+    } const cases[] = {
+        {{"host-select", face, "find-selected"},
+         0,
+         "host selection: 1 of 1 entities\nmode: select\n  0 - Root (image 0)\n* 1 ",
+         ""},
+        // The host's selection emptied after the tree's own: nothing found.
+        {{"select", "1", "host-select", "find-selected"},
+         0,
+         "host selection: 0 of 0 entities\nmode: select\n  0 - Root (image 0)\n  1 ",
+         ""},
+        {{"host-select", "999999", "find-selected"},
+         0,
+         "host selection: 0 of 1 entities\nmode: select\n  0 - Root (image 0)\n  1 ",
+         ""},
+        {{"mode", "show-only", "host-select", face, "find-selected"},
+         1,
+         "host selection: 1 of 1 entities\n",
+         "find-selected is off in show-only mode"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"tree", "--doc", doc};
+        args.insert(args.end(), c.commands.begin(), c.commands.end());
+        const Outcome run = Start(args);
+        SCOPED_TRACE(c.commands.front() + " ... " + c.commands.back());
+        EXPECT_EQ(run.status, c.status) << run.err;
+        // The lines of the last command, the host's selection before them.
+        const std::size_t last = run.out.rfind("host selection: ");
+        ASSERT_NE(last, std::string::npos) << run.out;
+        EXPECT_EQ(run.out.substr(last, c.out.size()), c.out) << run.out;
+        EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+    }
+}
+
+// The debug window opened after an import, in the same run: its button
+// asks for an entity (its id typed, with no graphics to pick in) and tells
+// which CATIA object of the import it came from.
+TEST_F(Rivuduzod, DebugWindowTellsWhereAnImportedEntityCameFrom)
+{
+    // A new document numbers the imported entities alike each time.
+    const std::string first = (DataHome() / "first.rvd").string();
+    const std::string face = ImportCubeFace(first);
+    ASSERT_NE(face, "");
+    const fs::path part = DataHome() / "cube.CATPart";
+    ASSERT_EQ(Start({"settings", "--set", "main.dbgm_magic_number=9058"}).status, 0);
+
+    struct Case {
+        std::string typed;  // click the button (0), then the pick
+        const char* shown;  // on standard error; null for no box
+    } const cases[] = {
+        {"0\n" + face + "\n", "[Import entity info] Catia Id: "},
+        {"0\n999999\n", nullptr},
+        {"0\n\n", nullptr},  // the pick cancelled
+    };
+    const std::string missing = "(its id): no entity has the id 999999\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string doc = (DataHome() / "d.rvd").string();
+        fs::remove(doc);
+        const Outcome run = Type({"import", part.string(), "--doc", doc, "--dialog", "--ctrl",
+                                  "--interactive"},
+                                 c.typed);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("Select an imported entity (its id): "), std::string::npos)
+            << run.err;
+        const std::size_t box = run.err.find("[Import entity info]");
+        EXPECT_EQ(run.err.find(missing) != std::string::npos, c.typed == "0\n999999\n");
+        if (c.shown == nullptr) {
+            EXPECT_EQ(box, std::string::npos) << run.err;
+            continue;
+        }
+        ASSERT_NE(box, std::string::npos) << run.err;
+        EXPECT_EQ(run.err.substr(box, std::strlen(c.shown)), c.shown);
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(run.err[box + std::strlen(c.shown)])))
+            << run.err.substr(box);
+    }
+    const Outcome refused = Start({"import", part.string(), "--doc", first, "--ctrl"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err.rfind("rivuduzod import: --ctrl and --shift need --dialog", 0), 0u)
+        << refused.err;
 }
 
 // A product's piping data come with the instances they describe, each on
