@@ -10,6 +10,7 @@
 #include "kit/base/kit_color_services.h"
 #include "kit/base/kit_status.h"
 #include "kit/catalog/g5r_catalog_spec_services.h"
+#include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_queries.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/features/g5r_camera.h"
@@ -19,6 +20,7 @@
 #include "kit/drawing_reader/g5r_drawing_sheets.h"
 #include "kit/drawings/g5r_annotation_planes.h"
 #include "kit/features/g5r_face_colours_stream.h"
+#include "kit/features/g5r_feature_node_services.h"
 #include "kit/features/g5r_feature_tree.h"
 #include "kit/features/g5r_feature_tree_document.h"
 #include "kit/features/g5r_relations.h"
@@ -125,6 +127,8 @@ void g5r_read_session_reset()
     g5r_face_colours_register_hooks();
     // The geometry's colours come from the part's tessellation.
     g5r_cgr_register_hooks();
+    // Bodies are named after the feature that made them.
+    g5r_cgm_set_body_name_query(g5r_cgm_object_feature_name);
     // A relation's reference names its document by the link's UUID.
     g5r_relation_services().documentOf = [](const g5r_SpecReference& reference) {
         return g5r_v4_entity_of(g5r_link_uuid_bytes(reference.uuid));
