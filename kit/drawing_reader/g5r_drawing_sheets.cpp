@@ -305,10 +305,9 @@ void ReadSheetFormat(const g5r_SpecObject* sheet, Kit_Drawing& drawing, Kit_Info
     }
     // Outside the kit's own run the neutral model carries the sheet size.
     if (!Kit_API::IsStarted()) {
-        if (auto* model = static_cast<St_model_tables*>(kit_current_document())) {
-            model->values[0] = drawing.GetFormatWidth();
-            model->values[1] = drawing.GetFormatHeight();
-        }
+        St_model_tables* model = st_current_model_tables(true);
+        model->values[0] = drawing.GetFormatWidth();
+        model->values[1] = drawing.GetFormatHeight();
     }
 }
 

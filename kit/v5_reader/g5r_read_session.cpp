@@ -34,6 +34,7 @@
 #include "kit/model/kit_reading_session.h"
 #include "kit/model/kit_trace.h"
 #include "kit/product/g5r_spec_extensions.h"
+#include "kit/records/st_record_tables.h"
 #include "kit/properties/g5r_measure_stream.h"
 #include "kit/properties/g5r_properties_state.h"
 #include "kit/product/g5r_brep_location_resolve.h"
@@ -299,6 +300,7 @@ int g5r_end_document()
     if (const g5r_CgmReader* reader = g5r_current_cgm_reader())
         g5r_log_entity_statistics(reader->loadCounters);
     kit_color_table_destroy();
+    st_free_current_model_tables();
     g5r_document_free_globals();
     kit_close_files();
     return 0;
