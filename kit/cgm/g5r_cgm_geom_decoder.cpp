@@ -17,6 +17,14 @@
 #include "kit/model/kit_shell.h"
 #include "kit/surfaces/kit_surface.h"
 
+namespace {
+
+g5r_CgmBodyNameQuery g_bodyNameQuery = nullptr;
+
+}  // namespace
+
+void g5r_cgm_set_body_name_query(g5r_CgmBodyNameQuery query) { g_bodyNameQuery = query; }
+
 const char* g5r_cgm_failure_name(g5r_CgmFailure kind)
 {
     switch (kind) {
@@ -85,6 +93,11 @@ Kit_ErrorStatus g5r_CgmGeomDecoder::Convert(std::int32_t key)
     GiveInfo(body, key);
     body.info()->SetBlankedStatus(
         object->visibility == g5r_kCgmNotListed ? 0 : static_cast<std::int8_t>(object->visibility));
+    if (g_bodyNameQuery != nullptr) {
+        Kit_string name;
+        if (g_bodyNameQuery(static_cast<std::uint32_t>(key), name) == 0 && name.len() > 0)
+            body.info()->SetName(name);
+    }
     const std::int32_t type = object->type;
     try {
         if (type == g5r_CgmType::Body) {

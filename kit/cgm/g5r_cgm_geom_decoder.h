@@ -36,6 +36,7 @@ class Kit_Lump;
 class Kit_Volume;
 class Kit_Entity;
 class Kit_Info;
+class Kit_string;
 
 // What went wrong with one object of the conversion.
 enum class g5r_CgmFailure {
@@ -345,3 +346,10 @@ void g5r_cgm_report_conversion(std::int32_t key, const g5r_CgmConversionReport& 
 // does not convert. Faces that fail are in the report, not in the body.
 Kit_ErrorStatus g5r_convert_cgm_body(g5r_CgmReader& reader, std::int32_t key, Kit_Body& body,
                                      g5r_CgmConversionReport& report);
+
+// Bodies take the name of the feature that made them. The feature tree
+// lives above this folder: its reader registers the query (0 and the name,
+// another status when the object has none). Without one, or without a
+// name, a body keeps its object's own name.
+using g5r_CgmBodyNameQuery = int (*)(std::uint32_t key, Kit_string& name);
+void g5r_cgm_set_body_name_query(g5r_CgmBodyNameQuery query);

@@ -30,6 +30,7 @@
 #include "kit/records/st_record_tables.h"
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_spec_object.h"
+#include "kit/spec/g5r_spec_follow.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v4data/g5r_v4_directory.h"
 #include "kit/v5/g5r_container.h"
@@ -304,10 +305,9 @@ void ReadSheetFormat(const g5r_SpecObject* sheet, Kit_Drawing& drawing, Kit_Info
     }
     // Outside the kit's own run the neutral model carries the sheet size.
     if (!Kit_API::IsStarted()) {
-        if (auto* model = static_cast<St_model_tables*>(kit_current_document())) {
-            model->values[0] = drawing.GetFormatWidth();
-            model->values[1] = drawing.GetFormatHeight();
-        }
+        St_model_tables* model = st_current_model_tables(true);
+        model->values[0] = drawing.GetFormatWidth();
+        model->values[1] = drawing.GetFormatHeight();
     }
 }
 
@@ -390,6 +390,9 @@ int g5r_convert_drawing()
         Report(Kit_Severity::Error, -1, "the drawing does not convert: " + why);
         return code;
     };
+    // The display attributes of every spec object read from now on ask
+    // whether a drawing is there: status colours, black for the uncoloured.
+    g5r_spec_set_drawing_query(g5r_drw_present);
     if (g5r_doc_file() == nullptr || g5r_container_open(g5r_doc_file(), g5r_kOpenFile) != 0)
         return fail("Problem during conversion \nEnd of treatment", g5r_container_last_error(),
                     g5r_kConvertNoDocument);

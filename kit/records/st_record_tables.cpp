@@ -1,6 +1,7 @@
 #include "kit/records/st_record_tables.h"
 
 #include "kit/model/kit_entry_list.h"
+#include "kit/model/kit_reading_session.h"
 #include "kit/records/st_constructors.h"
 
 namespace {
@@ -91,6 +92,23 @@ void st_free_model_tables(St_model_tables** record)
     tables->table_b = st_free_model_subtable(tables->table_b);
     st_free(tables);
     *record = nullptr;
+}
+
+St_model_tables* st_current_model_tables(bool make)
+{
+    auto* tables = static_cast<St_model_tables*>(kit_current_document());
+    if (tables == nullptr && make) {
+        tables = st_new_model_tables();
+        kit_set_current_document(tables);
+    }
+    return tables;
+}
+
+void st_free_current_model_tables()
+{
+    auto* tables = static_cast<St_model_tables*>(kit_current_document());
+    kit_set_current_document(nullptr);
+    st_free_model_tables(&tables);
 }
 
 St_point_samples* st_new_point_samples(int32_t dimension, int32_t count, bool fill)

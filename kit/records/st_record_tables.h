@@ -50,6 +50,11 @@ struct St_model_tables {
 
 St_model_tables* st_new_model_tables();
 void st_free_model_tables(St_model_tables** record);
+// The current document's tables (kit_current_document), made current when
+// there are none and make is set; null otherwise.
+St_model_tables* st_current_model_tables(bool make);
+// Frees the current document's tables, if any; none is current after.
+void st_free_current_model_tables();
 St_model_subtable* st_free_model_subtable(St_model_subtable* record);
 
 struct St_point_samples {

@@ -41,6 +41,7 @@
 #include "kit/product/g5r_representations.h"
 #include "kit/product/g5r_spec_access.h"
 #include "kit/properties/g5r_extensions.h"
+#include "kit/records/st_record_tables.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v4data/g5r_v4_part.h"
 #include "kit/v5/g5r_container.h"
@@ -264,6 +265,9 @@ public:
             return uuid.IsNull() || DocumentHolds(candidate, uuid);
         };
         adopted = false;
+        // The linked document's own model tables, freed with it.
+        st_free_current_model_tables();
+        st_current_model_tables(true);
         const g5r_LinkSearchResult search = g5r_search_linked_document(linkPath, where, isLinked);
         std::string path = search.found;
         if (path.empty() && !filePath.empty() && filePath != linkPath)
@@ -285,7 +289,11 @@ public:
         return 0;
     }
 
-    void Close() override { g5r_reader_free_paths(); }
+    void Close() override
+    {
+        st_free_current_model_tables();
+        g5r_reader_free_paths();
+    }
 
     void Refused(const std::string& linkPath, const std::string& why) override
     {

@@ -10,6 +10,7 @@
 #include "kit/base/kit_color_services.h"
 #include "kit/base/kit_status.h"
 #include "kit/catalog/g5r_catalog_spec_services.h"
+#include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_queries.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/features/g5r_camera.h"
@@ -19,6 +20,7 @@
 #include "kit/drawing_reader/g5r_drawing_sheets.h"
 #include "kit/drawings/g5r_annotation_planes.h"
 #include "kit/features/g5r_face_colours_stream.h"
+#include "kit/features/g5r_feature_node_services.h"
 #include "kit/features/g5r_feature_tree.h"
 #include "kit/features/g5r_feature_tree_document.h"
 #include "kit/features/g5r_relations.h"
@@ -32,6 +34,7 @@
 #include "kit/model/kit_reading_session.h"
 #include "kit/model/kit_trace.h"
 #include "kit/product/g5r_spec_extensions.h"
+#include "kit/records/st_record_tables.h"
 #include "kit/properties/g5r_measure_stream.h"
 #include "kit/properties/g5r_properties_state.h"
 #include "kit/product/g5r_brep_location_resolve.h"
@@ -125,6 +128,8 @@ void g5r_read_session_reset()
     g5r_face_colours_register_hooks();
     // The geometry's colours come from the part's tessellation.
     g5r_cgr_register_hooks();
+    // Bodies are named after the feature that made them.
+    g5r_cgm_set_body_name_query(g5r_cgm_object_feature_name);
     // A relation's reference names its document by the link's UUID.
     g5r_relation_services().documentOf = [](const g5r_SpecReference& reference) {
         return g5r_v4_entity_of(g5r_link_uuid_bytes(reference.uuid));
@@ -295,6 +300,7 @@ int g5r_end_document()
     if (const g5r_CgmReader* reader = g5r_current_cgm_reader())
         g5r_log_entity_statistics(reader->loadCounters);
     kit_color_table_destroy();
+    st_free_current_model_tables();
     g5r_document_free_globals();
     kit_close_files();
     return 0;

@@ -5,6 +5,7 @@
 
 #include "kit/model/kit_entry_list.h"
 #include "kit/model/kit_read_options.h"
+#include "kit/model/kit_reading_session.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_record_tables.h"
 #include "kit/records/st_surface_domain.h"
@@ -246,6 +247,21 @@ TEST_F(RecordListsTest, ModelTablesAndPointSamples)
     EXPECT_NE(samples->values[0], nullptr);
     samples->points[4] = st_new_coords();
     EXPECT_EQ(st_free_point_samples(samples), nullptr);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+TEST_F(RecordListsTest, CurrentModelTablesAreMadeOnceAndFreedWithTheDocument)
+{
+    EXPECT_EQ(st_current_model_tables(false), nullptr);
+    St_model_tables* made = st_current_model_tables(true);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(kit_current_document(), made);
+    made->values[0] = 420.0;
+    EXPECT_EQ(st_current_model_tables(true), made) << "kept, not made again";
+    EXPECT_EQ(st_current_model_tables(false)->values[0], 420.0);
+    st_free_current_model_tables();
+    EXPECT_EQ(kit_current_document(), nullptr);
+    st_free_current_model_tables();
     EXPECT_EQ(Outstanding(), 0);
 }
 

@@ -1,12 +1,18 @@
 // A writer-made drawing read through the session and the V5 reader: one
 // "Drawing" node a sheet, each sheet's name, format, standard and blanked
-// state, and each view's layout entry found by the view it names.
+// state, and each view's layout entry found by the view it names. Real
+// drawings of the shared corpus: views without a colour of their own show
+// black, and read without the kit running, the sheet keeps its size in the
+// document's model tables.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "kit/annotations/kit_view.h"
 #include "kit/base/kit_info.h"
+#include "kit/base/kit_rgb.h"
 #include "kit/base/kit_val.h"
 #include "kit/drawing_reader/g5r_drawing_sheets.h"
 #include "kit/drawings/g5r_drawing_state.h"
@@ -15,7 +21,14 @@
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/model/kit_reading_session.h"
+#include "kit/records/st_record_tables.h"
+#include "kit/v5/g5r_v5_state.h"
+#include "kit/v5_reader/g5r_document_conversion.h"
+#include "kit/v5_reader/g5r_document_open.h"
+#include "kit/v5_reader/g5r_read_session.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
+#include "tests/support/corpus.h"
 #include "tests/support/drawing_document_writer.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/v5_container_writer.h"
@@ -102,6 +115,103 @@ TEST(DrawingDocument, ReadsItsSheetsAndViewsThroughTheReader)
     Kit_API::EndAPI(api);
     kit_delete_registered_readers();
     EXPECT_FALSE(g5r_drw_present());
+}
+
+}  // namespace
+
+namespace {
+
+// A drawing of the shared corpus, or empty when no corpus folder holds it.
+std::string CorpusDrawing(const char* file)
+{
+    for (const std::string& folder : rivu_test::CorpusDirectories()) {
+        const std::string path = folder + "/" + file;
+        if (std::filesystem::exists(path)) return path;
+    }
+    return {};
+}
+
+// Views and dress-up that give no colour of their own show black on a
+// sheet: the display attributes know a drawing is being read.
+TEST(DrawingDocumentReal, UncolouredViewsAreBlackNotWhite)
+{
+    const struct {
+        const char* file;
+        int views;
+    } cases[] = {
+        {"RahilBabu__Flange-assembly/Drawing1.CATDrawing", 6},
+        {"AlexCJH__CATIA-DRAWING-AUTO/templates/STD_A4_TEMPLATE.CATDrawing", 5},
+    };
+    int read = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = CorpusDrawing(c.file);
+        if (path.empty()) continue;
+        ++read;
+        ScratchFolder work;
+        ASSERT_TRUE(g5r_catia_v5_reader_create());
+        Kit_ErrorStatus started = kitNoError;
+        Kit_API* api = Kit_API::StartAPI(Kit_string((work.Path() + "/").c_str()), started);
+        ASSERT_NE(api, nullptr);
+        Kit_SmartPtr<Kit_MainDoc> document;
+        ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+        Kit_SmartPtr<Kit_Component> component = document->GetRootComponent();
+        Kit_SmartPtr<Kit_Node> root;
+        ASSERT_EQ(api->ReadComponent(component, root), kitNoError);
+        int views = 0, black = 0, white = 0;
+        for (int i = 0; i < root->GetNumChildren(); ++i) {
+            const Kit_SmartPtr<Kit_Node> node =
+                Kit_SmartPtr<Kit_Node>::CheckedCast(root->GetChild(i));
+            if (!node || node->GetNodeType() != kitNodeDrawing) continue;
+            Kit_SmartPtr<Kit_Drawing> drawing;
+            g5r_drw_read_sheets(node->GetDataId(), drawing);
+            for (const Kit_SmartPtr<Kit_View>& view : drawing->GetViews()) {
+                ++views;
+                if (!view->info()) continue;
+                const Kit_RGB colour = view->info()->GetColor();
+                const int sum = colour.red() + colour.green() + colour.blue();
+                black += colour.red() == 0 && sum == 0 ? 1 : 0;
+                white += sum == 3 * 255 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(views, c.views);
+        EXPECT_GT(black, 0);
+        EXPECT_EQ(white, 0);
+        api->EndComponent(component);
+        api->EndDocument(document);
+        Kit_API::EndAPI(api);
+        kit_delete_registered_readers();
+    }
+    if (read == 0) GTEST_SKIP() << "no corpus drawing";
+}
+
+// Read without the kit running, a sheet's size goes to the document's
+// model tables, made for it; the end of the document frees them.
+TEST(DrawingDocumentReal, SheetSizeKeptInTheModelTablesWithoutTheKit)
+{
+    const std::string path = CorpusDrawing("RahilBabu__Flange-assembly/Drawing1.CATDrawing");
+    if (path.empty()) GTEST_SKIP() << "no corpus drawing";
+    ASSERT_FALSE(Kit_API::IsStarted());
+    g5r_read_session_reset();
+    std::int32_t kind = 0;
+    std::uint8_t isProduct = 0;
+    ASSERT_EQ(g5r_open_document_by_kind(path, kind, isProduct), 0);
+    ASSERT_EQ(kind, 3);
+    ASSERT_EQ(g5r_doc_file_open(path), 0);
+    ASSERT_EQ(g5r_convert_document(true), 0);
+    ASSERT_EQ(g5r_drw_read_drawing(), 0);
+    EXPECT_EQ(kit_current_document(), nullptr);
+    Kit_SmartPtr<Kit_Drawing> sheet;
+    g5r_drw_read_sheets(0, sheet);
+    ASSERT_TRUE(sheet);
+    EXPECT_DOUBLE_EQ(sheet->GetFormatWidth(), 420.0);
+    const St_model_tables* model = st_current_model_tables(false);
+    ASSERT_NE(model, nullptr);
+    EXPECT_DOUBLE_EQ(model->values[0], 420.0);
+    EXPECT_DOUBLE_EQ(model->values[1], 297.0);
+    g5r_end_document();
+    EXPECT_EQ(kit_current_document(), nullptr);
+    g5r_reader_free_paths();
 }
 
 }  // namespace

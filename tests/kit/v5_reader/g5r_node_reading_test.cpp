@@ -1,11 +1,12 @@
 // The data behind mesh nodes: a node on a tessellated object of the part
 // gives its mesh, filled from the stream; a node on any other object gives
 // none. A body node on an object that is no body gives none either, and
-// says so.
+// says so. The bodies of a real part carry the names of their features.
 #include "kit/v5_reader/g5r_node_reading.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "tests/kit/v5_reader/v5_session_fixture.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_mesh_writer.h"
+#include "tests/support/corpus.h"
 #include "tests/support/v5_part_writer.h"
 
 namespace {
@@ -304,6 +306,61 @@ TEST_F(MeshNodeTest, KinematicsNodeGivesTheCurrentModel)
     EXPECT_EQ(reader->ReadNodeEntityStatus(*node, entity), kitNoError);
     EXPECT_EQ(entity.get(), current.get());
     Kit_Kinematic::Release();
+}
+
+}  // namespace
+
+namespace {
+
+// Each body node of a part: its name and the name its body carries.
+struct NamedBody {
+    std::string node;
+    std::string body;
+};
+
+void CollectBodies(const Kit_SmartPtr<Kit_DocElement>& element, std::vector<NamedBody>& out,
+                   int depth)
+{
+    const Kit_SmartPtr<Kit_Node> node = Kit_SmartPtr<Kit_Node>::CheckedCast(element);
+    if (!node || depth > 32) return;
+    if (node->GetNodeType() == kitNodeBody) {
+        const Kit_SmartPtr<Kit_Body> body = node->GetBody();
+        if (body && body->info())
+            out.push_back({node->GetName().Utf8(), body->info()->GetName().Utf8()});
+    }
+    for (int i = 0; i < node->GetNumChildren(); ++i)
+        CollectBodies(node->GetChild(i), out, depth + 1);
+}
+
+class RealPartBodiesTest : public v5_reader_test::V5SessionTest {};
+
+// A real part's bodies take the names of the features that made them: a
+// solid feature the name of the body it is in, wireframe and planes their
+// own (not the geometry object's "Solid.1", "GSMCircle.1", "xy-plane").
+TEST_F(RealPartBodiesTest, BodiesAreNamedAfterTheirFeatures)
+{
+    std::string path;
+    for (const std::string& corpus : rivu_test::CorpusDirectories())
+        if (const std::string p = corpus + "/evereux__pycatia/tests__CF_Part_1.CATPart";
+            std::filesystem::exists(p))
+            path = p;
+    if (path.empty()) GTEST_SKIP() << "no corpus part";
+    Kit_ErrorStatus status = kitNoError;
+    const Kit_SmartPtr<Kit_Node> root = ReadRoot(path, status);
+    ASSERT_TRUE(root) << status;
+    std::vector<NamedBody> bodies;
+    CollectBodies(root, bodies, 0);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"xy plane", "xy plane"}, {"yz plane", "yz plane"}, {"zx plane", "zx plane"},
+        {"Pad.1", "PartBody"},    {"Circle.1", "Circle.1"}, {"Point.1", "Point.1"},
+        {"Line.1", "Line.1"},     {"Circle.1", "Circle.1"},
+    };
+    ASSERT_EQ(bodies.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(bodies[i].node, expected[i].first) << i;
+        EXPECT_EQ(bodies[i].body, expected[i].second) << bodies[i].node;
+    }
+    End();
 }
 
 }  // namespace
