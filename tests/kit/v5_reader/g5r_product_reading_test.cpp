@@ -502,6 +502,42 @@ TEST_F(ProductReadingTest, ProductsKeptInTheDocumentShareOnePrototype)
     EXPECT_EQ(prototypes["Assem1"].size(), 1u);
 }
 
+// The connection trees a real product keeps on its components (here its
+// assembly constraints) are what its welds are read from: each component
+// holding some gets its weld container built, and since no constraint
+// names a part a weld is made of, none reaches the product's tree.
+TEST_F(ProductReadingTest, ConnectionTreesOfARealProductAreReadForWelds)
+{
+    std::string path;
+    for (const std::string& corpus : rivu_test::CorpusDirectories()) {
+        const std::filesystem::path candidate =
+            std::filesystem::path(corpus) / "sirapassorn-junpong__catia/slider_crank.CATProduct";
+        if (std::filesystem::exists(candidate)) path = candidate.string();
+    }
+    if (path.empty()) GTEST_SKIP() << "no corpus product with connection trees";
+    ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+    const Kit_SmartPtr<Kit_Component> product = Child(document->GetRootComponent(), 0);
+    ASSERT_TRUE(product);
+    int built = 0;
+    for (int i = 0; i < document->GetNumComponents(); ++i) {
+        const Kit_SmartPtr<Kit_Component> held = document->GetComponent(i);
+        if (held && held->GetFullPathName() == Kit_string("Weld Link")) ++built;
+    }
+    EXPECT_EQ(built, 2) << "the container of the top product's welds and its instance";
+    std::vector<Kit_SmartPtr<Kit_Component>> pending{document->GetRootComponent()};
+    int instances = 0;
+    while (!pending.empty()) {
+        const Kit_SmartPtr<Kit_Component> held = pending.back();
+        pending.pop_back();
+        EXPECT_NE(held->GetFullPathName(), Kit_string("Weld Link"));
+        instances += held->GetKind() == kitComponentInstance ? 1 : 0;
+        for (int i = 0; i < held->GetNumChildren(); ++i)
+            if (const Kit_SmartPtr<Kit_Component> child = Child(held, i))
+                pending.push_back(child);
+    }
+    EXPECT_EQ(instances, 4);
+}
+
 // Opening a product document for its product-level data, case by case;
 // a link expecting another identifier than the document's refuses it.
 TEST_F(ProductReadingTest, ProductDocumentOpeningGivesAStatusPerCase)
