@@ -502,6 +502,47 @@ TEST_F(ProductReadingTest, ProductsKeptInTheDocumentShareOnePrototype)
     EXPECT_EQ(prototypes["Assem1"].size(), 1u);
 }
 
+// A product's welds: each weld whose link names, in the material role, an
+// instance of a part becomes an instance, under the product's "Weld Link",
+// of a weld holding an instance of that part; a weld of another role
+// brings nothing.
+TEST_F(ProductReadingTest, WeldsOfAProductBecomeItsWeldLink)
+{
+    folder.Write("Plate.CATPart", rivu_test::WriteV5Part(rivu_test::CubePart()));
+    const std::string path = folder.Write(
+        "Frame.CATProduct",
+        rivu_test::WriteV5WeldedProduct({"C:\\work\\Plate.CATPart"},
+                                        {{0, "Plate.1"}, {0, "Plate.2"}},
+                                        {{"Seam.1", "Plate.1", "PrtR#Material.1"},
+                                         {"Spot.1", "Plate.2", "PrtR#Joint.1"}}));
+    ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+    const Kit_SmartPtr<Kit_Component> product = Child(document->GetRootComponent(), 0);
+    ASSERT_TRUE(product);
+    ASSERT_EQ(product->GetNumChildren(), 3);
+    const Kit_SmartPtr<Kit_Component> link = Child(product, 2);
+    EXPECT_EQ(link->GetInstanceName(), Kit_string("Weld Link"));
+    const Kit_SmartPtr<Kit_Component> container = Child(link, 0);
+    ASSERT_TRUE(container);
+    // The product's one connection tree: the set of its welds, holding
+    // the weld made of the plate.
+    ASSERT_EQ(container->GetNumChildren(), 1);
+    const Kit_SmartPtr<Kit_Component> set = Child(container, 0);
+    EXPECT_STREQ(set->GetInstanceName().c_str(), "Welds");
+    ASSERT_TRUE(Child(set, 0));
+    ASSERT_EQ(Child(set, 0)->GetNumChildren(), 1);
+    const Kit_SmartPtr<Kit_Component> seam = Child(Child(set, 0), 0);
+    EXPECT_STREQ(seam->GetInstanceName().c_str(), "Seam.1");
+    EXPECT_EQ(seam->GetInfo()->GetBlankedStatus(), 0);
+    const Kit_SmartPtr<Kit_Component> weld = Child(seam, 0);
+    ASSERT_TRUE(weld);
+    ASSERT_EQ(weld->GetNumChildren(), 1);
+    const Kit_SmartPtr<Kit_Component> part = Child(weld, 0);
+    EXPECT_STREQ(part->GetInstanceName().c_str(), "Seam.1");
+    const Kit_SmartPtr<Kit_Component> material = Child(part, 0);
+    ASSERT_TRUE(material);
+    EXPECT_STREQ(material->GetName().c_str(), "Plate");
+}
+
 // The connection trees a real product keeps on its components (here its
 // assembly constraints) are what its welds are read from: each component
 // holding some gets its weld container built, and since no constraint
