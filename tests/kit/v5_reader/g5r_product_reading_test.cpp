@@ -46,6 +46,18 @@ Kit_SmartPtr<Kit_Component> Child(const Kit_SmartPtr<Kit_Component>& parent, int
     return parent->GetChild(index);
 }
 
+// The file at that place in a corpus folder (the last folder holding it);
+// empty when none does.
+std::string CorpusFile(const std::string& relative)
+{
+    std::string path;
+    for (const std::string& corpus : rivu_test::CorpusDirectories()) {
+        const std::filesystem::path candidate = std::filesystem::path(corpus) / relative;
+        if (std::filesystem::exists(candidate)) path = candidate.string();
+    }
+    return path;
+}
+
 class ProductReadingTest : public v5_reader_test::V5SessionTest {
 protected:
     void TearDown() override
@@ -462,12 +474,7 @@ namespace {
 // top level are placed once each.
 TEST_F(ProductReadingTest, ProductsKeptInTheDocumentShareOnePrototype)
 {
-    std::string path;
-    for (const std::string& corpus : rivu_test::CorpusDirectories()) {
-        const std::filesystem::path candidate =
-            std::filesystem::path(corpus) / "kaansancakdar__Stewart_Platform/CAD/ASSEM3.CATProduct";
-        if (std::filesystem::exists(candidate)) path = candidate.string();
-    }
+    const std::string path = CorpusFile("kaansancakdar__Stewart_Platform/CAD/ASSEM3.CATProduct");
     if (path.empty()) GTEST_SKIP() << "no corpus product with products kept in the document";
     ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
     const Kit_SmartPtr<Kit_Component> product = Child(document->GetRootComponent(), 0);
@@ -549,12 +556,7 @@ TEST_F(ProductReadingTest, WeldsOfAProductBecomeItsWeldLink)
 // names a part a weld is made of, none reaches the product's tree.
 TEST_F(ProductReadingTest, ConnectionTreesOfARealProductAreReadForWelds)
 {
-    std::string path;
-    for (const std::string& corpus : rivu_test::CorpusDirectories()) {
-        const std::filesystem::path candidate =
-            std::filesystem::path(corpus) / "sirapassorn-junpong__catia/slider_crank.CATProduct";
-        if (std::filesystem::exists(candidate)) path = candidate.string();
-    }
+    const std::string path = CorpusFile("sirapassorn-junpong__catia/slider_crank.CATProduct");
     if (path.empty()) GTEST_SKIP() << "no corpus product with connection trees";
     ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
     const Kit_SmartPtr<Kit_Component> product = Child(document->GetRootComponent(), 0);
