@@ -20,7 +20,6 @@
 #include "kit/properties/g5r_measure_stream.h"
 #include "kit/properties/g5r_properties_state.h"
 #include "kit/v5/g5r_frame_utils.h"
-#include "kit/v5_reader/g5r_product_tree.h"
 #include "kit/v5_reader/g5r_read_session.h"
 
 namespace {
@@ -177,7 +176,6 @@ void CatiaV5Reader::EndDocument()
     // Scenes of a product whose read stopped before its end go too.
     g5r_scene_release();
     m_data->isProduct = 0;
-    g5r_product_tree_state().reset();
     g5r_properties_state().reset();
     g5r_read_session_reset();
 }

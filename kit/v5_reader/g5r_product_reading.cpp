@@ -646,6 +646,11 @@ public:
 
     Kit_MainDoc& Document() { return document_; }
 
+    // Whether the prototype is met for the first time: only then does it
+    // take the welds and representations of the component that built it
+    // (a prototype shared by its document already has them).
+    bool FirstSideData(const Kit_Component& prototype) { return sided_.insert(&prototype).second; }
+
 private:
     struct Place {
         std::string path;
@@ -839,6 +844,7 @@ private:
     std::string nextKey_;
     const g5r_ComponentData* nextDescription_ = nullptr;
     std::map<std::pair<std::string, std::string>, Kit_SmartPtr<Kit_Component>> inDocument_;
+    std::set<const Kit_Component*> sided_;
 };
 
 namespace {
@@ -912,9 +918,27 @@ Kit_ErrorStatus CatiaV5Reader::ReadProductComponent(const Kit_string& name, Kit_
     const std::string key = name.c_str();
     g5r_ComponentData data;
     if (!g5r_asm_convert_component(key, data)) return kitNoError;
+    // The component's welds and representations become children of the
+    // prototype built for it; a component that is not active hides them.
+    const std::int32_t state = data.activated == 0 ? 1 : 0;
+    const auto addSideData = [&](Kit_Component& prototype, const Kit_string& of) {
+        if (!builder.FirstSideData(prototype)) return;
+        Kit_SmartPtr<Kit_Component> welds;
+        AddWeldComponents(document, welds, of, state, cache);
+        if (welds) prototype.AddChild(welds);
+        ReadRepresentations(document, prototype, of, state, cache);
+    };
+    // An instance of a linked document: its prototype.
+    const auto addToLinked = [&](const Kit_SmartPtr<Kit_Component>& instance,
+                                 const std::string& of) {
+        if (!instance) return;
+        if (const Kit_SmartPtr<Kit_Component> linked = instance->GetChild(0))
+            addSideData(*linked, Kit_string(of.c_str()));
+    };
     if (top != 0) {
         out = builder.Top(m_name.c_str(), key);
         if (!out) return kitNoError;
+        addSideData(*out, name);
         SetRootComponent(out);
         SetAsmIdCounter(name, *out);
         AddExtensionProperties(*out, data);
@@ -942,6 +966,7 @@ Kit_ErrorStatus CatiaV5Reader::ReadProductComponent(const Kit_string& name, Kit_
             return kitNoError;
         }
         out = builder.WalkedLink(key, data, data, placed);
+        addToLinked(out, key);
     } else if (NamesNoDocument(key, current, 0)) {
         const std::string why = "instance " + data.instanceName + " of " + current +
                                 " names no linked document; left out";
@@ -962,7 +987,9 @@ Kit_ErrorStatus CatiaV5Reader::ReadProductComponent(const Kit_string& name, Kit_
         }
         const int children = g5r_asm_get_component_child_count_by_name(key);
         if (!linkKey.empty()) {
+            // The linked product's node is the one its prototype stands for.
             out = builder.WalkedLink(linkKey, link, data, placed);
+            addToLinked(out, linkKey);
         } else {
             bool fresh = false;
             const Kit_SmartPtr<Kit_Component> prototype =
@@ -978,6 +1005,7 @@ Kit_ErrorStatus CatiaV5Reader::ReadProductComponent(const Kit_string& name, Kit_
                                          Kit_string(""), sceneIndex, cache, 0);
                     if (child) prototype->AddChild(child);
                 }
+                addSideData(*prototype, name);
                 RegisterComponentUuid(prototype);
                 ResolveBlockUuids(prototype);
                 ResolveNodeConnectorPaths(prototype);

@@ -1,114 +1,129 @@
 #include "kit/v5_reader/g5r_product_tree.h"
 
 #include <algorithm>
-#include <functional>
 #include <string>
 
 #include "kit/base/kit_info.h"
+#include "kit/product/g5r_connection_tree.h"
+#include "kit/product/g5r_representations.h"
+#include "kit/product/g5r_spec_access.h"
+#include "kit/product/g5r_v5_component.h"
 #include "kit/v5_reader/g5r_feature_builder.h"
 
 namespace {
 
-bool Empty(const Kit_string& text) { return text.IsNull() || text.c_str()[0] == '\0'; }
-
-// Depth first, node before its children, children in order; the first node
-// the test accepts. An explicit stack: trees read from files may be deep.
-template <class Node, class Test>
-const Node* FindDepthFirst(const Node* root, Test&& test)
+int MatchKey(V5_Component* const* value, void* key)
 {
-    std::vector<const Node*> stack;
-    if (root != nullptr) stack.push_back(root);
-    while (!stack.empty()) {
-        const Node* node = stack.back();
-        stack.pop_back();
-        if (test(*node)) return node;
-        for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
-            if (*it) stack.push_back(it->get());
-    }
-    return nullptr;
+    return value != nullptr && *value != nullptr &&
+                   g5r_product_same_no_case((*value)->keyName,
+                                            *static_cast<const std::string*>(key))
+               ? 0
+               : 1;
 }
 
-const g5r_WeldNode* FindWeldNode(const Kit_string& name, std::int32_t tree, std::int32_t id)
+std::string Slashed(std::string path)
 {
-    const g5r_ProductTreeComponent* component = g5r_asm_find_component(name);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+// The component whose instance path is the given one, both read with "/"
+// for "\\", ignoring case; the stored path is left as it is.
+const V5_Component* FindByInstancePath(const std::string& path)
+{
+    g5r_ProductTree* tree = g5r_get_product_tree();
+    if (tree == nullptr) return nullptr;
+    std::string wanted = Slashed(path);
+    const g5r_ProductTree* node = tree->Visit(
+        [](V5_Component* const* value, void* text) {
+            return value != nullptr && *value != nullptr &&
+                           g5r_product_same_no_case(Slashed((*value)->instanceName),
+                                                    *static_cast<const std::string*>(text))
+                       ? 0
+                       : 1;
+        },
+        &wanted, false);
+    return node != nullptr ? node->value : nullptr;
+}
+
+// The node of weld tree `tree` of the component whose key is `id`.
+const g5r_ConnectionTree* FindWeldNode(const Kit_string& name, std::int32_t tree, std::int32_t id)
+{
+    const V5_Component* component = g5r_asm_find_component(name);
     if (component == nullptr || tree < 0 ||
-        static_cast<std::size_t>(tree) >= component->weldTrees.size())
+        static_cast<std::size_t>(tree) >= component->ConnectionTrees().size())
         return nullptr;
-    return FindDepthFirst(component->weldTrees[static_cast<std::size_t>(tree)].get(),
-                          [id](const g5r_WeldNode& node) { return node.id == id; });
-}
-
-std::string Slashed(const Kit_string& path)
-{
-    std::string text = path.c_str();
-    std::replace(text.begin(), text.end(), '\\', '/');
-    return text;
+    g5r_ConnectionTree* weldTree = component->ConnectionTrees()[static_cast<std::size_t>(tree)];
+    if (weldTree == nullptr) return nullptr;
+    std::int32_t key = id;
+    return weldTree->Visit(
+        [](g5r_ConnectionNode* const* value, void* wanted) {
+            return value != nullptr && *value != nullptr &&
+                           (*value)->key == *static_cast<const std::int32_t*>(wanted)
+                       ? 0
+                       : 1;
+        },
+        &key, false);
 }
 
 }  // namespace
 
-g5r_ProductTreeState& g5r_product_tree_state()
+const V5_Component* g5r_asm_find_component(const Kit_string& name)
 {
-    static g5r_ProductTreeState state;
-    return state;
-}
-
-const g5r_ProductTreeComponent* g5r_asm_find_component(const Kit_string& name)
-{
-    if (Empty(name)) return nullptr;
-    return FindDepthFirst(
-        g5r_product_tree_state().root.get(), [&name](const g5r_ProductTreeComponent& component) {
-            return !component.name.IsNull() && component.name.CompareNoCase(name) == 0;
-        });
+    g5r_ProductTree* tree = g5r_get_product_tree();
+    if (tree == nullptr || name.IsNull() || name.c_str()[0] == '\0') return nullptr;
+    std::string key = name.c_str();
+    const g5r_ProductTree* node = tree->Visit(MatchKey, &key, false);
+    return node != nullptr ? node->value : nullptr;
 }
 
 std::int32_t g5r_asm_get_weld_tree_count(const Kit_string& name)
 {
-    const g5r_ProductTreeComponent* component = g5r_asm_find_component(name);
-    return component != nullptr ? static_cast<std::int32_t>(component->weldTrees.size()) : 0;
+    const V5_Component* component = g5r_asm_find_component(name);
+    return component != nullptr ? static_cast<std::int32_t>(component->ConnectionTrees().size())
+                                : 0;
 }
 
 std::int32_t g5r_asm_get_weld_child_id(const Kit_string& name, std::int32_t tree, std::int32_t id,
                                        std::int32_t child)
 {
-    const g5r_WeldNode* node = FindWeldNode(name, tree, id);
-    if (node == nullptr || child < 0 || static_cast<std::size_t>(child) >= node->children.size() ||
-        !node->children[static_cast<std::size_t>(child)])
-        return -1;
-    return node->children[static_cast<std::size_t>(child)]->id;
+    const g5r_ConnectionTree* node = FindWeldNode(name, tree, id);
+    if (node == nullptr || child < 0 || child >= node->GetNumChildren()) return -1;
+    const g5r_ConnectionTree* below = node->GetChild(child);
+    return below != nullptr && below->value != nullptr ? below->value->key : -1;
 }
 
 void g5r_asm_read_weld_node(const Kit_string& name, std::int32_t id, std::int32_t tree,
                             std::int32_t& childCount, Kit_SmartPtr<Kit_Info>& record,
                             Kit_string& material)
 {
-    const g5r_WeldNode* node = FindWeldNode(name, tree, id);
-    if (node == nullptr) return;
+    const g5r_ConnectionTree* found = FindWeldNode(name, tree, id);
+    if (found == nullptr) return;
+    const g5r_ConnectionNode* node = found->value;
     record = Kit_Info::create();
     childCount = node->childCount;
-    record->SetName(node->name.IsNull() ? node->alternativeName : node->name);
-    record->SetBlankedStatus(node->blanked);
-    g5r_info_set_color(*record, node->colour);
-    const Kit_string materialRole("PrtR#Material");
-    for (std::size_t i = 0; i < node->linkedInstancePaths.size(); ++i) {
-        const std::string wanted = Slashed(node->linkedInstancePaths[i]);
-        const g5r_ProductTreeComponent* linked = FindDepthFirst(
-            g5r_product_tree_state().root.get(), [&wanted](const g5r_ProductTreeComponent& c) {
-                return !c.instancePath.IsNull() &&
-                       Kit_string(Slashed(c.instancePath).c_str())
-                               .CompareNoCase(Kit_string(wanted.c_str())) == 0;
-            });
-        if (linked == nullptr || linked->linkPath.IsNull() || i >= node->linkRoles.size()) continue;
-        const Kit_string& role = node->linkRoles[i];
-        if (!role.IsNull() && role.CompareNoCase(materialRole, 13) == 0)
-            material = linked->linkPath;
+    record->SetName(Kit_string((node->name.empty() ? node->alias : node->name).c_str()));
+    if (node->graphics) {
+        // The connection keeps its graphic record's blanked byte.
+        record->SetBlankedStatus(node->graphics->shown);
+        g5r_info_set_color(*record, node->graphics->colour);
+    }
+    // Each link names a component and the role it plays in the weld.
+    const std::size_t links = std::min(node->componentPaths.size(), node->linkNames.size());
+    for (std::size_t i = 0; i < links; ++i) {
+        const V5_Component* linked = FindByInstancePath(node->componentPaths[i]);
+        if (linked == nullptr || linked->linkPath.empty()) continue;
+        const Kit_string role(node->linkNames[i].c_str());
+        if (role.CompareNoCase(Kit_string("PrtR#Material"), 13) == 0)
+            material = Kit_string(linked->linkPath.c_str());
     }
 }
 
 std::int32_t g5r_asm_get_representation_count(const Kit_string& name)
 {
-    const g5r_ProductTreeComponent* component = g5r_asm_find_component(name);
-    return component != nullptr ? static_cast<std::int32_t>(component->representations.size()) : 0;
+    const V5_Component* component = g5r_asm_find_component(name);
+    return component != nullptr ? static_cast<std::int32_t>(component->Representations().size())
+                                : 0;
 }
 
 void g5r_asm_get_representation(const Kit_string& name, std::int32_t index,
@@ -116,14 +131,15 @@ void g5r_asm_get_representation(const Kit_string& name, std::int32_t index,
                                 char& isDefault, char& activated, std::vector<Kit_UUID>& uuids)
 {
     files.clear();
-    const g5r_ProductTreeComponent* component = g5r_asm_find_component(name);
+    const V5_Component* component = g5r_asm_find_component(name);
     if (component == nullptr || index < 0 ||
-        static_cast<std::size_t>(index) >= component->representations.size())
+        static_cast<std::size_t>(index) >= component->Representations().size())
         return;
-    const g5r_Representation& r = component->representations[static_cast<std::size_t>(index)];
-    files = r.shapePaths;
-    repName = r.name;
-    isDefault = static_cast<char>(r.isDefault);
-    activated = static_cast<char>(r.isActivated);
-    uuids = r.uuids;
+    const g5r_Representation* r = component->Representations()[static_cast<std::size_t>(index)].get();
+    if (r == nullptr) return;
+    files = r->shapePaths;
+    repName = r->name;
+    isDefault = static_cast<char>(r->isDefault);
+    activated = static_cast<char>(r->isActivated);
+    uuids = r->uuids;
 }

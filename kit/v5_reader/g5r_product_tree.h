@@ -1,51 +1,24 @@
 #pragma once
-// The side data a product structure keeps per component, looked up by
-// component name: weld trees (the welds of a welded assembly, each made of a
-// part) and representations (alternative contents: files or the component's
-// own geometry). The current product tree is process-wide, one per read.
+// The side data the product structure walk keeps per component of the
+// current product tree, looked up by component (key) name: weld trees (the
+// connection trees of the component: the welds of a welded assembly, each
+// made of a part) and representations (alternative contents: files or the
+// component's own geometry).
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-#include "kit/base/kit_rgb.h"
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_string.h"
 #include "kit/base/kit_uuid.h"
-#include "kit/product/g5r_representations.h"
 
 class Kit_Info;
+class V5_Component;
 
-struct g5r_WeldNode {
-    std::int32_t id = 0;
-    std::int32_t childCount = 0;
-    Kit_string name;
-    Kit_string alternativeName;
-    std::uint8_t blanked = 0;
-    Kit_RGB colour{-1, -1, -1, -1};
-    std::vector<Kit_string> linkedInstancePaths;
-    std::vector<Kit_string> linkRoles;  // one per linked path
-    std::vector<std::unique_ptr<g5r_WeldNode>> children;
-};
-
-struct g5r_ProductTreeComponent {
-    Kit_string name;
-    Kit_string linkPath;
-    Kit_string instancePath;
-    std::vector<std::unique_ptr<g5r_WeldNode>> weldTrees;  // an entry may be null
-    std::vector<g5r_Representation> representations;
-    std::vector<std::unique_ptr<g5r_ProductTreeComponent>> children;
-};
-
-struct g5r_ProductTreeState {
-    std::unique_ptr<g5r_ProductTreeComponent> root;
-    void reset() { root.reset(); }
-};
-g5r_ProductTreeState& g5r_product_tree_state();
-
-// The component of that name (ignoring case), first in a depth-first walk;
-// null for an empty name, no current tree or no match.
-const g5r_ProductTreeComponent* g5r_asm_find_component(const Kit_string& name);
+// The component of that key name (ignoring case), first in a depth-first
+// walk of the current product tree; null for an empty name, no current tree
+// or no match.
+const V5_Component* g5r_asm_find_component(const Kit_string& name);
 
 // The number of weld trees of the component; 0 when it is not found.
 std::int32_t g5r_asm_get_weld_tree_count(const Kit_string& name);
@@ -54,9 +27,9 @@ std::int32_t g5r_asm_get_weld_tree_count(const Kit_string& name);
 std::int32_t g5r_asm_get_weld_child_id(const Kit_string& name, std::int32_t tree, std::int32_t id,
                                        std::int32_t child);
 // Node `id` of weld tree `tree`: its child count, a new record with its name
-// (else its alternative name), blanked status and colour, and the link path
-// of the component one of its links names with a role beginning
-// "PrtR#Material" (any case). Outputs untouched when it is not found.
+// (else its alias), blanked status and colour, and the link path of the
+// component one of its links names with a role beginning "PrtR#Material"
+// (any case). Outputs untouched when it is not found.
 void g5r_asm_read_weld_node(const Kit_string& name, std::int32_t id, std::int32_t tree,
                             std::int32_t& childCount, Kit_SmartPtr<Kit_Info>& record,
                             Kit_string& material);

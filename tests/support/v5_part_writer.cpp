@@ -184,13 +184,17 @@ std::vector<std::uint8_t> WriteV5ProductLinks(const std::string& savedAs,
     return ProductDocument(savedAs, links, &stream);
 }
 
-std::vector<std::uint8_t> ProductSpecStream(const std::vector<V5ProductInstance>& instances)
+std::vector<std::uint8_t> ProductSpecStream(const std::vector<V5ProductInstance>& instances,
+                                            const std::vector<V5ProductWeld>& welds)
 {
     // Object 1 is the root product; instance k is object 2 + 2k and its
-    // representation bag the object after it.
+    // representation bag the object after it. Then, with welds, the
+    // connection set, and per weld its object and its link's.
     SpecStreamWriter w(SpecKind::OSMX, 25, true);
     const auto count = static_cast<std::int32_t>(instances.size());
-    w.objectCount = 1 + 2 * count;
+    const auto weldCount = static_cast<std::int32_t>(welds.size());
+    const std::int32_t connections = 2 + 2 * count;
+    w.objectCount = 1 + 2 * count + (welds.empty() ? 0 : 1 + 2 * weldCount);
     std::vector<std::vector<std::uint8_t>> blocks, part2, part3;
     SpecBytes none = w.NewBytes();
     none.Int(0);
@@ -205,12 +209,23 @@ std::vector<std::uint8_t> ProductSpecStream(const std::vector<V5ProductInstance>
     w.Name(partNumber, "Top");
     root.attributes = {w.Attribute("_PartNumber", 1, 0, kText, partNumber.Data()),
                        w.Attribute("_Component", 2, kList, kInteger, emptyList.Data())};
+    // A list of links as part 2 gives it: its name, the list mark, the ids.
+    const auto links = [&w](const std::string& name, const std::vector<std::int32_t>& ids) {
+        SpecBytes line = w.NewBytes();
+        w.Name(line, name);
+        line.Byte(127).Int(0).Int(0).Int(static_cast<std::int32_t>(ids.size()));
+        for (const std::int32_t id : ids) line.Int(id);
+        return line.Take();
+    };
+    std::vector<std::int32_t> children;
+    for (std::int32_t k = 0; k < count; ++k) children.push_back(2 + 2 * k);
+    std::vector<std::vector<std::uint8_t>> rootLines{links("_Component", children)};
+    if (!welds.empty()) {
+        root.attributes.push_back(w.Attribute("_RepresentedBy", 3, kList, kInteger, emptyList.Data()));
+        rootLines.push_back(links("_RepresentedBy", {connections}));
+    }
     blocks.push_back(w.ObjectBlock(root));
-    SpecBytes components = w.NewBytes();
-    w.Name(components, "_Component");
-    components.Byte(127).Int(0).Int(0).Int(count);
-    for (std::int32_t k = 0; k < count; ++k) components.Int(2 + 2 * k);
-    part2.push_back(w.ObjectLines({}, {components.Take()}));
+    part2.push_back(w.ObjectLines({}, rootLines));
     part3.push_back(none.Data());
 
     for (std::int32_t k = 0; k < count; ++k) {
@@ -248,7 +263,49 @@ std::vector<std::uint8_t> ProductSpecStream(const std::vector<V5ProductInstance>
         part2.push_back(w.ObjectLines({instance.linkedFile + 1, id}, {}));
         part3.push_back(none.Data());
     }
+    if (welds.empty()) return w.Build(blocks, part2, part3);
+    SpecStreamWriter::Block set;
+    set.id = connections;
+    set.earlyType = "ASMCONNECTIONS";
+    set.lateType = "Welds";
+    set.attributes = {w.Attribute("_hasConnections", 1, kList, kInteger, emptyList.Data())};
+    blocks.push_back(w.ObjectBlock(set));
+    std::vector<std::int32_t> weldIds;
+    for (std::int32_t k = 0; k < weldCount; ++k) weldIds.push_back(connections + 1 + 2 * k);
+    part2.push_back(w.ObjectLines({}, {links("_hasConnections", weldIds)}));
+    part3.push_back(none.Data());
+    for (std::int32_t k = 0; k < weldCount; ++k) {
+        const V5ProductWeld& weld = welds[static_cast<std::size_t>(k)];
+        const std::int32_t id = weldIds[static_cast<std::size_t>(k)];
+        SpecStreamWriter::Block seam;
+        seam.id = id;
+        seam.earlyType = "ASMWELD";
+        seam.lateType = weld.name;
+        seam.attributes = {w.Attribute("_Links", 1, kList, kInteger, emptyList.Data())};
+        blocks.push_back(w.ObjectBlock(seam));
+        part2.push_back(w.ObjectLines({}, {links("_Links", {id + 1})}));
+        part3.push_back(none.Data());
+        // The link names the instance through its path in the product.
+        SpecStreamWriter::Block link;
+        link.id = id + 1;
+        link.earlyType = "ASMLINK";
+        link.lateType = weld.role;
+        SpecBytes path = w.NewBytes();
+        w.Name(path, "Top/Components:" + weld.instance + "!Geometry");
+        link.attributes = {w.Attribute("_TechnoPath", 1, 0, kText, path.Data())};
+        blocks.push_back(w.ObjectBlock(link));
+        part2.push_back(w.ObjectLines({}, {}));
+        part3.push_back(none.Data());
+    }
     return w.Build(blocks, part2, part3);
+}
+
+std::vector<std::uint8_t> WriteV5WeldedProduct(const std::vector<std::string>& linkedFiles,
+                                               const std::vector<V5ProductInstance>& instances,
+                                               const std::vector<V5ProductWeld>& welds)
+{
+    const std::vector<std::uint8_t> stream = ProductSpecStream(instances, welds);
+    return ProductDocument("Top", PlainLinks(linkedFiles), &stream);
 }
 
 std::vector<std::uint8_t> WriteV5Product(const std::vector<std::string>& linkedFiles,

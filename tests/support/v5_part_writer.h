@@ -87,8 +87,22 @@ struct V5ProductLink {
 std::vector<std::uint8_t> WriteV5ProductLinks(const std::string& savedAs,
                                               const std::vector<V5ProductLink>& links,
                                               const std::vector<V5ProductInstance>& instances);
-// The product's spec stream alone.
-std::vector<std::uint8_t> ProductSpecStream(const std::vector<V5ProductInstance>& instances);
+// A weld of a product: a connection of its root product whose one link
+// names an instance (by its name) in the given role ("PrtR#Material.1" for
+// the part the weld is made of).
+struct V5ProductWeld {
+    std::string name;
+    std::string instance;
+    std::string role;
+};
+// The product's spec stream alone; the welds, when given, are the
+// connections of its root product.
+std::vector<std::uint8_t> ProductSpecStream(const std::vector<V5ProductInstance>& instances,
+                                            const std::vector<V5ProductWeld>& welds = {});
+// A product with a structure and welds.
+std::vector<std::uint8_t> WriteV5WeldedProduct(const std::vector<std::string>& linkedFiles,
+                                               const std::vector<V5ProductInstance>& instances,
+                                               const std::vector<V5ProductWeld>& welds);
 
 // A part holding one shown solid body: the cube of CgmCubeRecords.
 V5PartSpec CubePart(double size = 10.0);

@@ -46,6 +46,18 @@ Kit_SmartPtr<Kit_Component> Child(const Kit_SmartPtr<Kit_Component>& parent, int
     return parent->GetChild(index);
 }
 
+// The file at that place in a corpus folder (the last folder holding it);
+// empty when none does.
+std::string CorpusFile(const std::string& relative)
+{
+    std::string path;
+    for (const std::string& corpus : rivu_test::CorpusDirectories()) {
+        const std::filesystem::path candidate = std::filesystem::path(corpus) / relative;
+        if (std::filesystem::exists(candidate)) path = candidate.string();
+    }
+    return path;
+}
+
 class ProductReadingTest : public v5_reader_test::V5SessionTest {
 protected:
     void TearDown() override
@@ -462,12 +474,7 @@ namespace {
 // top level are placed once each.
 TEST_F(ProductReadingTest, ProductsKeptInTheDocumentShareOnePrototype)
 {
-    std::string path;
-    for (const std::string& corpus : rivu_test::CorpusDirectories()) {
-        const std::filesystem::path candidate =
-            std::filesystem::path(corpus) / "kaansancakdar__Stewart_Platform/CAD/ASSEM3.CATProduct";
-        if (std::filesystem::exists(candidate)) path = candidate.string();
-    }
+    const std::string path = CorpusFile("kaansancakdar__Stewart_Platform/CAD/ASSEM3.CATProduct");
     if (path.empty()) GTEST_SKIP() << "no corpus product with products kept in the document";
     ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
     const Kit_SmartPtr<Kit_Component> product = Child(document->GetRootComponent(), 0);
@@ -500,6 +507,78 @@ TEST_F(ProductReadingTest, ProductsKeptInTheDocumentShareOnePrototype)
     EXPECT_EQ(parts["Assem1"], 2);
     EXPECT_EQ(prototypes["Assem0"].size(), 1u);
     EXPECT_EQ(prototypes["Assem1"].size(), 1u);
+}
+
+// A product's welds: each weld whose link names, in the material role, an
+// instance of a part becomes an instance, under the product's "Weld Link",
+// of a weld holding an instance of that part; a weld of another role
+// brings nothing.
+TEST_F(ProductReadingTest, WeldsOfAProductBecomeItsWeldLink)
+{
+    folder.Write("Plate.CATPart", rivu_test::WriteV5Part(rivu_test::CubePart()));
+    const std::string path = folder.Write(
+        "Frame.CATProduct",
+        rivu_test::WriteV5WeldedProduct({"C:\\work\\Plate.CATPart"},
+                                        {{0, "Plate.1"}, {0, "Plate.2"}},
+                                        {{"Seam.1", "Plate.1", "PrtR#Material.1"},
+                                         {"Spot.1", "Plate.2", "PrtR#Joint.1"}}));
+    ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+    const Kit_SmartPtr<Kit_Component> product = Child(document->GetRootComponent(), 0);
+    ASSERT_TRUE(product);
+    ASSERT_EQ(product->GetNumChildren(), 3);
+    const Kit_SmartPtr<Kit_Component> link = Child(product, 2);
+    EXPECT_EQ(link->GetInstanceName(), Kit_string("Weld Link"));
+    const Kit_SmartPtr<Kit_Component> container = Child(link, 0);
+    ASSERT_TRUE(container);
+    // The product's one connection tree: the set of its welds, holding
+    // the weld made of the plate.
+    ASSERT_EQ(container->GetNumChildren(), 1);
+    const Kit_SmartPtr<Kit_Component> set = Child(container, 0);
+    EXPECT_STREQ(set->GetInstanceName().c_str(), "Welds");
+    ASSERT_TRUE(Child(set, 0));
+    ASSERT_EQ(Child(set, 0)->GetNumChildren(), 1);
+    const Kit_SmartPtr<Kit_Component> seam = Child(Child(set, 0), 0);
+    EXPECT_STREQ(seam->GetInstanceName().c_str(), "Seam.1");
+    EXPECT_EQ(seam->GetInfo()->GetBlankedStatus(), 0);
+    const Kit_SmartPtr<Kit_Component> weld = Child(seam, 0);
+    ASSERT_TRUE(weld);
+    ASSERT_EQ(weld->GetNumChildren(), 1);
+    const Kit_SmartPtr<Kit_Component> part = Child(weld, 0);
+    EXPECT_STREQ(part->GetInstanceName().c_str(), "Seam.1");
+    const Kit_SmartPtr<Kit_Component> material = Child(part, 0);
+    ASSERT_TRUE(material);
+    EXPECT_STREQ(material->GetName().c_str(), "Plate");
+}
+
+// The connection trees a real product keeps on its components (here its
+// assembly constraints) are what its welds are read from: each component
+// holding some gets its weld container built, and since no constraint
+// names a part a weld is made of, none reaches the product's tree.
+TEST_F(ProductReadingTest, ConnectionTreesOfARealProductAreReadForWelds)
+{
+    const std::string path = CorpusFile("sirapassorn-junpong__catia/slider_crank.CATProduct");
+    if (path.empty()) GTEST_SKIP() << "no corpus product with connection trees";
+    ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+    const Kit_SmartPtr<Kit_Component> product = Child(document->GetRootComponent(), 0);
+    ASSERT_TRUE(product);
+    int built = 0;
+    for (int i = 0; i < document->GetNumComponents(); ++i) {
+        const Kit_SmartPtr<Kit_Component> held = document->GetComponent(i);
+        if (held && held->GetFullPathName() == Kit_string("Weld Link")) ++built;
+    }
+    EXPECT_EQ(built, 2) << "the container of the top product's welds and its instance";
+    std::vector<Kit_SmartPtr<Kit_Component>> pending{document->GetRootComponent()};
+    int instances = 0;
+    while (!pending.empty()) {
+        const Kit_SmartPtr<Kit_Component> held = pending.back();
+        pending.pop_back();
+        EXPECT_NE(held->GetFullPathName(), Kit_string("Weld Link"));
+        instances += held->GetKind() == kitComponentInstance ? 1 : 0;
+        for (int i = 0; i < held->GetNumChildren(); ++i)
+            if (const Kit_SmartPtr<Kit_Component> child = Child(held, i))
+                pending.push_back(child);
+    }
+    EXPECT_EQ(instances, 4);
 }
 
 // Opening a product document for its product-level data, case by case;

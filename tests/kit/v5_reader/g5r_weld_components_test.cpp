@@ -7,6 +7,9 @@
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_val.h"
 #include "kit/model/kit_component.h"
+#include "kit/product/g5r_connection_tree.h"
+#include "kit/product/g5r_representations.h"
+#include "kit/product/g5r_v5_component.h"
 #include "kit/v5_reader/g5r_component_attributes.h"
 #include "kit/v5_reader/g5r_product_tree.h"
 #include "tests/kit/v5_reader/v5_session_fixture.h"
@@ -15,17 +18,28 @@ namespace {
 
 using v5_reader_test::IntAttribute;
 
-std::unique_ptr<g5r_WeldNode> Weld(std::int32_t id, const char* name, const char* linkedPath,
-                                   const char* role, std::uint8_t blanked = 0)
+// A weld node as the connection reader leaves it: its graphic record's
+// blanked byte, one link naming a component by instance path, with a role.
+g5r_ConnectionNode* Weld(std::int32_t key, const char* name, const char* linkedPath,
+                         const char* role, std::uint8_t blanked = 0)
 {
-    auto node = std::make_unique<g5r_WeldNode>();
-    node->id = id;
-    node->name = Kit_string(name);
-    node->blanked = blanked;
-    node->colour = Kit_RGB(255, 0, 0, -1);
-    node->linkedInstancePaths.push_back(Kit_string(linkedPath));
-    node->linkRoles.push_back(Kit_string(role));
+    auto* node = new g5r_ConnectionNode();
+    node->key = key;
+    node->name = name;
+    node->graphics->shown = blanked;
+    node->graphics->colour = Kit_RGB(255, 0, 0, -1);
+    node->componentPaths.push_back(linkedPath);
+    node->linkNames.push_back(role);
     return node;
+}
+
+g5r_ConnectionTree* WeldTree(g5r_ConnectionNode* root) { return new g5r_ConnectionTree(root); }
+
+V5_Component* Component(const char* key)
+{
+    auto* component = new V5_Component();
+    component->keyName = key;
+    return component;
 }
 
 class WeldComponentsTest : public v5_reader_test::V5SessionTest {
@@ -38,31 +52,32 @@ protected:
         ASSERT_NE(reader, nullptr);
         // Assembly "Frame" with a plate part (instance path with slashes)
         // and a welded sub-assembly.
-        auto root = std::make_unique<g5r_ProductTreeComponent>();
-        root->name = Kit_string("Frame");
-        auto plate = std::make_unique<g5r_ProductTreeComponent>();
-        plate->name = Kit_string("Plate");
-        plate->instancePath = Kit_string("Frame/Plate.1");
-        plate->linkPath = Kit_string("/parts/Plate.CATPart");
-        auto welded = std::make_unique<g5r_ProductTreeComponent>();
-        welded->name = Kit_string("Welded");
+        tree = new g5r_ProductTree(Component("Frame"));
+        plate = Component("Plate");
+        plate->instanceName = "Frame/Plate.1";
+        plate->linkPath = "/parts/Plate.CATPart";
+        welded = Component("Welded");
         // Two welds of the plate (roles in any case), one of another role,
         // one hidden, and an empty entry.
-        welded->weldTrees.push_back(Weld(0, "Seam.1", "Frame\\Plate.1", "PRTR#MATERIAL.2"));
-        welded->weldTrees.push_back(Weld(0, "Seam.2", "Frame/Plate.1", "PrtR#Material", 1));
-        welded->weldTrees.push_back(Weld(0, "Spot.1", "Frame/Plate.1", "PrtR#Joint"));
-        welded->weldTrees.push_back(nullptr);
-        root->children.push_back(std::move(plate));
-        root->children.push_back(std::move(welded));
-        g5r_product_tree_state().root = std::move(root);
+        welded->AddConnectionTree(WeldTree(Weld(0, "Seam.1", "Frame\\Plate.1", "PRTR#MATERIAL.2")));
+        welded->AddConnectionTree(WeldTree(Weld(0, "Seam.2", "Frame/Plate.1", "PrtR#Material", 1)));
+        welded->AddConnectionTree(WeldTree(Weld(0, "Spot.1", "Frame/Plate.1", "PrtR#Joint")));
+        welded->AddConnectionTree(nullptr);
+        tree->push(new g5r_ProductTree(plate));
+        tree->push(new g5r_ProductTree(welded));
+        g5r_set_product_tree(tree);
     }
     void TearDown() override
     {
-        g5r_product_tree_state().reset();
+        g5r_set_product_tree(nullptr);
+        g5r_asm_free_product_tree(tree);
         V5SessionTest::TearDown();
     }
 
     CatiaV5Reader* reader = nullptr;
+    g5r_ProductTree* tree = nullptr;
+    V5_Component* plate = nullptr;
+    V5_Component* welded = nullptr;
 };
 
 TEST_F(WeldComponentsTest, AccessorsByName)
@@ -128,14 +143,14 @@ TEST_F(WeldComponentsTest, WeldLinkWithSharedPartPrototype)
 
 TEST_F(WeldComponentsTest, WeldsNamingTheSameNodesAgainEnd)
 {
-    // Every node has two children that both carry the id of the node
+    // Every node has two children that both carry the key of the node
     // itself: each build would start two more without end.
-    g5r_ProductTreeComponent& welded = *g5r_product_tree_state().root->children[1];
-    auto root = Weld(0, "Loop", "Frame/Plate.1", "PrtR#Material");
-    root->childCount = 2;
-    for (int i = 0; i < 2; ++i) root->children.push_back(Weld(0, "Loop", "Frame/Plate.1", "x"));
-    welded.weldTrees.clear();
-    welded.weldTrees.push_back(std::move(root));
+    g5r_ConnectionTree* loop = WeldTree(Weld(0, "Loop", "Frame/Plate.1", "PrtR#Material"));
+    loop->value->childCount = 2;
+    for (int i = 0; i < 2; ++i)
+        loop->push(new g5r_ConnectionTree(Weld(0, "Loop", "Frame/Plate.1", "x")));
+    welded->ReleaseMembers();
+    welded->AddConnectionTree(loop);
     g5r_PrototypeCache cache;
     Kit_SmartPtr<Kit_Component> link;
     EXPECT_EQ(reader->AddWeldComponents(*document, link, Kit_string("Welded"), 0, cache), 0);
@@ -147,13 +162,12 @@ TEST_F(WeldComponentsTest, WeldsNamingTheSameNodesAgainEnd)
 
 TEST_F(WeldComponentsTest, DefaultRepresentationsBringTheirFiles)
 {
-    g5r_ProductTreeComponent& plate = *g5r_product_tree_state().root->children[0];
     g5r_Representation shown;
     shown.isDefault = 1;
     shown.isActivated = 1;
     shown.name = Kit_string("Light");
     shown.shapePaths = {{Kit_string("/rep/light.cgr"), Kit_string("light")},
-                   {Kit_string("/rep/light.cgr"), Kit_string("light again")}};
+                        {Kit_string("/rep/light.cgr"), Kit_string("light again")}};
     shown.uuids = {Kit_UUID(1, 2, 3, 4), Kit_UUID(1, 2, 3, 4)};
     g5r_Representation other = shown;
     other.isDefault = 0;  // not the default: read no file
@@ -162,7 +176,7 @@ TEST_F(WeldComponentsTest, DefaultRepresentationsBringTheirFiles)
     own.isDefault = 1;
     own.isActivated = 0;
     own.name = Kit_string("Own");
-    plate.representations = {other, shown, own};
+    for (const g5r_Representation* r : {&other, &shown, &own}) plate->AddRepresentation(new g5r_Representation(*r));
 
     Kit_SmartPtr<Kit_Component> prototype = document->CreatePrototypeComponent(
         Kit_string("/parts/Plate.CATPart"), Kit_string("Plate"), 0);
