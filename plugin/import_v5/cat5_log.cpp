@@ -426,8 +426,11 @@ std::string ProblemsText(bool errorFirst)
     add(state.errors, "error", "errors");
     add(state.warnings, "warning", "warnings");
     if (text.empty()) return text;
-    if (errorFirst && !state.first_error.empty())
-        return text + " in the log, the first error: " + state.first_error;
+    // The error comes first, the line may be cut short; the warning before
+    // it often says where the damage lies.
+    if (errorFirst && !state.first_error.empty() && state.first_error != state.first_problem)
+        return text + " in the log, the first error: " + state.first_error +
+               "; the first: " + state.first_problem;
     return text + " in the log, the first: " + state.first_problem;
 }
 

@@ -130,8 +130,9 @@ std::string cat5_ShortfallText();
 // "<n> errors and <m> warnings in the log, the first: <line>" for the
 // import so far, empty when there are none.
 std::string cat5_ProblemsText();
-// The same naming the first error line instead, when there is one ("...,
-// the first error: <line>"): what stopped an import that brought nothing.
+// The same naming first the first error line, when a warning came before
+// it ("..., the first error: <line>; the first: <line>"): what stopped an
+// import that brought nothing.
 std::string cat5_ErrorFirstProblemsText();
 bool cat5_ErrorLogged();
 void cat5_ClearErrorLogged();
