@@ -1,7 +1,9 @@
 #include "kit/cgr/g5r_cgr_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <span>
 #include <string>
 
 #include "kit/base/kit_info.h"
@@ -27,6 +29,20 @@ namespace {
 // a hostile stream could otherwise grow the tree without bound.
 constexpr std::size_t kMaxTreeNodes = std::size_t{1} << 21;
 constexpr std::size_t kTreeNodesPerByte = 16;
+// R11 saves its scene-graph stream in whole blocks of this many bytes, the
+// last one filled with zeros after the graph's last record.
+constexpr std::uint64_t kPaddingBlock = 4096;
+
+// True when the bytes a scene graph left unread, from closedAt to the end of
+// its stream, are the zeros that fill the stream's last block.
+bool IsBlockPadding(std::span<const std::uint8_t> stream, std::int64_t closedAt)
+{
+    if (closedAt <= 0 || static_cast<std::uint64_t>(closedAt) >= stream.size()) return false;
+    const std::uint64_t pad = stream.size() - static_cast<std::uint64_t>(closedAt);
+    if (stream.size() % kPaddingBlock != 0 || pad >= kPaddingBlock) return false;
+    const auto tail = stream.subspan(static_cast<std::size_t>(closedAt));
+    return std::all_of(tail.begin(), tail.end(), [](std::uint8_t b) { return b == 0; });
+}
 
 }  // namespace
 
@@ -136,9 +152,11 @@ int g5r_CgrReader::read_stream(std::int32_t type)
                        "the nodes after it are not read (%lld bytes of the stream)",
                        static_cast<unsigned long long>(endRecordAt),
                        static_cast<long long>(in.Length() - endRecordAt - 1)));
-    } else if (endRecordAt < 0 && !strayRecord && in.Offset() < in.Length()) {
+    } else if (endRecordAt < 0 && !strayRecord && in.Offset() < in.Length() &&
+               !IsBlockPadding(in.Window(), in.Offset())) {
         // Every real graph without an end record closes on the stream's last
-        // byte (the 197 parts and products of both corpus folders). One that
+        // byte (the 197 parts and products of both corpus folders), or, in
+        // R11, where zeros fill the stream's last 4096-byte block. One that
         // closes before it read zeroed bytes as empty counts: the nodes and
         // faces held in the bytes left are lost, and the faces they colour
         // take their features' colours.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/properties/g5r_drafting_standards.h"
 #include "kit/properties/g5r_std_tree.h"
 
@@ -248,14 +249,27 @@ std::unique_ptr<g5r_LayersAndFilters> g5r_layers_build(const g5r_StdNode* root)
     // Only table values fill entries; an entry of another kind (or missing)
     // keeps its default.
     std::size_t k = 0;
+    int unnamed = 0;
+    std::int32_t firstUnnamed = 0;
     for (const auto& table : layerList->values.tables) {
         if (!table || k >= tables->layers.size()) continue;
         g5r_LayerEntry& entry = tables->layers[k++];
+        bool named = false;
         if (const g5r_StdEntry* name = g5r_std_table_find_entry(table.get(), Kit_string("Name")))
-            name->values.FirstText(entry.name);
+            named = name->values.FirstText(entry.name);
         if (const g5r_StdEntry* number =
                 g5r_std_table_find_entry(table.get(), Kit_string("Number")))
             number->values.FirstInt(entry.number);
+        // Every level the standard lists has its name: one without lost it
+        // to damaged bytes, and its level would come without a word.
+        if (!named && !table->entries.empty() && unnamed++ == 0) firstUnnamed = entry.number;
+    }
+    if (unnamed > 0) {
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Warning, "drafting standard", 0, -1,
+            std::to_string(unnamed) + " of the " + std::to_string(tables->layers.size()) +
+                " levels the standard lists have no name that reads (the first numbered " +
+                std::to_string(firstUnnamed) + "): they come unnamed");
     }
     const std::int32_t currentLayer = g5r_layers_current_layer_of(root);
     k = 0;

@@ -208,8 +208,12 @@ void g5r_CorrespReader::ReadStream(BaseReader& in, int keep)
     if (depth_ == 0) {
         stats.part1Count = count1;
     }
+    std::uint32_t zeroed = 0;
     for (std::uint32_t i = 0; i < count1; ++i) {
-        ReadPart1Record(in, r, keep);
+        zeroed += ReadPart1Record(in, r, keep) ? 0 : 1;
+    }
+    if (depth_ == 0) {
+        stats.zeroedPart1 = zeroed;
     }
     const std::uint32_t count2 = in.ReadUInt32();
     CheckCount(in, count2, 10, "Part 2 count");
@@ -256,11 +260,12 @@ void g5r_CorrespReader::ReadStream(BaseReader& in, int keep)
     }
 }
 
-void g5r_CorrespReader::ReadPart1Record(BaseReader& in, int r, int keep)
+bool g5r_CorrespReader::ReadPart1Record(BaseReader& in, int r, int keep)
 {
     Mfbrp_BlockPart1 block;
-    in.ReadUInt16();  // type
+    const std::uint16_t type = in.ReadUInt16();
     block.id = static_cast<std::int32_t>(in.ReadUInt32());
+    const bool zeroed = type == 0 && block.id == 0;
     in.ReadUInt32();  // size, not used
     const std::uint8_t doNotReadLink = in.ReadByte();
     SkipChecked(in, 10);
@@ -285,7 +290,7 @@ void g5r_CorrespReader::ReadPart1Record(BaseReader& in, int r, int keep)
     }
     block.read = 1;
     if (doNotReadLink != 0 || keep != 1) {
-        return;
+        return !zeroed;
     }
     g5r_SpecObject* object = nullptr;
     if (!block.geometryIds.empty() && block.geometryIds[0] != 0 &&
@@ -293,6 +298,7 @@ void g5r_CorrespReader::ReadPart1Record(BaseReader& in, int r, int keep)
         object->geometryId = block.geometryIds[0];
     }
     part1Blocks[block.id] = std::move(block);
+    return !zeroed;
 }
 
 void g5r_CorrespReader::ReadPart2Record(BaseReader& in, int r, int keep)

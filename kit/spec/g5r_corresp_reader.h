@@ -72,6 +72,9 @@ struct g5r_CorrespReadStats {
     bool trailerWellFormed = true;   // a 16-bit count, that many 32-bit ids, zero bytes
     int nestedStreams = 0;
     std::int64_t part1Count = -1;       // feature records the outer stream declares
+    // Feature records of the outer stream whose type and id read 0: no real
+    // record has them, zeroed bytes do.
+    std::uint32_t zeroedPart1 = 0;
     std::vector<std::string> problems;  // one line per record skipped
 };
 
@@ -132,7 +135,8 @@ public:
     static constexpr std::int64_t kEdgeGroupingBudget = 50'000'000;
 
 private:
-    void ReadPart1Record(BaseReader& in, int r, int keep);
+    // False when the record's type and id are both 0 (zeroed bytes).
+    bool ReadPart1Record(BaseReader& in, int r, int keep);
     void ReadPart2Record(BaseReader& in, int r, int keep);
     void ReadPart2BisItem(BaseReader& in);
     void ReadNestedStream(BaseReader& in, std::uint32_t length);

@@ -47,6 +47,13 @@ std::string CorrespUnusable(const g5r_CorrespReader& reader)
                std::to_string(reader.stats.trailerLength) +
                " bytes before it, and those bytes are not its trailer";
     }
+    // Zeroed bytes at the end of the records read as empty records and a
+    // trailer: the features those records tie to their cells would be lost.
+    if (reader.stats.zeroedPart1 > 0) {
+        return "reads " + std::to_string(reader.stats.zeroedPart1) + " of its " +
+               std::to_string(reader.stats.part1Count) +
+               " feature records as zeros";
+    }
     return {};
 }
 

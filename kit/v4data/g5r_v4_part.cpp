@@ -328,9 +328,11 @@ void V4Part::LinkContainerStreams()
         }
         const auto found = byLinkName.find(stream->name);
         if (found == byLinkName.end()) {
-            // Each container of a document has its entry in the list; one
+            // Each container that holds bytes has its entry in the list; one
             // without (a damaged identifier there) has no type to be read by.
-            if (!listDamaged_ && stream->streamType == BLOCK_NULL) {
+            // R34 leaves an empty container out of the list (a product's
+            // material container with no material in it): nothing is lost.
+            if (!listDamaged_ && stream->streamType == BLOCK_NULL && stream->length > 0) {
                 diagnostics_->Report(Kit_Severity::Warning, "V5 container", 0, stream->id,
                                      "stream " + stream->name +
                                          " has no entry in the document's list of containers: "

@@ -361,7 +361,8 @@ int cat5_ImportDocument(const std::string& path, int)
     // the reader's reason goes to the caller, not an empty success.
     if (!stats.IsAssembly() && !cat5_BroughtAny(cat5_log_state().totals) &&
         (cat5_log_state().errors > 0 || cat5_log_state().reader_reports > 0)) {
-        driver_state().last_open_error = "no geometry came (" + cat5_ProblemsText() + ")";
+        driver_state().last_open_error =
+            "no geometry came (" + cat5_ErrorFirstProblemsText() + ")";
         return -1;
     }
     if (s.load_color_table2 != 0) cat5_WriteColorTable();

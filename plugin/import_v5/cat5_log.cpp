@@ -33,6 +33,7 @@ void Cat5LogState::ForgetProblems()
     errors = 0;
     warnings = 0;
     first_problem.clear();
+    first_error.clear();
     faces_not_imported = 0;
     faces_not_imported_by_reason.clear();
     not_translated.clear();
@@ -85,6 +86,7 @@ int WriteLine(const char* prefix, const std::string& text)
     state.errors += error ? 1 : 0;
     state.warnings += warning ? 1 : 0;
     if ((error || warning) && state.first_problem.empty()) state.first_problem = message;
+    if (error && state.first_error.empty()) state.first_error = message;
     const std::string line = std::string(prefix) + message + "\n";
     if (state.error_log != nullptr) {
         return std::fputs(line.c_str(), state.error_log) < 0 ? 0 : static_cast<int>(line.size());
@@ -215,6 +217,7 @@ std::string cat5_LogReaderReports(bool count_read_errors)
         // A lost feature tree is why every body came and what the rest of
         // the part's lines follow from: the import's line names it first.
         if (report.stream == "feature tree") state.first_problem = "V5 reader - " + text;
+        if (tree_lost) state.first_error = "V5 reader - " + text;
     }
     if (reports.Dropped() > 0) {
         state.reader_reports += static_cast<int>(reports.Dropped());
@@ -409,7 +412,9 @@ std::string cat5_ShortfallText()
     return text;
 }
 
-std::string cat5_ProblemsText()
+namespace {
+
+std::string ProblemsText(bool errorFirst)
 {
     const Cat5LogState& state = cat5_log_state();
     std::string text;
@@ -420,8 +425,20 @@ std::string cat5_ProblemsText()
     };
     add(state.errors, "error", "errors");
     add(state.warnings, "warning", "warnings");
-    return text.empty() ? text : text + " in the log, the first: " + state.first_problem;
+    if (text.empty()) return text;
+    // The error comes first, the line may be cut short; the warning before
+    // it often says where the damage lies.
+    if (errorFirst && !state.first_error.empty() && state.first_error != state.first_problem)
+        return text + " in the log, the first error: " + state.first_error +
+               "; the first: " + state.first_problem;
+    return text + " in the log, the first: " + state.first_problem;
 }
+
+}  // namespace
+
+std::string cat5_ProblemsText() { return ProblemsText(false); }
+
+std::string cat5_ErrorFirstProblemsText() { return ProblemsText(true); }
 
 bool cat5_ErrorLogged() { return cat5_log_state().error_logged; }
 void cat5_ClearErrorLogged()

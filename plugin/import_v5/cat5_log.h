@@ -20,10 +20,12 @@ struct Cat5LogState {
     int lost_lines = 0;
     Cat5ImportCounters part;
     Cat5ImportCounters totals;
-    // Error and warning lines of the whole import, and the first of them.
+    // Error and warning lines of the whole import, the first of them, and
+    // the first error.
     int errors = 0;
     int warnings = 0;
     std::string first_problem;
+    std::string first_error;
     // Faces of the import's documents that did not arrive as host surfaces:
     // left out by the reader, or failed to translate or to trim; and the
     // same faces by the short reason each failed for.
@@ -128,6 +130,10 @@ std::string cat5_ShortfallText();
 // "<n> errors and <m> warnings in the log, the first: <line>" for the
 // import so far, empty when there are none.
 std::string cat5_ProblemsText();
+// The same naming first the first error line, when a warning came before
+// it ("..., the first error: <line>; the first: <line>"): what stopped an
+// import that brought nothing.
+std::string cat5_ErrorFirstProblemsText();
 bool cat5_ErrorLogged();
 void cat5_ClearErrorLogged();
 

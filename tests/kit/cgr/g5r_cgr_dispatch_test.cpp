@@ -276,22 +276,32 @@ TEST_F(CgrDispatchTest, EndRecordEndsTheWholeGraph)
 
 TEST_F(CgrDispatchTest, GraphClosingBeforeTheStreamEndsIsReported)
 {
-    // A graph closes on its stream's last byte. Zeroed bytes read as empty
-    // counts close it early: what the bytes left hold is lost, which is said
-    // once (a stray record byte has its own report).
+    // A graph closes on its stream's last byte, or in the zeros that fill
+    // the stream's last 4096-byte block. Zeroed bytes read as empty counts
+    // close it early: what the bytes left hold is lost, which is said once
+    // (a stray record byte has its own report). The graph below takes 63
+    // bytes before the bytes left.
     struct Case {
         const char* name;
         std::int32_t declared;
         std::uint8_t stray;     // 0: none
         std::size_t left;       // bytes after the last record read
+        std::uint8_t last;      // the stream's last byte, when left is above 0
         const char* said;       // null: nothing reported
     };
     const Case cases[] = {
-        {"closes on the last byte", 2, 0, 0, nullptr},
-        {"zeroed bytes after the last child", 2, 0, 40,
+        {"closes on the last byte", 2, 0, 0, 0, nullptr},
+        {"zeroed bytes after the last child", 2, 0, 40, 0,
          "stream 51: the scene graph closes 38 of its 103 bytes before the stream ends: the "
          "tessellation held there is not read"},
-        {"a byte of no node type in a slot", 3, 66, 39, "record type 66 is no node type"},
+        {"a byte of no node type in a slot", 3, 66, 39, 0, "record type 66 is no node type"},
+        {"zeros fill the last block", 2, 0, 4096 - 63, 0, nullptr},
+        {"a block's fill ending in another byte", 2, 0, 4096 - 63, 1,
+         "closes 4031 of its 4096 bytes before the stream ends"},
+        {"zeros a byte short of a whole block", 2, 0, 4095 - 63, 0,
+         "closes 4030 of its 4095 bytes before the stream ends"},
+        {"zeros over more than the last block", 2, 0, 8192 - 63, 0,
+         "closes 8127 of its 8192 bytes before the stream ends"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,7 +312,10 @@ TEST_F(CgrDispatchTest, GraphClosingBeforeTheStreamEndsIsReported)
         Leaf(w);
         const std::size_t closed = w.Size();
         if (c.stray != 0) w.U8(c.stray);
-        w.Filler(c.left, 0);
+        if (c.left > 0) {
+            w.Filler(c.left - 1, 0);
+            w.U8(c.last);
+        }
         ASSERT_EQ(Read(w.Take()), 0);
         EXPECT_EQ(Tree().GetNumChildren(), 2u);
         const auto& kept = kit_reading_diagnostics().Kept();

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/properties/g5r_drafting_standards.h"
 #include "tests/support/std_stream_writer.h"
 
@@ -199,6 +201,43 @@ TEST_F(LayersTablesTest, MissingEntriesAndNodesKeepDefaults)
     EXPECT_EQ(g5r_layers_build(noFilters.get()), nullptr);
     EXPECT_EQ(g5r_layers_build(nullptr), nullptr);
     EXPECT_EQ(g5r_layers_current_layer_of(nullptr), -1);
+}
+
+TEST_F(LayersTablesTest, LevelsWhoseNameDoesNotReadAreSaid)
+{
+    using rivu_test::StdTableValue;
+    using Ints = std::vector<std::int32_t>;
+    using Texts = std::vector<std::string>;
+    // A flipped byte in the entry name "Name" (seen on a real part) leaves
+    // the level unnamed; a row without entries is no level.
+    const std::vector<rivu_test::StdRecord> records = {
+        {"CATStdLayersAndFilters.Layers", "",
+         std::vector<StdTableValue>{
+             {"CATLayer", {{"Number", Ints{0}}, {"Name", Texts{"General"}}}},
+             {"CATLayer", {{"Number", Ints{1}}, {"\xb1" "ame", Texts{"Basic geometry"}}}},
+             {"CATLayer", {{"Number", Ints{2}}, {"Name", Texts{"Holes"}}}},
+             {"CATLayer", {}}}},
+        {"CATStdLayersAndFilters.LayersFilters", "",
+         std::vector<StdTableValue>{rivu_test::StdFilterRow("All", "*")}},
+    };
+    kit_reading_diagnostics().Clear();
+    const auto tables = g5r_layers_build(Tree(records).get());
+    ASSERT_NE(tables, nullptr);
+    EXPECT_EQ(tables->layers[1].number, 1);
+    EXPECT_EQ(tables->layers[2].name.Utf8(), "Holes");
+    const auto& kept = kit_reading_diagnostics().Kept();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].severity, Kit_Severity::Warning);
+    EXPECT_EQ(kept[0].message,
+              "1 of the 4 levels the standard lists have no name that reads (the first "
+              "numbered 1): they come unnamed");
+    // Every level named: nothing said.
+    kit_reading_diagnostics().Clear();
+    EXPECT_NE(g5r_layers_build(Tree(rivu_test::StdLayersRecords({{0, "General"}, {1, "Basic"}},
+                                                                {{"All", "*"}}, 0, "All"))
+                                   .get()),
+              nullptr);
+    EXPECT_TRUE(kit_reading_diagnostics().Kept().empty());
 }
 
 TEST_F(LayersTablesTest, TheTreesLayerSetNamesLayersByNumberAndMarksTheCurrentFilter)

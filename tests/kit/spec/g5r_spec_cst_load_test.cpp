@@ -119,6 +119,15 @@ TEST_F(SpecCstLoadTest, StopsAtTheFirstMissingPiece)
                                                       rivu_test::Part3(8, 0, 9, "colour")};
     Bytes zeroed = full.Build();
     std::fill(zeroed.begin() + 11, zeroed.end() - 12, 0);
+    // A block zeroed from the second feature record to the stream's end:
+    // the zeros read as an empty record, empty counts and a trailer of no
+    // ids, so the read ends where the stream does.
+    Bytes lastZeroed = full.Build();
+    const std::uint8_t second[] = {1, 0, 2, 0, 0, 0};  // type 1, id 2, little-endian
+    const auto secondAt =
+        std::search(lastZeroed.begin(), lastZeroed.end(), std::begin(second), std::end(second));
+    ASSERT_NE(secondAt, lastZeroed.end());
+    std::fill(secondAt, lastZeroed.end(), 0);
     // The stream ends a byte after its magic, inside the header.
     Bytes headerCut = SpecStream();
     headerCut.resize(5);
@@ -160,6 +169,11 @@ TEST_F(SpecCstLoadTest, StopsAtTheFirstMissingPiece)
          {{5, SpecStream()}, {14, zeroed}},
          true,
          "the Corresp stream does not read to its end: its records stop "},
+        {"a Corresp stream zeroed from a feature record to its end",
+         {{5, SpecStream()}, {14, lastZeroed}},
+         true,
+         "the Corresp stream reads 1 of its 2 feature records as zeros; the bodies are read "
+         "without the feature tree"},
         {"release-16 header a word short",
          {{5, SpecStream()}, {14, misread}},
          true,

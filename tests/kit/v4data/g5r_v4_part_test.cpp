@@ -289,14 +289,23 @@ TEST_F(V4PartTest, DamagedRecordsAndElementsAreReportedAndPassedOver)
 
 // A container whose identifier in the list of containers is damaged has
 // no entry there: its stream keeps no type, and that is said, naming it. A
-// list that reads whole names every container, and says nothing.
+// list that reads whole names every container, and says nothing; so does
+// an empty container without an entry (R34 leaves an empty material
+// container out of the list): nothing of it is lost.
 TEST_F(V4PartTest, AContainerStreamWithoutAnEntryInTheListIsReported)
 {
-    for (const bool damaged : {false, true}) {
-        SCOPED_TRACE(damaged);
+    struct Case {
+        bool damaged;  // the container's identifier in the list
+        bool empty;    // the container holds no bytes
+        bool reported;
+    };
+    const Case cases[] = {{false, false, false}, {true, false, true}, {true, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.damaged) + std::to_string(c.empty));
         kit_reading_diagnostics().Clear();
         std::vector<V5TestEntry> entries = V5DocumentEntries(TypicalPart());
-        if (damaged) {
+        if (c.empty) StreamOf(entries, "Cont_123456_12c_5eb81c33_c1b").clear();
+        if (c.damaged) {
             std::vector<std::uint8_t>& data = StreamOf(entries, "Data");
             const std::array<std::uint8_t, 16> uuid = Uuid(0xc1b);
             const auto at = std::search(data.begin(), data.end(), uuid.begin(), uuid.end());
@@ -308,10 +317,10 @@ TEST_F(V4PartTest, AContainerStreamWithoutAnEntryInTheListIsReported)
         ASSERT_NE(g5r_v4_part_get(), nullptr);
         const g5r_ContainerStream* product = Named("Cont_123456_12c_5eb81c33_c1b");
         ASSERT_NE(product, nullptr);
-        EXPECT_EQ(product->streamType, damaged ? BLOCK_NULL : BLOCK_PROD_CONT);
+        EXPECT_EQ(product->streamType, c.damaged ? BLOCK_NULL : BLOCK_PROD_CONT);
         const Kit_Diagnostics& diagnostics = kit_reading_diagnostics();
-        ASSERT_EQ(diagnostics.Count(), damaged ? 1u : 0u);
-        if (damaged) {
+        ASSERT_EQ(diagnostics.Count(), c.reported ? 1u : 0u);
+        if (c.reported) {
             EXPECT_EQ(diagnostics.Kept()[0].record, product->id);
             EXPECT_EQ(diagnostics.Kept()[0].message,
                       "stream Cont_123456_12c_5eb81c33_c1b has no entry in the document's list of "

@@ -163,12 +163,15 @@ TEST_F(ImportWalk, UnopenableDocumentEndsTheApi)
 
 // A part whose geometry the reader refuses brings nothing: that is not an
 // empty success but a failure with the reader's reason, kept in the log.
+// The reason is the error that stopped it, not a warning logged before.
 TEST_F(ImportWalk, PartWhoseGeometryDoesNotReadIsNotImported)
 {
     cat_ReadV5File(folder.File("refused.CATPart"), false, false);
     EXPECT_EQ(read_driver_state().result, -1);
     const std::string& reason = read_driver_state().reason;
     EXPECT_EQ(reason.rfind("no geometry came (", 0), 0u) << reason;
+    EXPECT_NE(reason.find("the first error: V5 reader - CGM stream"), std::string::npos)
+        << reason;
     EXPECT_NE(reason.find("its object table does not read"), std::string::npos) << reason;
     EXPECT_TRUE(mc_IsDataBaseEmpty());
     const std::string log = ReadFile(UserLogPath());

@@ -63,9 +63,12 @@ public:
                                   Kit_SmartPtr<Kit_Node>& root) override
     {
         log_->calls.push_back("ReadComponent " + std::string(component->GetName().c_str()));
-        // A part whose geometry the reader refuses, as a damaged stream is.
+        // A part whose geometry the reader refuses, as a damaged stream is,
+        // after a warning of no weight.
         if (std::string(component->GetFullPathName().c_str()).find("refused") !=
             std::string::npos) {
+            kit_reading_diagnostics().Report(Kit_Severity::Warning, "CGR scene graph", 0, -1,
+                                             "a colour reads as black");
             kit_reading_diagnostics().Report(Kit_Severity::Error, "CGM stream", 0, -1,
                                              "its object table does not read");
             return kitErrorUnspecified;

@@ -216,6 +216,28 @@ protected:
         std::size_t entities = 0;
     };
 
+    // Imports a copy of the file damaged by apply. The copy sits among
+    // copies of its neighbours, which a product links (a link is not
+    // followed through a symbolic link).
+    Outcome ImportCopy(const fs::path& file, const std::function<void(Bytes&)>& apply,
+                       const char* kind, int n)
+    {
+        const fs::path home = folder.path() / kind / std::to_string(n);
+        fs::create_directories(home);
+        for (const auto& neighbour : fs::directory_iterator(file.parent_path())) {
+            if (neighbour.is_regular_file() && neighbour.path() != file) {
+                fs::copy_file(neighbour.path(), home / neighbour.path().filename());
+            }
+        }
+        Bytes bytes = ReadBytes(file);
+        apply(bytes);
+        const fs::path copy = home / file.filename();
+        std::ofstream(copy, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return Import(copy);
+    }
+
     Outcome Import(const fs::path& path)
     {
         dbinit();
@@ -401,39 +423,103 @@ const std::vector<NamedDamage>& NamedDamages()
     return damages;
 }
 
+// The file below a corpus folder, or an empty path.
+fs::path CorpusFile(const char* below)
+{
+    fs::path file;
+    for (const std::string& directory : rivu_test::CorpusDirectories()) {
+        if (fs::exists(fs::path(directory) / below)) file = fs::path(directory) / below;
+    }
+    return file;
+}
+
 TEST_F(ImportDamagedCorpus, NamedDamagesSayWhatTheValueBecame)
 {
     GetMainSettings()->append_new_log = 0;
     int read = 0;
     for (const NamedDamage& damage : NamedDamages()) {
-        fs::path file;
-        for (const std::string& directory : rivu_test::CorpusDirectories()) {
-            if (fs::exists(fs::path(directory) / damage.file)) file = fs::path(directory) / damage.file;
-        }
+        const fs::path file = CorpusFile(damage.file);
         if (file.empty()) continue;
         SCOPED_TRACE(std::string(damage.file) + ", " + damage.damage);
-        ++read;
-        // The copy sits among copies of its neighbours, which a product
-        // links (a link is not followed through a symbolic link).
-        const fs::path home = folder.path() / "named" / std::to_string(read);
-        fs::create_directories(home);
-        for (const auto& neighbour : fs::directory_iterator(file.parent_path())) {
-            if (neighbour.is_regular_file() && neighbour.path() != file) {
-                fs::copy_file(neighbour.path(), home / neighbour.path().filename());
-            }
-        }
-        Bytes bytes = ReadBytes(file);
-        damage.apply(bytes);
-        const fs::path copy = home / file.filename();
-        std::ofstream(copy, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        const Outcome outcome = Import(copy);
+        const Outcome outcome = ImportCopy(file, damage.apply, "named", ++read);
         EXPECT_NE(outcome.log.find(damage.said), std::string::npos) << outcome.log;
         // The import's line says there is something in the log.
         EXPECT_FALSE(outcome.reason.empty() && outcome.shortfall.empty());
     }
     if (read == 0) GTEST_SKIP() << "none of the damaged files is in the corpus folders";
+}
+
+std::function<void(Bytes&)> FlipAll(std::vector<std::size_t> places)
+{
+    return [places](Bytes& bytes) {
+        for (const std::size_t at : places) bytes.at(at) ^= 0xFF;
+    };
+}
+
+// Damages met on real files that lost a sketch, a level or the whole part
+// and said nothing, or named something other than the damage: each now
+// says it in the log and names it on the import's line.
+TEST_F(ImportDamagedCorpus, LossesFromDamageAreSaidOnTheLine)
+{
+    struct Case {
+        const char* file;  // below a corpus folder
+        const char* damage;
+        std::function<void(Bytes&)> apply;
+        const char* said;  // in the log and on the import's line
+        bool fails;        // the import fails (the program exits 1)
+    };
+    const Case cases[] = {
+        // The Corresp stream's last feature records zeroed: they read as
+        // empty records and a trailer, and a sketch was lost.
+        {"MihneaDobre1__CATIA_V5_Models/Tachet.CATPart", "4 KB zeroed at 0xc46c",
+         Zero(0xc46c, 4096), "feature records as zeros", true},
+        // The same on a part whose one solid then came as nothing: the line
+        // named the document, not the damage.
+        {"leonardozeng__Eolienne-axe-vertical/soudure/Part8.CATPart", "4 KB zeroed at 0x64df",
+         Zero(0x64df, 4096), "feature records as zeros", true},
+        // Among them the entry name "Name" of the level "Basic geometry".
+        {"thiswasnotsupposedtohappen__Zomato/Part31.CATPart", "8 bytes flipped",
+         FlipAll({0x3143, 0x4b00, 0x6489, 0x984a, 0xb381, 0xc63e, 0xcd3a, 0xd6d4}),
+         "1 of the 2 levels the standard lists have no name that reads (the first numbered 1)",
+         false},
+    };
+    GetMainSettings()->append_new_log = 0;
+    int read = 0;
+    for (const Case& c : cases) {
+        const fs::path file = CorpusFile(c.file);
+        if (file.empty()) continue;
+        SCOPED_TRACE(std::string(c.file) + ", " + c.damage);
+        const Outcome outcome = ImportCopy(file, c.apply, "lost", ++read);
+        EXPECT_NE(outcome.log.find(c.said), std::string::npos) << outcome.log;
+        const std::string line = outcome.reason + "; " + outcome.shortfall;
+        EXPECT_NE(line.find(c.said), std::string::npos) << line;
+        EXPECT_EQ(outcome.result != 1 || !outcome.shortfall.empty(), c.fails) << line;
+    }
+    if (read == 0) GTEST_SKIP() << "none of the damaged files is in the corpus folders";
+}
+
+// Intact files that no damage test may take for damaged: R11 pads its
+// scene-graph stream with zeros to a whole block, and R34 leaves a
+// product's empty material container out of its list of containers.
+TEST_F(ImportDamagedCorpus, IntactFilesAreNotSaidDamaged)
+{
+    const char* const files[] = {
+        "leonardozeng__Eolienne-axe-vertical/Profil stator.CATPart",
+        "leonardozeng__Eolienne-axe-vertical/Foureau stator.CATPart",
+        "WiredGeist__MK1/Solidworks__legconnector.CATProduct",
+    };
+    GetMainSettings()->append_new_log = 0;
+    int read = 0;
+    for (const char* below : files) {
+        const fs::path file = CorpusFile(below);
+        if (file.empty()) continue;
+        SCOPED_TRACE(below);
+        ++read;
+        const Outcome outcome = Import(file);
+        for (const char* damaged : {"before the stream ends", "no entry in the document's list"})
+            EXPECT_EQ(outcome.log.find(damaged), std::string::npos) << outcome.log;
+    }
+    if (read == 0) GTEST_SKIP() << "none of the intact files is in the corpus folders";
 }
 
 }  // namespace
