@@ -8,8 +8,10 @@
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/cgm/g5r_cgm_types.h"
 #include "kit/features/g5r_face_colours.h"
+#include "kit/features/g5r_feature_kind.h"
 #include "kit/features/g5r_feature_node_services.h"
 #include "kit/features/g5r_feature_tree_properties.h"
+#include "kit/features/g5r_spec_alias.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_trace.h"
 #include "kit/spec/g5r_cgm_table.h"
@@ -279,5 +281,15 @@ void g5r_feature_tree_register_hooks()
     link.defaultColour = g5r_feature_default_colour;
     link.applyTreeProperties = []() {
         g5r_tree_apply_properties(g5r_feature_tree_document().tree);
+    };
+    link.featureKind = [](const g5r_SpecObject* object) {
+        int kind = 0;
+        g5r_spec_object_feature_kind(object, &kind);
+        return kind;
+    };
+    link.referenceKind = [](const g5r_SpecObject* object) {
+        int kind = -1;
+        g5r_spec_get_reference_kind(object, kind);
+        return kind;
     };
 }

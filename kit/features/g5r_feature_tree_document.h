@@ -63,5 +63,7 @@ int g5r_spec_load_visibility();
 // and are left alone.
 void g5r_feature_tree_show_without_tree();
 
-// Hands the step to the part's spec driver.
+// Hands the step to the part's spec driver, and lends the spec layer the
+// feature kind (the Corresp reader refuses pocket and hole parents) and the
+// reference kind (the naming passes mark axis systems, planes and lines).
 void g5r_feature_tree_register_hooks();

@@ -49,11 +49,10 @@ g5r_ElementGeometry Line(const St_curve_entity& curve)
     return g;
 }
 
-g5r_ElementGeometry Plane(const St_surface_entity& surface)
+g5r_ElementGeometry Plane(const St_plane* plane)
 {
     g5r_ElementGeometry g;
-    if (surface.kind != 201 || surface.item == nullptr) return {};
-    const St_axis2_placement_3d* place = static_cast<const St_plane*>(surface.item)->position;
+    const St_axis2_placement_3d* place = plane != nullptr ? plane->position : nullptr;
     if (place == nullptr || place->location == nullptr ||
         !Unit(place->ref_direction, g.firstAxis) || !Unit(place->axis, g.direction))
         return {};
@@ -70,8 +69,14 @@ g5r_ElementGeometry g5r_feature_geometry_of_record(std::int32_t recordKind, cons
     switch (recordKind) {
         case g5r_kRecordCurveEntity:
             return Line(*static_cast<const St_curve_entity*>(record));
-        case g5r_kRecordSurfaceEntity:
-            return Plane(*static_cast<const St_surface_entity*>(record));
+        case g5r_kRecordSurfaceEntity: {
+            const auto* surface = static_cast<const St_surface_entity*>(record);
+            if (surface->kind != g5r_kRecordPlane) return {};
+            return Plane(static_cast<const St_plane*>(surface->item));
+        }
+        case g5r_kRecordPlane:
+            // A reference plane's body translates into its plane alone.
+            return Plane(static_cast<const St_plane*>(record));
         case g5r_kRecordCoords: {
             g5r_ElementGeometry g;
             Copy(static_cast<const St_coords*>(record), g.origin);

@@ -23,8 +23,9 @@ struct g5r_ElementGeometry {
 };
 
 // The geometry of a record of the single-entity translation: a curve entity
-// over a line, a surface entity over a plane with its placement, or
-// coordinates. kNone for anything else or a degenerate line or plane.
+// over a line, a plane with its placement (alone, as a reference plane's
+// body gives it, or under a surface entity), or coordinates. kNone for
+// anything else or a degenerate line or plane.
 g5r_ElementGeometry g5r_feature_geometry_of_record(std::int32_t recordKind, const void* record);
 // The same for the geometry of the object; kNone for an object without.
 g5r_ElementGeometry g5r_feature_geometry_of_object(const g5r_SpecObject* object);

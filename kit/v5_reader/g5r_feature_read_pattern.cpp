@@ -10,8 +10,10 @@
 #include "kit/features/g5r_feature_kind.h"
 #include "kit/model/kit_feat.h"
 #include "kit/model/kit_feat_records.h"
+#include "kit/records/st_kind_table.h"
 #include "kit/records/st_numerical.h"
 #include "kit/spec/g5r_spec_object.h"
+#include "kit/v5_reader/g5r_entity_translation.h"
 #include "kit/v5_reader/g5r_feature_builder.h"
 #include "kit/v5_reader/g5r_feature_geometry.h"
 #include "kit/v5_reader/g5r_feature_params.h"
@@ -60,6 +62,24 @@ void OwnResult(const g5r_SpecObject* object, Kit_feat_pattern& pattern)
 }
 
 std::string Suffixed(const char* name, const char* suffix) { return std::string(name) + suffix; }
+
+// A plane as a grid's second direction: its rows run across the plane's first
+// axis, along |first axis x normal| with the sense, whichever way the plane's
+// frame turns. Any other element keeps the direction it gave.
+void AcrossPlane(const g5r_SpecObject* element, Kit_feat_axis& axis, double sign)
+{
+    std::int32_t recordKind = 0;
+    void* record = g5r_translate_entity_again(element->geometryId, recordKind);
+    if (record == nullptr) return;
+    const g5r_ElementGeometry plane = recordKind == g5r_kRecordPlane
+                                          ? g5r_feature_geometry_of_record(recordKind, record)
+                                          : g5r_ElementGeometry{};
+    st_free_entity(recordKind, record);
+    if (plane.kind != g5r_ElementGeometry::kPlane) return;
+    double across[3];
+    st_cross_xyz(plane.firstAxis, plane.direction, across);
+    for (int i = 0; i < 3; ++i) axis.direction[i] = sign * std::fabs(across[i]);
+}
 
 }  // namespace
 
@@ -165,7 +185,6 @@ int g5r_feat_read_pattern_direction(const g5r_SpecObject* object,
                                     const char* count, const char* sense, const char* element,
                                     const char* suffix, int kind)
 {
-    (void)kind;
     int result = g5r_feat_param(object, Suffixed(step, suffix).c_str(), direction.spacing) ? 1 : 0;
     direction.instanceCount = IntParam(object, Suffixed(count, suffix).c_str());
     std::int32_t senseValue = 0;
@@ -181,7 +200,10 @@ int g5r_feat_read_pattern_direction(const g5r_SpecObject* object,
         // An element without geometry gives no direction at all.
         if (linked == nullptr || linked->geometryId == -1) return result;
         Kit_feat_axis& axis = *direction.direction;
-        if (g5r_feature_pattern_direction_from_element(linked, axis, sign, kind) == 1) return 1;
+        if (g5r_feature_pattern_direction_from_element(linked, axis, sign, kind) == 1) {
+            if (kind == 21 && std::strcmp(suffix, "2") == 0) AcrossPlane(linked, axis, sign);
+            return 1;
+        }
     }
     double* d = direction.direction->direction;
     if (IsZero(d)) {

@@ -106,6 +106,15 @@ std::vector<std::uint8_t> CgmPlaneData(const double origin[3], const double u[3]
     return out.Take();
 }
 
+std::vector<CgmRecord> CgmPlaneBodyRecords(std::int32_t body, const double origin[3],
+                                           const double u[3], const double v[3])
+{
+    return {{200, body + 1, {}, CgmPlaneData(origin, u, v)},
+            {512, body + 2, {body + 1}, {}},
+            {525, body + 3, {body + 2}, {}},
+            {500, body, {body + 3}, {}}};
+}
+
 std::vector<std::uint8_t> CgmLine2DData(double uo, double vo, double du, double dv, double t0,
                                         double t1)
 {

@@ -228,4 +228,10 @@ std::vector<CgmRecord> CgmSplitDiscRecords(double radius, CgmSplitListing listin
 // 24 fins, 12 edges with line curves, 8 vertices with their points.
 std::vector<CgmRecord> CgmCubeRecords(double size = 1.0);
 
+// A reference plane's body as the naming pass finds it: the body (key
+// body) over a lump (body + 3) of one face (body + 2) on the plane through
+// origin spanned by u and v (body + 1).
+std::vector<CgmRecord> CgmPlaneBodyRecords(std::int32_t body, const double origin[3],
+                                           const double u[3], const double v[3]);
+
 }  // namespace rivu_test

@@ -5,7 +5,9 @@
 
 #include "kit/cgm/g5r_cgm_object.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_state.h"
 #include "kit/cgm/g5r_cgm_version.h"
+#include "kit/v5/g5r_doc_context.h"
 
 namespace rivu_test {
 
@@ -356,6 +358,19 @@ CgmTestStream ReadCgmObjects(const std::vector<CgmRecord>& records)
     CgmStreamWriter writer(CgmLayout::R6, "  V5R19-JMA:112007");
     for (const CgmRecord& record : records) writer.Add(record);
     return ReadCgmStream(writer);
+}
+
+CgmCurrentPart::CgmCurrentPart(g5r_CgmReader& reader)
+{
+    g5r_cgm_set_current_reader(&reader);
+    g5r_doc_context_create();
+    g5r_doc_set_spec_available(true);
+}
+
+CgmCurrentPart::~CgmCurrentPart()
+{
+    g5r_doc_free();
+    g5r_cgm_state().reset();
 }
 
 CgmTestStream ReadCgmObjects2011(const std::vector<CgmRecord>& records)

@@ -127,6 +127,17 @@ CgmTestStream ReadCgmStream(const CgmStreamWriter& writer);
 CgmTestStream ReadCgmObjects(const std::vector<CgmRecord>& records);
 // The same as 2011Spring writes it (relative keys, four-byte integers).
 CgmTestStream ReadCgmObjects2011(const std::vector<CgmRecord>& records);
+// The part being read, for the readers that ask the current geometry: the
+// stream's reader made current with the part's spec data counted as read
+// (so that the objects' reference kinds count); both forgotten at the end.
+class CgmCurrentPart {
+public:
+    explicit CgmCurrentPart(g5r_CgmReader& reader);
+    ~CgmCurrentPart();
+    CgmCurrentPart(const CgmCurrentPart&) = delete;
+    CgmCurrentPart& operator=(const CgmCurrentPart&) = delete;
+};
+
 // A little-endian stream head of modeller version 23, which no layout
 // knows, and an empty table after it.
 std::vector<std::uint8_t> CgmUnknownVersionStream();

@@ -6,11 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "kit/base/kit_status.h"
+#include "kit/cgm/g5r_cgm_state.h"
 #include "kit/model/kit_feat.h"
 #include "kit/model/kit_feat_records.h"
 #include "kit/v5_reader/g5r_feature_builder.h"
 #include "tests/kit/v5_reader/feature_reader_fixture.h"
+#include "tests/support/cgm_body_writer.h"
+#include "tests/support/cgm_stream_writer.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -74,6 +81,79 @@ TEST_F(PatternReaderTest, RectangularDirectionsSenseAndKeptInstances)
     const Kit_SmartPtr<Kit_feat> ownFeature = Build(own);
     EXPECT_EQ(ownFeature->DataAs<Kit_feat_pattern>()->itemsMode, 1);
     EXPECT_EQ(ownFeature->DataAs<Kit_feat_pattern>()->itemResults.size(), 1u);
+}
+
+// Reference planes of the part being read: bodies the naming pass marked as
+// planes, the first spanned by x and y, the second by y and x (normal -z).
+class PatternPlaneTest : public PatternReaderTest {
+protected:
+    static constexpr std::int32_t kXY = 500;
+    static constexpr std::int32_t kYX = 510;
+
+    void SetUp() override
+    {
+        g5r_cgm_state().reset();
+        const double origin[3] = {1, 2, 3};
+        const double x[3] = {1, 0, 0};
+        const double y[3] = {0, 1, 0};
+        std::vector<rivu_test::CgmRecord> records =
+            rivu_test::CgmPlaneBodyRecords(kXY, origin, x, y);
+        for (rivu_test::CgmRecord& record : rivu_test::CgmPlaneBodyRecords(kYX, origin, y, x))
+            records.push_back(std::move(record));
+        stream_ = rivu_test::ReadCgmObjects(records);
+        ASSERT_TRUE(stream_.reader);
+        for (const std::int32_t body : {kXY, kYX}) stream_.reader->FindObject(body)->specRole = 2;
+        part_ = std::make_unique<rivu_test::CgmCurrentPart>(*stream_.reader);
+    }
+    void TearDown() override { part_.reset(); }
+
+    g5r_SpecObject& Plane(std::int32_t body)
+    {
+        g5r_SpecObject& plane = store.Add("CATHybridShape.feat", 40);
+        plane.geometryId = body;
+        return plane;
+    }
+
+    rivu_test::CgmTestStream stream_;
+    std::unique_ptr<rivu_test::CgmCurrentPart> part_;
+};
+
+// A plane gives the first direction its first axis and the second the
+// unsigned |first axis x normal|, each with its sense: the two never run
+// parallel.
+TEST_F(PatternPlaneTest, ASecondDirectionRunsAcrossItsPlane)
+{
+    const struct {
+        const char* what;
+        std::int32_t body;
+        int sense1, sense2;
+        Kit_pnt first, second;
+    } cases[] = {
+        {"x and y", kXY, 1, 1, {1, 0, 0}, {0, 1, 0}},
+        {"x and y, both reversed", kXY, 0, 0, {-1, 0, 0}, {0, -1, 0}},
+        {"y and x: the cross product -x taken unsigned", kYX, 1, 1, {0, 1, 0}, {1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g5r_SpecObject& pattern = store.Add(kPartDesign, 34);
+        Param(pattern, "Nb1", SpecInt(3));
+        Param(pattern, "Nb2", SpecInt(2));
+        AddAttribute(pattern, "Sens1", SpecInt(c.sense1));
+        AddAttribute(pattern, "Sens2", SpecInt(c.sense2));
+        g5r_SpecObject& plane = Plane(c.body);
+        AddAttribute(pattern, "Line1", SpecLink(plane));
+        AddAttribute(pattern, "Line2", SpecLink(plane));
+        const Kit_SmartPtr<Kit_feat> feature = Build(pattern);
+        ASSERT_TRUE(feature);
+        const auto* record = feature->DataAs<Kit_feat_pattern>();
+        ASSERT_NE(record, nullptr);
+        const double* first = record->GetFirstDirection()->direction->direction;
+        const double* second = record->GetSecondDirection()->direction->direction;
+        EXPECT_EQ(Kit_pnt(first[0], first[1], first[2]), c.first);
+        EXPECT_EQ(Kit_pnt(second[0], second[1], second[2]), c.second);
+        EXPECT_EQ(record->GetFirstDirection()->instanceCount, 3);
+        EXPECT_EQ(record->GetSecondDirection()->instanceCount, 2);
+    }
 }
 
 TEST_F(PatternReaderTest, InstanceGridsOutOfRangeKeepNoFlags)

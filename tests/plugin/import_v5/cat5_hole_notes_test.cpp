@@ -7,13 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "kit/cgm/g5r_cgm_state.h"
 #include "kit/model/kit_feat.h"
 #include "kit/model/kit_feat_records.h"
+#include "kit/v5_reader/g5r_feature_builder.h"
 #include "platform/host/host_internals.h"
 #include "plugin/import_v5/cat5_curve_translate.h"
 #include "plugin/import_v5/cat5_import_state.h"
 #include "tests/plugin/import_v5/host_entities.h"
 #include "tests/plugin/import_v5/import_test_fixture.h"
+#include "tests/support/cgm_body_writer.h"
+#include "tests/support/cgm_stream_writer.h"
+#include "tests/support/spec_objects_builder.h"
 
 namespace {
 
@@ -173,6 +178,78 @@ TEST_F(HoleNotes, RectangularPatternExpandsAndSuppressesItsSource)
         EXPECT_EQ(notes[k].first, "M8X1.25 D6.8");
         EXPECT_EQ(notes[k].second, expected[k]) << k;
     }
+}
+
+// The part's reference plane read as a plane (the naming pass marks its
+// body): the plane through the origin spanned by x and y.
+class PlaneGridHoleNotes : public HoleNotes {
+protected:
+    static constexpr std::int32_t kPlaneBody = 500;
+
+    void SetUp() override
+    {
+        HoleNotes::SetUp();
+        g5r_cgm_state().reset();
+        const double origin[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+        stream_ =
+            rivu_test::ReadCgmObjects(rivu_test::CgmPlaneBodyRecords(kPlaneBody, origin, x, y));
+        ASSERT_TRUE(stream_.reader);
+        stream_.reader->FindObject(kPlaneBody)->specRole = 2;
+        part_ = std::make_unique<rivu_test::CgmCurrentPart>(*stream_.reader);
+    }
+    void TearDown() override
+    {
+        part_.reset();
+        HoleNotes::TearDown();
+    }
+
+    rivu_test::SpecObjectStore store_{64};
+    rivu_test::CgmTestStream stream_;
+    std::unique_ptr<rivu_test::CgmCurrentPart> part_;
+};
+
+// A 3 x 2 grid of a hole, both directions given by the plane, as the reader
+// builds it: the rows run along the plane's first axis and across it, so
+// the six notes cover the grid instead of lying on one line.
+TEST_F(PlaneGridHoleNotes, RowsOfAPlaneDirectedGridLandOnTwoDirections)
+{
+    using rivu_test::AddAttribute;
+    using rivu_test::SpecLink;
+    g5r_SpecObject& hole = store_.Add("PartDesign.feat", 29);
+    g5r_SpecObject& plane = store_.Add("CATHybridShape.feat", 40);
+    plane.geometryId = kPlaneBody;
+    g5r_SpecObject& pattern = store_.Add("PartDesign.feat", 34);
+    const auto param = [this, &pattern](const char* name, g5r_SpecValue value) {
+        g5r_SpecObject& parameter = store_.Add();
+        rivu_test::SetLiteralValues(parameter, 0, {});
+        parameter.attributes.back()->values.push_back(std::move(value));
+        AddAttribute(pattern, name, SpecLink(parameter));
+    };
+    param("Nb1", rivu_test::SpecInt(3));
+    param("Step1", rivu_test::SpecMagnitude("LENGTH", 10));
+    param("Nb2", rivu_test::SpecInt(2));
+    param("Step2", rivu_test::SpecMagnitude("LENGTH", 5));
+    AddAttribute(pattern, "Sens1", rivu_test::SpecInt(1));
+    AddAttribute(pattern, "Sens2", rivu_test::SpecInt(1));
+    AddAttribute(pattern, "Line1", SpecLink(plane));
+    AddAttribute(pattern, "Line2", SpecLink(plane));
+    AddAttribute(pattern, "ListSpec", SpecLink(hole));
+    Kit_SmartPtr<Kit_feat> grid;
+    g5r_feat_get_kit_feature(&pattern.objectId, grid);
+    ASSERT_TRUE(grid);
+    HoleSpec spec;
+    spec.id = hole.objectId;
+    features_[hole.objectId] = Hole(spec);
+    collector_.AddFeature(*features_[hole.objectId], false);
+    collector_.AddFeature(*grid, false);
+    ASSERT_EQ(collector_.CreateNotes(), 6);
+    std::vector<std::vector<double>> expected;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 2; ++j) expected.push_back({1.0 + 10 * i, 2.0 + 5 * j, 3.0});
+    }
+    std::vector<std::vector<double>> positions;
+    for (const auto& note : Notes()) positions.push_back(note.second);
+    EXPECT_EQ(positions, expected);
 }
 
 TEST_F(HoleNotes, UserPatternMirrorAndMissingFeature)
