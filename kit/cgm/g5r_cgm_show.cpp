@@ -88,11 +88,12 @@ int g5r_cgm_show_listed_bodies(g5r_CgmReader& reader)
 {
     g5r_ShowLists read;
     const std::vector<std::uint8_t>* payload = ShowStreamBytes();
-    if (payload == nullptr || g5r_cgm_parse_show_stream(*payload, reader.objectCount, read) != 0 ||
-        read.Shown() == nullptr || read.Shown()->empty()) {
+    if (payload == nullptr || g5r_cgm_parse_show_stream(*payload, reader.objectCount, read) != 0) {
         return 0;
     }
-    const std::set<std::uint32_t> listed(read.Shown()->begin(), read.Shown()->end());
+    const std::vector<std::uint32_t> shownKeys = read.Shown(reader.versionNumber);
+    if (shownKeys.empty()) return 0;
+    const std::set<std::uint32_t> listed(shownKeys.begin(), shownKeys.end());
     int shown = 0;
     for (const auto& object : reader.objects) {
         if (object->type != g5r_CgmType::Body) continue;

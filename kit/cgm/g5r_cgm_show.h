@@ -12,17 +12,31 @@ class g5r_CgmReader;
 
 // The key lists of a show stream, each `count | 32-bit keys`, little-endian
 // whatever the CGM stream's order. Parts of R19 on write five, the first
-// naming every object CATIA shows; R14 and R18 parts leave the first empty
-// and list the shown objects in the second and third. Older streams may end
-// after the third.
+// naming every object CATIA shows; parts of R11 to R18 name the shown
+// objects in the second and third (the reference planes there), and leave
+// the first empty or put a sketch's wire in it. Older streams may end after
+// the third.
 struct g5r_ShowLists {
     static constexpr std::size_t kMaxLists = 5;
+    // The first modeller version whose first list is the shown one.
+    static constexpr std::int32_t kFirstListFrom = 19;
     // In order; after a failed read the last may hold only the keys read
     // before the failure.
     std::vector<std::vector<std::uint32_t>> lists;
     std::size_t whole = 0;  // lists read whole
-    // The keys of the first list: in parts of R19 on, the shown ones.
-    const std::vector<std::uint32_t>* Shown() const { return lists.empty() ? nullptr : &lists[0]; }
+    // The keys of the objects shown in a geometry stream of this modeller
+    // version; empty when the stream stopped before its lists.
+    std::vector<std::uint32_t> Shown(std::int32_t modellerVersion) const
+    {
+        if (modellerVersion >= kFirstListFrom) {
+            return lists.empty() ? std::vector<std::uint32_t>{} : lists[0];
+        }
+        std::vector<std::uint32_t> keys;
+        for (std::size_t at = 1; at < 3 && at < lists.size(); ++at) {
+            keys.insert(keys.end(), lists[at].begin(), lists[at].end());
+        }
+        return keys;
+    }
 };
 
 // Reads the lists of a show stream whose keys are at most objectCount: 0,

@@ -93,8 +93,8 @@ int ReadShownKeys(g5r_KeySet& keys)
     return 0;
 }
 
-// The show stream's first list names every object CATIA shows (parts of
-// R19 on; older parts leave it empty). For the bodies with faces the tree
+// The show stream names every object CATIA shows (the first list from R19
+// on, the second in older parts). For the bodies with faces the tree
 // names it decides over the tree's rules, which miss some states: the body
 // as it stood before a feature whose sketch is the in-work object, or a
 // body whose every feature carries the hidden state. Wireframe, which the
@@ -105,10 +105,10 @@ int ShowListedBodies(g5r_FeatureTree* root, g5r_KeySet& shown, g5r_KeySet& hidde
     const g5r_CgmReader* reader = g5r_current_cgm_reader();
     if (root == nullptr || reader == nullptr || reader->versionNumber < 7) return 0;
     g5r_ShowLists lists;
-    if (g5r_cgm_read_show_lists(lists) != 0 || lists.Shown() == nullptr || lists.Shown()->empty()) {
-        return 0;
-    }
-    const g5r_KeySet listed(lists.Shown()->begin(), lists.Shown()->end());
+    if (g5r_cgm_read_show_lists(lists) != 0) return 0;
+    const std::vector<std::uint32_t> shownKeys = lists.Shown(reader->versionNumber);
+    if (shownKeys.empty()) return 0;
+    const g5r_KeySet listed(shownKeys.begin(), shownKeys.end());
     int changed = 0;
     root->visit([&](g5r_TreeNode** data) {
         if (*data == nullptr) return;
@@ -126,7 +126,7 @@ int ShowListedBodies(g5r_FeatureTree* root, g5r_KeySet& shown, g5r_KeySet& hidde
     return changed;
 }
 
-// A body with faces that the show stream's first list names (CATIA shows
+// A body with faces that the show stream's shown list names (CATIA shows
 // it) and that no node of the tree holds: the tree lost the feature whose
 // result it is, and the part cannot come as CATIA shows it. Said, whatever
 // the update state.
@@ -135,12 +135,12 @@ void ReportShownBodiesOutsideTheTree(g5r_FeatureTree* root)
     const g5r_CgmReader* reader = g5r_current_cgm_reader();
     if (root == nullptr || reader == nullptr || reader->versionNumber < 7) return;
     g5r_ShowLists lists;
-    if (g5r_cgm_read_show_lists(lists) != 0 || lists.Shown() == nullptr) return;
+    if (g5r_cgm_read_show_lists(lists) != 0) return;
     g5r_KeySet held;
     root->visit([&held](g5r_TreeNode** data) {
         if (*data != nullptr) held.insert(static_cast<unsigned>(g5r_tree_node_key(**data)));
     });
-    for (const std::uint32_t body : *lists.Shown()) {
+    for (const std::uint32_t body : lists.Shown(reader->versionNumber)) {
         if (held.count(body) != 0 ||
             !g5r_cgm_body_has_faces(*reader, static_cast<std::int32_t>(body))) {
             continue;

@@ -82,8 +82,7 @@ TEST_F(CgmShowTest, StreamsHoldFiveListsAndTheFirstNamesTheShownObjects)
     g5r_ShowLists read;
     ASSERT_EQ(g5r_cgm_parse_show_stream(ShowStream({{9, 1}, {}, {}, {1, 3}, {3}}), 12, read), 0);
     ASSERT_EQ(read.lists.size(), 5u);
-    ASSERT_NE(read.Shown(), nullptr);
-    EXPECT_EQ(*read.Shown(), (std::vector<std::uint32_t>{9, 1}));
+    EXPECT_EQ(read.Shown(19), (std::vector<std::uint32_t>{9, 1}));
     EXPECT_EQ(read.lists[4], (std::vector<std::uint32_t>{3}));
     // Older streams end after the third list.
     EXPECT_EQ(g5r_cgm_parse_show_stream(ShowStream({{}, {1}, {2}}), 12, read), 0);
@@ -224,3 +223,29 @@ TEST_F(CgmShowTest, CellListsOpenVolumesIntoTheirShells)
 }
 
 }  // namespace
+
+// Which lists name the shown objects, by modeller version, on the lists of
+// real parts: R11 puts a sketch's wire in the first list and the body in
+// the second; R14 and R18 leave the first empty and name the reference
+// planes in the third; R19 on name everything shown in the first.
+TEST_F(CgmShowTest, TheShownListDependsOnTheModellerVersion)
+{
+    const struct {
+        std::int32_t version;
+        std::vector<std::vector<std::uint32_t>> lists;
+        std::vector<std::uint32_t> shown;
+    } cases[] = {
+        {11, {{8}, {10}, {}, {}, {}}, {10}},
+        {14, {{}, {10}, {3, 4, 5}, {}, {10}}, {10, 3, 4, 5}},
+        {18, {{}, {10}, {3, 4, 5}, {}, {}}, {10, 3, 4, 5}},
+        {19, {{10, 8}, {}, {}, {}, {}}, {10, 8}},
+        {210, {{10}, {}, {}, {10}, {}}, {10}},
+        {14, {{}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        g5r_ShowLists read;
+        read.lists = c.lists;
+        EXPECT_EQ(read.Shown(c.version), c.shown);
+    }
+}
