@@ -13,6 +13,7 @@ PACKAGES=(
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libtbb-dev
   libconfuse-dev libboost-dev libfreetype-dev libpugixml-dev libsqlite3-dev
   libc6  # its gconv modules: the converters of CATIA code-page texts (kit/drawings/g5r_codepage)
+  fonts-liberation fonts-dejavu-core  # the TrueType fonts that measure annotation texts (readv5.font_folder)
 )
 
 missing=()

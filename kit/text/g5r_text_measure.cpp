@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <string>
 
 #include "kit/annotations/kit_ftfont.h"
@@ -12,12 +11,6 @@
 #include "kit/text/g5r_text_state.h"
 
 namespace {
-
-std::map<std::string, std::vector<unsigned char>>& Store()
-{
-    static std::map<std::string, std::vector<unsigned char>> files;
-    return files;
-}
 
 struct FaceFile {
     const char* face;
@@ -38,6 +31,20 @@ constexpr FaceFile kFaceFiles[] = {
     {"KANJ", "SwiOuB.ttf"},
 };
 
+// Starts the font library for the first face (a read ends it with the
+// document), unless it cannot be loaded.
+void StartFontLibrary()
+{
+    Kit_ftfont_globals& g = kit_ftfont_globals();
+    if (g.library || !g.libraryProblem.empty())
+        return;
+    Kit_ftfont_initlib();
+    if (!g.library)
+        g5r_ttf_store_warn("TrueType texts are measured with a stroke font: " +
+                           (g.libraryProblem.empty() ? std::string("the font library does not start")
+                                                     : g.libraryProblem));
+}
+
 // A face in memory from the store's copy of a file; null when it has none.
 Kit_ftfont* FaceFromStore(const Kit_string& file)
 {
@@ -45,7 +52,13 @@ Kit_ftfont* FaceFromStore(const Kit_string& file)
     unsigned char* bytes = g5r_ttf_store_find(file.c_str(), length);
     if (!bytes)
         return nullptr;
-    return new Kit_ftfont(bytes, static_cast<std::size_t>(length));
+    StartFontLibrary();
+    auto* face = new Kit_ftfont(bytes, static_cast<std::size_t>(length));
+    // With the library up, a face that does not open is a damaged file.
+    if (face->HasError() && kit_ftfont_globals().library)
+        g5r_ttf_store_warn("the font file " + g5r_ttf_store_origin(file.c_str()) +
+                           " is no font the font library reads");
+    return face;
 }
 
 // Makes the face for the font name current unless it already is.
@@ -60,10 +73,18 @@ void LoadFace(const Kit_string& name)
     state.faceName = name;
     delete *current;
     *current = nullptr;
-    // Not in the store: the monospaced face stands in, and stays for this
-    // name. Font names come from documents and are never opened as paths.
-    if (!face)
-        face = FaceFromStore(g5r_ttf_file_for_face("Monos.ttf", 1));
+    // Not in the store, or damaged: the monospaced face stands in, and
+    // stays for this name. Font names come from documents and are never
+    // opened as paths.
+    const Kit_string monospaced = g5r_ttf_file_for_face("Monos.ttf", 1);
+    if ((!face || face->HasError()) && !(file == monospaced)) {
+        if (Kit_ftfont* fallback = FaceFromStore(monospaced)) {
+            delete face;
+            face = fallback;
+        }
+    }
+    // A face that does not open either is kept all the same, so that the
+    // name is not loaded again for every text; it measures nothing.
     *current = face;
 }
 
@@ -86,31 +107,6 @@ double NoFaceLineHeight(double height)
 }
 
 } // namespace
-
-unsigned char* g5r_ttf_store_find(const char* fileName, int& length)
-{
-    length = 0;
-    if (!fileName)
-        return nullptr;
-    const auto it = Store().find(fileName);
-    if (it == Store().end() || it->second.empty())
-        return nullptr;
-    auto* bytes = new unsigned char[it->second.size()];
-    std::memcpy(bytes, it->second.data(), it->second.size());
-    length = static_cast<int>(it->second.size());
-    return bytes;
-}
-
-void g5r_ttf_store_add(const char* fileName, std::vector<unsigned char> bytes)
-{
-    if (fileName)
-        Store()[fileName] = std::move(bytes);
-}
-
-void g5r_ttf_store_clear()
-{
-    Store().clear();
-}
 
 Kit_string g5r_ttf_file_for_face(const char* faceName, int fallback)
 {
@@ -245,3 +241,4 @@ int g5r_ann_text_line_box(const Kit_string& text, const g5r_TextStyleRecord& sty
     bottomRight = bottomLeft + x * w;
     return 1;
 }
+

@@ -3,6 +3,7 @@
 // every other font name as a TrueType face. One current face is kept from
 // call to call under the font name it was loaded for.
 
+#include <string>
 #include <vector>
 
 #include "kit/base/kit_pnt.h"
@@ -35,11 +36,25 @@ double g5r_ttf_text_width(Kit_ftfont** face, const Kit_string& text);
 // "Monos.ttf" with the fallback flag, else an empty text.
 Kit_string g5r_ttf_file_for_face(const char* faceName, int fallback);
 
-// The store of font files carried by the system, by file name. A found file
-// comes back as a new array (the caller owns it) and its length; null when
-// the store has no such file. The store starts empty; g5r_ttf_store_add
-// gives it a file (replacing one of the same name), g5r_ttf_store_clear
-// empties it.
+// The store of font files, by file name, filled on demand from the font
+// folder: a file of that name anywhere in it (in any case), else an
+// installed font that stands in for it. A found file comes back as a new
+// array (the caller owns it) and its length; null when neither the store
+// nor the folder has it. g5r_ttf_store_add gives the store a file
+// (replacing one of the same name) that no folder replaces;
+// g5r_ttf_store_clear empties it and looks in the folder again.
 unsigned char* g5r_ttf_store_find(const char* fileName, int& length);
 void g5r_ttf_store_add(const char* fileName, std::vector<unsigned char> bytes);
 void g5r_ttf_store_clear();
+// The font file the store's file of that name was read from (its own name
+// when it was added); empty when the store has no such file.
+std::string g5r_ttf_store_origin(const char* fileName);
+
+// The folder the store is filled from; none (empty) until the program sets
+// one, and an empty one gives no file, so that every TrueType text is
+// measured with a stroke font. Setting another folder forgets what came
+// from the old one.
+void g5r_ttf_set_font_folder(const std::string& folder);
+
+// A warning of the fonts for the reading's report, given once.
+void g5r_ttf_store_warn(const std::string& message);

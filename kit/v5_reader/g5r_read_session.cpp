@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/annotations/kit_ftfont.h"
 #include "kit/assembly/g5r_kin_drivers.h"
 #include "kit/assembly/g5r_scene_reading.h"
 #include "kit/assembly/g5r_scenes.h"
@@ -97,6 +98,8 @@ void g5r_reader_free_paths()
     g5r_input_path_free();
     g5r_document_free_globals();
     kit_close_files();
+    // No font face outlives the document it measured.
+    Kit_ftfont_endlib();
 }
 
 void g5r_read_session_reset()

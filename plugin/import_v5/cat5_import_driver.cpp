@@ -14,6 +14,7 @@
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/text/g5r_text_measure.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_release_probe.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
@@ -141,6 +142,8 @@ Kit_API* StartReader(std::string* why)
         *why = WorkFolderProblem(work, kitNoError, errno);
         return nullptr;
     }
+    // The reader measures TrueType texts with the fonts of the user's folder.
+    g5r_ttf_set_font_folder(GetReadV5Settings()->font_folder);
     Kit_ErrorStatus status = kitNoError;
     errno = 0;
     Kit_API* api = Kit_API::StartAPI(Kit_string(work.c_str()), status);

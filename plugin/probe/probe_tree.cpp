@@ -11,6 +11,7 @@
 #include "plugin/probe/probe_properties.h"
 #include "plugin/probe/probe_routing.h"
 #include "plugin/probe/probe_scenes.h"
+#include "plugin/shell/settings.h"
 #include "kit/annotations/kit_fdt.h"
 #include "kit/annotations/kit_fdt_annotation_set.h"
 #include "kit/annotations/kit_symbol.h"
@@ -31,6 +32,7 @@
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_vertex.h"
+#include "kit/text/g5r_text_measure.h"
 #include "kit/v5/g5r_file_kind.h"
 #include "kit/v5/g5r_tessellation_file.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
@@ -251,6 +253,12 @@ void PrintAnnotationSet(Kit_FdtAnnotationSet& set, int depth, std::FILE* out)
             } else {
                 const std::string text = AnnotationText(annotation);
                 if (!text.empty()) std::fprintf(out, " text \"%s\"", text.c_str());
+                // The size its texts were measured to, in their fonts.
+                if (const Kit_Symbol* symbol = Kit_Symbol::CheckedCast(annotation.get());
+                    symbol && symbol->GetTexts().GetNumTexts() > 0) {
+                    const Kit_OrientedBox box = symbol->GetTexts().GetInnerBox();
+                    std::fprintf(out, ", text box %.4g x %.4g", box.GetWidth(), box.GetHeight());
+                }
             }
             if (fdt->GetNumGeometryIds() > 0) {
                 std::fprintf(out, " on");
@@ -530,6 +538,8 @@ bool ProbeTreeFile(Kit_API& api, const std::string& file, std::FILE* out)
 int RunProbeTree(const std::vector<std::string>& files, std::FILE* out, std::FILE* err)
 {
     g5r_catia_v5_reader_create();
+    // TrueType texts are measured as an import with the default settings does.
+    g5r_ttf_set_font_folder(ReadV5Settings().font_folder);
     std::error_code error;
     std::string work = std::filesystem::temp_directory_path(error).string();
     if (error) work = ".";

@@ -120,6 +120,9 @@ struct ReadV5Settings {
     std::uint8_t color_axis = 11;
     std::uint8_t color_plane = 13;
     std::uint8_t color_mbd = 7;
+    // The folder whose TrueType fonts measure annotation texts (searched
+    // with its subfolders); empty: none, every text takes a stroke font.
+    std::string font_folder = "/usr/share/fonts";
     // Run-time debug switches, not in the file; set by the debug page.
     std::uint8_t dbg_features = 0;
     std::uint8_t dbg_mbd = 0;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -185,6 +186,7 @@ const Key<ReadV5Settings> kReadV5Keys[] = {
     RIVU_KEY(ReadV5Settings, Colour, color_axis),
     RIVU_KEY(ReadV5Settings, Colour, color_plane),
     RIVU_KEY(ReadV5Settings, Colour, color_mbd),
+    RIVU_KEY(ReadV5Settings, String, font_folder),
 };
 
 const Key<WriteV4Settings> kWriteV4Keys[] = {
@@ -294,7 +296,8 @@ private:
                     break;
                 case Kind::String:
                     opt.type = CFGT_STR;
-                    opt.def.string = "";
+                    if (const auto* text = std::get_if<std::string Block::*>(&key.field))
+                        opt.def.string = defaults_.emplace_back(defaults.**text).c_str();
                     break;
                 case Kind::SolidMode:
                 case Kind::DegradedMode:
@@ -319,6 +322,8 @@ private:
     }
 
     std::vector<cfg_opt_t> main_, readv4_, readv5_, writev4_, root_;
+    // The default texts the options point at.
+    std::deque<std::string> defaults_;
 };
 
 struct CfgDeleter {

@@ -19,6 +19,7 @@
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/ttf_writer.h"
 
 namespace {
 
@@ -165,6 +166,63 @@ TEST(MbdAddinHost, RefusedAddinLeavesTheSetNotImported)
     // Only the version was asked for.
     for (const std::string& line : rivu::test::ReadMbdJournal(journal))
         EXPECT_EQ(line.rfind("GetMbdVersion", 0), 0u) << line;
+}
+
+// The import's line and log of a part read with that font folder.
+Outcome ImportWithFontFolder(const MbdHostDir& host, const fs::path& part,
+                             const std::string& fontFolder, std::string& log)
+{
+    ScratchFolder scratch;
+    const std::string journal = scratch.File("journal");
+    const Outcome set = Start(host.program(), {"settings", "--set", "readv5.font_folder=" + fontFolder},
+                              scratch, journal);
+    EXPECT_EQ(set.status, 0) << set.out << set.err;
+    const Outcome run =
+        Start(host.program(), {"import", part.string(), "--doc", scratch.File("out.rvd")}, scratch,
+              journal);
+    log = Start(host.program(), {"log"}, scratch, journal).out;
+    return run;
+}
+
+// The part's text is in a TrueType face: its import fills the font store
+// from the font folder of the settings. A font that opens, or no folder at
+// all, is no warning; a damaged font file is, on the import's line and in
+// the log, and the part still imports.
+TEST(MbdAddinHost, TheImportMeasuresTrueTypeTextsWithTheFontFolder)
+{
+    const std::optional<fs::path> part = AnnotatedPart("PontH.CATPart");
+    if (!part) GTEST_SKIP() << "no corpus part PontH.CATPart";
+    MbdHostDir host(MbdAddin::V2, true);
+    ASSERT_TRUE(host.ok());
+    ScratchFolder good;
+    const std::vector<unsigned char> sample = rivu::test::write_ttf(rivu::test::sample_ttf_font());
+    good.Write("Monos.ttf", std::vector<std::uint8_t>(sample.begin(), sample.end()));
+    ScratchFolder damaged;
+    damaged.Write("Monos.ttf", std::string(4096, 'x'));
+    const std::string warning =
+        "the font file " + damaged.File("Monos.ttf") + " is no font the font library reads";
+    struct Case {
+        std::string folder;
+        bool warned;
+    };
+    const Case cases[] = {{good.Path(), false}, {"", false}, {damaged.Path(), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::string log;
+        const Outcome run = ImportWithFontFolder(host, *part, c.folder, log);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("1 annotation set handed to the model-based-definition add-in"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_EQ(run.out.find(warning) != std::string::npos, c.warned) << run.out;
+        EXPECT_EQ(log.find(warning) != std::string::npos, c.warned) << log;
+        // Said once, and nothing else of the fonts.
+        int said = 0;
+        for (std::size_t at = log.find(" - fonts"); at != std::string::npos;
+             at = log.find(" - fonts", at + 1))
+            ++said;
+        EXPECT_EQ(said, c.warned ? 1 : 0) << log;
+    }
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -1019,6 +1021,31 @@ TEST_F(Rivuduzod, ProbeTreeShowsWhereAnAnnotationPoints)
     EXPECT_NE(line.find(", geometry links 1 (1 found)"), std::string::npos) << line;
     // The view lists the annotations it shows by number.
     EXPECT_NE(run.out.find("view \"Front View.1\" showing 1\n", at), std::string::npos) << run.out;
+}
+
+// A real part's note in a TrueType face is measured with the system's fonts
+// (those scripts/setup.sh installs), not with the stroke font that stands in
+// without them: 15 characters at 5 mm would make 71.43 x 7.857 (skipped
+// without the corpus).
+TEST_F(Rivuduzod, ProbeTreeMeasuresTrueTypeTextsWithTheSystemsFonts)
+{
+    const fs::path part = fs::path(rivu_source_dir()) / ".." / "shared" / "corpus-new" /
+                          "ens-krobot__maca_2010_Senior" / "Cartes" / "PontH.CATPart";
+    if (!fs::exists(part)) GTEST_SKIP() << "no corpus part " << part;
+    const Outcome run = Start({"probe", "--tree", part.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::size_t at = run.out.find("text \"Carte pont en H\", text box ");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const std::string line = run.out.substr(at, run.out.find('\n', at) - at);
+    double width = 0;
+    double height = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "text \"Carte pont en H\", text box %lf x %lf", &width,
+                          &height),
+              2)
+        << line;
+    EXPECT_GT(width, 0.0);
+    EXPECT_FALSE(std::fabs(width - 71.43) < 0.01 && std::fabs(height - 7.857) < 0.001)
+        << "measured with the stroke font: run scripts/setup.sh for the fonts it installs";
 }
 
 // A real manipulator's mechanism is listed after its tree: its joints

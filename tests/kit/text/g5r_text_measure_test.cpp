@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <sys/stat.h>
 
 #include "kit/annotations/kit_freetype_calls.h"
 #include "kit/annotations/kit_ftfont.h"
 #include "kit/annotations/kit_oriented_box.h"
 #include "kit/fdt/g5r_text_style_record.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/text/g5r_text_measure.h"
 #include "kit/text/g5r_text_state.h"
 #include "tests/support/scratch_folder.h"
@@ -48,13 +51,41 @@ protected:
     {
         Kit_ftfont_initlib();
         g5r_text_state().reset();
+        g5r_ttf_set_font_folder("");
         g5r_ttf_store_clear();
+        kit_reading_diagnostics().Clear();
     }
     void TearDown() override
     {
         Kit_ftfont_endlib();
         g5r_text_state().reset();
+        g5r_ttf_set_font_folder("");
         g5r_ttf_store_clear();
+        kit_reading_diagnostics().Clear();
+    }
+
+    // Writes a file under the folder, making its subfolders.
+    static void Put(const ScratchFolder& folder, const std::string& name,
+                    const std::vector<unsigned char>& bytes)
+    {
+        std::filesystem::create_directories(std::filesystem::path(folder.File(name)).parent_path());
+        folder.Write(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    }
+
+    double Width(const char* font, const char* text = "H")
+    {
+        g5r_ann_text_extent(Kit_string(text), Style(font, 7.0), 0.0, m_chars, m_text, m_origin, 4,
+                            false);
+        return m_chars.GetWidth();
+    }
+
+    // The font warnings the reading was given.
+    static std::vector<std::string> FontWarnings()
+    {
+        std::vector<std::string> texts;
+        for (const Kit_Diagnostic& d : kit_reading_diagnostics().Kept())
+            if (d.stream == "fonts") texts.push_back(d.message);
+        return texts;
     }
 
     std::vector<unsigned char> SampleFont(int16_t hAdvance = 700)
@@ -350,4 +381,92 @@ TEST(TrueTypeFiles, FaceNamesToFiles)
     delete[] bytes;
     g5r_ttf_store_clear();
     EXPECT_EQ(g5r_ttf_store_find("x.ttf", length), nullptr);
+}
+
+// The store is filled from the font folder: a file of the store's own name
+// anywhere below it, in any case; else the installed fonts that stand in for
+// it, the first found in order; else the monospaced face.
+TEST_F(TextMeasure, TheFontFolderFillsTheStore)
+{
+    ScratchFolder folder;
+    Put(folder, "windows/MONOS.TTF", SampleFont(700));
+    Put(folder, "truetype/liberation/LiberationSans-Regular.ttf", SampleFont(800));
+    Put(folder, "truetype/dejavu/DejaVuSans.ttf", SampleFont(850));
+    Put(folder, "truetype/dejavu/DejaVuSerif.ttf", SampleFont(900));
+    Put(folder, "truetype/dejavu/DejaVuSans-Bold.ttf", SampleFont(1000));
+    Put(folder, "SwiOuB.ttf", SampleFont(950));
+    g5r_ttf_set_font_folder(folder.Path());
+    struct Case {
+        const char* face;
+        double width;  // of "H" at 7 mm: 0.01 mm a unit
+    };
+    const Case cases[] = {
+        {"Monospac821 BT", 7.0},              // no face of the table: monospaced
+        {"Courier New (TrueType)", 7.0},      // Monos.ttf, found in another case
+        {"Swis721 BT", 8.0},                  // Swiss.ttf: its first stand-in
+        {"Dutch801 Rm BT (TrueType)", 9.0},   // Dutch.ttf: its second stand-in
+        {"Arial (TrueType)", 9.5},            // SwiOuB.ttf itself before a stand-in
+        {"Swis721 LtCn BT", 7.0},             // SwissCL.ttf: none, so monospaced
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(Width(c.face), c.width, 1e-6) << c.face;
+    EXPECT_EQ(g5r_ttf_store_origin("Swiss.ttf"),
+              folder.File("truetype/liberation/LiberationSans-Regular.ttf"));
+    const std::vector<std::string> warnings = FontWarnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "no font file in " + folder.Path() + " stands for SwissCL.ttf");
+
+    // Another folder forgets the files of this one; a file given to the
+    // store by hand stays.
+    g5r_ttf_store_add("Dutch.ttf", SampleFont(600));
+    ScratchFolder other;
+    Put(other, "DejaVuSansMono.ttf", SampleFont(650));
+    g5r_ttf_set_font_folder(other.Path());
+    EXPECT_NEAR(Width("Swis721 BT"), 6.5, 1e-6);
+    EXPECT_NEAR(Width("Dutch801 Rm BT (TrueType)"), 6.0, 1e-6);
+}
+
+// Fonts are the user's files: a damaged, empty or missing one is warned of
+// once and measured past, down to the stroke font when no face opens.
+TEST_F(TextMeasure, DamagedOrMissingFontFilesFallBack)
+{
+    ScratchFolder folder;
+    std::vector<unsigned char> damaged = SampleFont(800);
+    damaged.resize(damaged.size() / 3);
+    Put(folder, "Swiss.ttf", damaged);
+    Put(folder, "LiberationSans-Bold.ttf", {});
+    Put(folder, "LiberationMono-Regular.ttf", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
+    g5r_ttf_set_font_folder(folder.Path());
+    // "ABC" as the fixed-pitch stroke font: 3 x 4 at 4.2 mm.
+    for (const char* face : {"Swis721 BT", "Arial (TrueType)", "Monospac821 BT", "Swis721 BT"}) {
+        SCOPED_TRACE(face);
+        g5r_ann_text_extent(Kit_string("ABC"), Style(face, 4.2), 0.0, m_chars, m_text, m_origin, 6,
+                            false);
+        EXPECT_NEAR(m_chars.GetWidth(), 12.0, kTol);
+        EXPECT_NEAR(m_text.GetHeight(), 6.6, kTol);
+        double l = 0;
+        double w = 0;
+        Kit_pnt bl;
+        Kit_pnt br;
+        g5r_ann_text_line_box(Kit_string("ABC"), Style(face, 4.2), 2, m_origin, 0.0, l, w, bl, br);
+        EXPECT_NEAR(w, 12.0, kTol);
+        EXPECT_NEAR(l, 6.6, kTol);
+    }
+    const std::vector<std::string> expected = {
+        "the font file " + folder.File("Swiss.ttf") + " is no font the font library reads",
+        "the font file " + folder.File("LiberationMono-Regular.ttf") +
+            " is no font the font library reads",
+        "the font file " + folder.File("LiberationSans-Bold.ttf") + " is not read: it is empty",
+        "no font file in " + folder.Path() + " stands for SwiOuB.ttf",
+    };
+    EXPECT_EQ(FontWarnings(), expected);
+
+    // A folder that is none gives no font, and says so.
+    kit_reading_diagnostics().Clear();
+    g5r_ttf_set_font_folder(folder.File("Swiss.ttf"));
+    EXPECT_NEAR(Width("Swis721 BT", "ABC"), 20.0, 1e-9);
+    ASSERT_FALSE(FontWarnings().empty());
+    EXPECT_EQ(FontWarnings()[0], "the font folder " + folder.File("Swiss.ttf") +
+                                     " is not a folder: TrueType texts are measured with a "
+                                     "stroke font");
 }

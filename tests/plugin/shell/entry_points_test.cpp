@@ -54,7 +54,7 @@ TEST_F(EntryPoints, OpenWritesEverySettingAtItsDefault)
     for (std::size_t at = text.find('='); at != std::string::npos; at = text.find('=', at + 1)) {
         ++keys;
     }
-    EXPECT_EQ(keys, 20 + 31 + 41 + 3);
+    EXPECT_EQ(keys, 20 + 31 + 42 + 3);
     EXPECT_EQ(FileValue("main", "config_file_version"), "2");
     EXPECT_EQ(FileValue("readv5", "load_mbd"), "true");
     EXPECT_EQ(FileValue("readv5", "solid_degraded_mode"), "\"SDM_STITCH_SOLID_FACES\"");

@@ -68,7 +68,7 @@ TEST_F(SettingsFile, DefaultsAreWrittenWithEveryKey)
     EXPECT_EQ(GetReadV5Settings()->load_mbd, 1);
     ASSERT_TRUE(SaveSettingsFile());
     const std::map<std::string, int> expected = {
-        {"main", 20}, {"readv4", 31}, {"readv5", 41}, {"writev4", 3}};
+        {"main", 20}, {"readv4", 31}, {"readv5", 42}, {"writev4", 3}};
     EXPECT_EQ(KeysPerSection(), expected);
     const std::string text = folder.Read(kSettingsFileName);
     EXPECT_NE(text.find("solid_mode=\"SM_FACES\""), std::string::npos) << text;
@@ -573,6 +573,7 @@ const KeyDefault kReadV5Defaults[] = {
     {"color_axis", "11"},
     {"color_plane", "13"},
     {"color_mbd", "7"},
+    {"font_folder", "\"/usr/share/fonts\""},
 };
 const KeyDefault kWriteV4Defaults[] = {
     {"reparam_surf_to_match_trim", "false"},
