@@ -15,6 +15,7 @@
 #include "kit/model/kit_face.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_shell.h"
+#include "kit/occt/kit_iw_bridge.h"
 #include "kit/surfaces/kit_surface.h"
 
 namespace {
@@ -169,9 +170,13 @@ Kit_ErrorStatus g5r_convert_cgm_body(g5r_CgmReader& reader, std::int32_t key, Ki
                                      g5r_CgmConversionReport& report)
 {
     body.SetKind(0);
+    // Each body's faces map their curves on their own surfaces only, and
+    // the kernel's memory is given back between bodies.
+    kit_iw_release_held_surface();
     g5r_CgmGeomDecoder decoder(reader, body, report);
     const Kit_ErrorStatus status = decoder.Convert(key);
     body.ResolveGeometry();
+    kit_iw_restart_context();
     return status;
 }
 

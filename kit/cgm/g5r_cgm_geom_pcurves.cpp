@@ -140,7 +140,8 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_plane_image(const Kit_SmartPtr<Kit_Surface>& sur
         return {};
     }
     const double t0 = pcurve->GetStartParameter(), t1 = pcurve->GetEndParameter();
-    Kit_SmartPtr<Kit_Curve> carried = Kit_MapPCurveOnSurface(surface, pcurve, false);
+    // One p-curve at a time: nothing of this surface stays held.
+    Kit_SmartPtr<Kit_Curve> carried = Kit_MapPCurveOnSurface(surface, pcurve, true);
     if (!carried) return {};
     // Only the piece over the p-curve's trim, untrimmed, as a fitted image
     // is: an edge's curve is trimmed again to its vertices, and where a

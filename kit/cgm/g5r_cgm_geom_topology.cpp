@@ -29,6 +29,7 @@
 #include "kit/model/kit_shell.h"
 #include "kit/model/kit_vertex.h"
 #include "kit/model/kit_volume.h"
+#include "kit/occt/kit_iw_bridge.h"
 #include "kit/surfaces/kit_surface.h"
 
 namespace {
@@ -404,6 +405,11 @@ void g5r_CgmGeomDecoder::AddWireFace(const Kit_SmartPtr<Kit_Shell>& shell,
 
 int g5r_CgmGeomDecoder::DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face>& face)
 {
+    // However the face ends, the next one starts with a fresh bridge: no
+    // surface of this face held, the mapping tolerance back at its default.
+    struct BridgeRestart {
+        ~BridgeRestart() { kit_iw_restart_context(); }
+    } restart;
     const g5r_CgmObject* object = Object(key, "face");
     if (object == nullptr) return -33;
     GiveInfo(*face, key);

@@ -16,6 +16,7 @@
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reader.h"
 #include "kit/model/kit_reading_session.h"
+#include "kit/occt/kit_iw_bridge.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ Kit_ErrorStatus Kit_API::Init(const Kit_string& workDirectory)
     time_of_day(m_private->startTime, m_private->startText);
     kit_set_progress_state(-1);
     kit_install_default_callbacks();
+    kit_iw_init_context();
     return kitNoError;
 }
 
@@ -148,6 +150,7 @@ void Kit_API::EndAPI(Kit_API*& api)
     Kit_ModelState& state = kit_model_state();
     kit_session_end_all();
     kit_install_default_callbacks();
+    kit_iw_release_globals();
     if (Kit_API* session = state.session) {
         time_of_day(session->m_private->endTime, session->m_private->endText);
         session->WriteRunTimeReport();

@@ -10,6 +10,7 @@
 #include "kit/model/kit_face.h"
 #include "kit/model/kit_loop.h"
 #include "kit/model/kit_vertex.h"
+#include "kit/occt/kit_iw_bridge.h"
 #include "kit/occt/kit_pcurve_map.h"
 #include "kit/surfaces/kit_clone.h"
 
@@ -64,6 +65,9 @@ Kit_ErrorStatus Kit_Face::BuildBoundaryFromDomain()
     }
     Kit_SmartPtr<Kit_Loop> loop = Kit_Loop::Create(m_body);
     loop->SetOrientation(1);
+    // The sides go on this face's surface, not on one an earlier face left
+    // held, and none of it stays held for the next face.
+    kit_iw_release_held_surface();
     for (int k = 0; k < 4; ++k) {
         const Kit_SmartPtr<Kit_Vertex>& start = vertices[k];
         const Kit_SmartPtr<Kit_Vertex>& end = vertices[(k + 1) % 4];
@@ -78,5 +82,6 @@ Kit_ErrorStatus Kit_Face::BuildBoundaryFromDomain()
         coedge->SetEdge(edge);
         loop->AddCoedge(coedge, 1);
     }
+    kit_iw_release_held_surface();
     return AddOuterLoop(loop);
 }

@@ -65,9 +65,13 @@ struct Kit_IwState {
 
 Kit_IwState& kit_iw_state();
 
-// Context.
+// Context. The kit's API starts and ends it; the geometry decoder restarts
+// it between faces and bodies. Ending it empties both held slots.
 void kit_iw_init_context();
 void kit_iw_release_globals();
+// Ends and starts again a context that was started (the tolerance back at
+// 0.01, nothing held); without one, only empties the held slots.
+void kit_iw_restart_context();
 Kit_IwContext* kit_iw_get_context();
 void kit_iw_release_held_surface();
 void kit_iw_release_held_curve();

@@ -26,8 +26,6 @@ Kit_IwState& kit_iw_state()
 void Kit_IwState::reset()
 {
     kit_iw_release_globals();
-    heldSurface.Nullify();
-    heldCurve.Nullify();
     lastFailure.clear();
 }
 
@@ -50,10 +48,21 @@ void kit_iw_init_context()
 void kit_iw_release_globals()
 {
     Kit_IwState& s = kit_iw_state();
+    // Nothing the kernel made outlives its context: a surface still held
+    // would be mapped on by whatever comes after the end.
+    s.heldSurface.Nullify();
+    s.heldCurve.Nullify();
     delete s.context;
     s.context = nullptr;
     st_free(s.curveOnSurfaceTolerance);
     s.curveOnSurfaceTolerance = nullptr;
+}
+
+void kit_iw_restart_context()
+{
+    const bool started = kit_iw_state().context != nullptr;
+    kit_iw_release_globals();
+    if (started) kit_iw_init_context();
 }
 
 Kit_IwContext* kit_iw_get_context() { return kit_iw_state().context; }

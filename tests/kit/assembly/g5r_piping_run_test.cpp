@@ -7,12 +7,18 @@
 #include <memory>
 #include <vector>
 
+#include "kit/curves/kit_curve.h"
 #include "kit/model/kit_body.h"
+#include "kit/model/kit_coedge.h"
+#include "kit/model/kit_edge.h"
+#include "kit/model/kit_face.h"
+#include "kit/model/kit_loop.h"
 #include "kit/model/kit_feat.h"
 #include "kit/model/kit_feat_element_records.h"
 #include "kit/model/kit_feat_records.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_shell.h"
+#include "kit/model/kit_vertex.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -170,6 +176,50 @@ TEST(PipingRunBody, ClosedRingOfFourBendsGetsFourBentAndFourStraightTubes)
     ASSERT_TRUE(body);
     EXPECT_EQ(Count(*body).faces, 16);
     EXPECT_EQ(Count(*body).wires, 0);
+}
+
+TEST(PipingRunBody, EverySideRunsBetweenTheCornersOfItsOwnFace)
+{
+    // Each tube half is a face of its own surface, its sides mapped from
+    // the corners of its parameter box. Built twice in a row with nothing
+    // reset between: a surface one face left behind must not carry the
+    // sides of the next face, of this run or of the next one.
+    for (const Kit_pnt& shift : {Kit_pnt(0, 0, 0), Kit_pnt(500, 300, 0)}) {
+        std::vector<Kit_pnt> points = {{100, 0, 0}, {0, 0, 0}, {0, 100, 0}};
+        for (Kit_pnt& p : points) p = p + shift;
+        RunFixture f(points, {kNone, 30, kNone}, false, Round(12), g5r_kPipingTube);
+        Kit_SmartPtr<Kit_Body> body;
+        g5r_piping_build_body(f.run, body, f.Positions());
+        ASSERT_TRUE(body);
+        Kit_SmartPtr<Kit_Shell> shell;
+        ASSERT_EQ(body->GetShell(0, shell), kitNoError);
+        const int faces = shell->GetNumFaces(kitShellBoundedFaces);
+        ASSERT_EQ(faces, 4);
+        for (int i = 0; i < faces; ++i) {
+            Kit_SmartPtr<Kit_Face> face;
+            std::uint8_t sense = 0;
+            ASSERT_EQ(shell->GetFace(i, face, sense, kitShellBoundedFaces), kitNoError);
+            Kit_SmartPtr<Kit_Loop> loop;
+            ASSERT_EQ(face->GetLoop(0, loop), kitNoError);
+            ASSERT_EQ(loop->GetCoedgeIds().size(), 4u);
+            for (int k = 0; k < 4; ++k) {
+                Kit_SmartPtr<Kit_Coedge> coedge;
+                Kit_SmartPtr<Kit_Edge> edge;
+                std::uint8_t orientation = 0;
+                ASSERT_EQ(loop->GetCoedge(k, coedge, orientation), kitNoError);
+                ASSERT_EQ(coedge->GetEdge(edge), kitNoError);
+                Kit_SmartPtr<Kit_Vertex> start, end;
+                edge->GetStartVertex(start);
+                edge->GetEndVertex(end);
+                Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve();
+                ASSERT_TRUE(curve) << "run at x " << shift.x << ", face " << i << ", side " << k;
+                EXPECT_LT((curve->StartPoint() - start->GetPosition()).Norm(), 1e-4)
+                    << "run at x " << shift.x << ", face " << i << ", side " << k;
+                EXPECT_LT((curve->EndPoint() - end->GetPosition()).Norm(), 1e-4)
+                    << "run at x " << shift.x << ", face " << i << ", side " << k;
+            }
+        }
+    }
 }
 
 TEST(PipingRunBody, MissingNodePositionGivesNoBodyAndAReport)

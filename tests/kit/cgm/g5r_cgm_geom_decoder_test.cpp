@@ -26,12 +26,14 @@
 #include "kit/model/kit_shell.h"
 #include "kit/model/kit_vertex.h"
 #include "kit/model/kit_volume.h"
+#include "kit/occt/kit_iw_bridge.h"
 #include "kit/surfaces/kit_offset_surface.h"
 #include "kit/surfaces/kit_plane_surface.h"
 #include "kit/surfaces/kit_surface.h"
 #include "kit/surfaces/kit_transformed_surface.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgm_compressed_writer.h"
+#include "tests/kit/surfaces/surface_test_util.h"
 
 namespace {
 
@@ -211,6 +213,23 @@ TEST(CgmGeomDecoderTest, CurvesOnSurfacesMapTheirPCurveOverTheirRange)
         EXPECT_TRUE(curve->GetStartPoint().IsEqual(c.start, 1e-9));
         EXPECT_TRUE(curve->GetEndPoint().IsEqual(c.end, 1e-9));
     }
+}
+
+TEST(CgmGeomDecoderTest, EachBodyLeavesTheKernelBridgeAsASessionStartsIt)
+{
+    // A small surface held before the body, and the fine starting tolerance
+    // it set: neither may reach the body's faces or what comes after.
+    kit_iw_init_context();
+    const double side = 0.2 / std::sqrt(2.0);
+    kit_iw_hold_surface(Kit_SmartPtr<Kit_Surface>(surface_test::Bilinear(
+        {0, 0, 0}, {0, side, 0}, {side, 0, 0}, {side, side, 0})));
+    ASSERT_NEAR(kit_iw_curve_on_surface_tolerance(), 0.002, 1e-12);
+    Converted c = Convert(rivu_test::CgmCubeRecords(3.0), CgmCubeKeys::body);
+    EXPECT_EQ(c.report.facesDecoded, 6);
+    EXPECT_NE(kit_iw_get_context(), nullptr);
+    EXPECT_TRUE(kit_iw_state().heldSurface.IsNull());
+    EXPECT_EQ(kit_iw_curve_on_surface_tolerance(), 0.01);
+    kit_iw_release_globals();
 }
 
 TEST(CgmGeomDecoderTest, CubeSharesEdgesAndVertices)

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "kit/model/kit_progress.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reader.h"
+#include "kit/occt/kit_iw_bridge.h"
 #include "model_fixture.h"
+#include "tests/kit/surfaces/surface_test_util.h"
 
 namespace {
 
@@ -101,6 +104,28 @@ TEST_F(ApiTest, StartLeavesNoProbeFileAndKeepsTheUsersLog)
     std::getline(log, text);
     EXPECT_EQ(text, "the user's own log");
     Kit_API::EndAPI(api);
+}
+
+TEST_F(ApiTest, SessionStartsAndEndsTheKernelBridge)
+{
+    Kit_ErrorStatus status = kitErrorUnspecified;
+    Kit_API* api = Start(m_dir.path().string(), status);
+    ASSERT_NE(api, nullptr);
+    ASSERT_NE(kit_iw_get_context(), nullptr);
+    // Inside a session a small surface's curves start finer than 0.01:
+    // 1/100 of its control net's diagonal of 0.2.
+    const double side = 0.2 / std::sqrt(2.0);
+    kit_iw_hold_surface(Kit_SmartPtr<Kit_Surface>(surface_test::Bilinear(
+        {0, 0, 0}, {0, side, 0}, {side, 0, 0}, {side, side, 0})));
+    EXPECT_NEAR(kit_iw_curve_on_surface_tolerance(), 0.002, 1e-12);
+    // The end leaves nothing held for the next session's first face.
+    Kit_API::EndAPI(api);
+    EXPECT_EQ(kit_iw_get_context(), nullptr);
+    EXPECT_TRUE(kit_iw_state().heldSurface.IsNull());
+    EXPECT_EQ(kit_iw_curve_on_surface_tolerance(), 0.01);
+    // A start that fails leaves no context behind.
+    EXPECT_EQ(Start(m_dir.File("missing"), status), nullptr);
+    EXPECT_EQ(kit_iw_get_context(), nullptr);
 }
 
 TEST_F(ApiTest, SetWorkDirectoryWithoutSession)
