@@ -66,6 +66,22 @@ const std::vector<KnownMismatch> kKnownMismatches = {
      "edges' points) that CATIA tessellated coarsely (48.59 mm2): the faces' inner points lie "
      "0.38 mm off its chords, past the face's match tolerance (0.25 mm and 1 % of the face), "
      "so their sides are not compared"},
+    {"Mustapha-125__pont-roulan-traveling-crane/Symmetry of motor.CATPart",
+     "R21: the mirror of motor.CATPart, with the same cause: 287 of 287 faces match and the "
+     "part is a valid solid, but its 4 corner faces are sphere octants of radius 5.68 mm "
+     "(50.67 mm2 each) that CATIA tessellated coarsely (48.59 to 48.62 mm2): the faces' inner "
+     "points lie 0.38 mm off its chords, past the face's match tolerance, so their sides are "
+     "not compared"},
+    {"MihneaDobre1__CATIA_V5_Models/Maneta schimbator.CATPart",
+     "R28: every face matches, but CATIA cut each half of its domed top (544.4 mm2 laid onto "
+     "the surface, 546.8 mm2 imported) into 13 triangles: their vertices lie on the surface, "
+     "their middles up to 0.84 mm off it, and the surfaces' inner points 0.78 mm off the "
+     "chords, past the face's match tolerance (0.68 mm), so their sides are not compared"},
+    {"hrushikeshmathi01__stock-bracket_catia/thrust.CATPart",
+     "R21: area, faces and sides match, but CATIA cut the part's round rims (radius 2.94 "
+     "and 2.755 mm) as decagons with a corner on the y axis: the triangles reach 2.796 mm "
+     "along z against the rim's 2.940, 0.144 mm short, 1.7 % of the diagonal (its flat faces "
+     "hold 1/1.069 of their discs, a decagon's share)"},
 };
 
 struct PartResult {

@@ -33,15 +33,6 @@ std::vector<Kit_pnt> Samples(const TessellatedFace& face, std::size_t count)
     return out;
 }
 
-bool OnSurface(const TessellatedFace& face, const ExactSurface& surface, double tolerance)
-{
-    for (const Kit_pnt& p : Samples(face, 12)) {
-        Kit_pnt foot, normal;
-        if (!surface.Foot(p, &foot, &normal) || (foot - p).Norm() > tolerance) return false;
-    }
-    return true;
-}
-
 // The triangle laid onto the surface; its own area when a side's midpoint
 // finds no foot near it (the surface folds away, or the search failed).
 double LaidArea(const Triangle& t, const ExactSurface& surface)
@@ -118,6 +109,15 @@ double Sliver(const Triangle& t, int s, const ExactSurface& own, const ExactSurf
 }
 
 }  // namespace
+
+bool OnSurface(const TessellatedFace& face, const ExactSurface& surface, double tolerance)
+{
+    for (const Kit_pnt& p : Samples(face, 12)) {
+        Kit_pnt foot, normal;
+        if (!surface.Foot(p, &foot, &normal) || (foot - p).Norm() > tolerance) return false;
+    }
+    return true;
+}
 
 double LaidTriangleArea(const Triangle& t, const std::array<double, 3>& h)
 {

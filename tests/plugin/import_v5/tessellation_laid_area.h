@@ -35,6 +35,10 @@ struct LaidAreas {
     int edges = 0;  // border sides carried out to the line between two faces
 };
 
+// Whether the face's vertices (a dozen spread over it) lie within
+// `tolerance` of the surface.
+bool OnSurface(const TessellatedFace& face, const ExactSurface& surface, double tolerance);
+
 // exact[f] is the surface face f was made from, or null; a vertex may lie
 // `tolerance` from it.
 LaidAreas LayFaces(const std::vector<TessellatedFace>& faces,

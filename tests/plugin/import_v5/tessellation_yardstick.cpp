@@ -83,19 +83,31 @@ double FaceMatchTolerance(const Box& face, double partDiagonal)
 double VertexOnSurfaceTolerance(double partDiagonal) { return 0.01 + 1e-6 * partDiagonal; }
 
 std::vector<int> MatchBoxes(const std::vector<Box>& faces, const std::vector<double>& tolerances,
-                            const std::vector<Box>& surfaces)
+                            const std::vector<Box>& surfaces,
+                            const std::function<bool(std::size_t face, std::size_t surface)>& lies)
 {
-    std::vector<std::tuple<double, std::size_t, std::size_t>> pairs;
+    // (off the surface, gap, face, surface)
+    std::vector<std::tuple<bool, double, std::size_t, std::size_t>> pairs;
+    std::vector<int> faceCandidates(faces.size(), 0), surfaceCandidates(surfaces.size(), 0);
     for (std::size_t f = 0; f < faces.size(); ++f) {
         for (std::size_t s = 0; s < surfaces.size(); ++s) {
             const double gap = BoxGap(faces[f], surfaces[s]);
-            if (gap <= tolerances[f]) pairs.emplace_back(gap, f, s);
+            if (gap > tolerances[f]) continue;
+            pairs.emplace_back(false, gap, f, s);
+            ++faceCandidates[f];
+            ++surfaceCandidates[s];
+        }
+    }
+    // A pair without a rival is taken whatever the order.
+    if (lies) {
+        for (auto& [off, gap, f, s] : pairs) {
+            if (faceCandidates[f] > 1 || surfaceCandidates[s] > 1) off = !lies(f, s);
         }
     }
     std::sort(pairs.begin(), pairs.end());
     std::vector<int> match(faces.size(), -1);
     std::vector<bool> taken(surfaces.size(), false);
-    for (const auto& [gap, f, s] : pairs) {
+    for (const auto& [off, gap, f, s] : pairs) {
         if (match[f] >= 0 || taken[s]) continue;
         match[f] = static_cast<int>(s);
         taken[s] = true;
@@ -206,7 +218,11 @@ PartComparison CompareWithTessellation(const std::vector<SurfaceMeasure>& surfac
     const double diagonal = out.tessellatedBox.Diagonal();
     std::vector<double> tolerances;
     for (const Box& box : faceBoxes) tolerances.push_back(FaceMatchTolerance(box, diagonal));
-    const std::vector<int> match = MatchBoxes(faceBoxes, tolerances, surfaceBoxes);
+    const double onTolerance = VertexOnSurfaceTolerance(diagonal);
+    const std::vector<int> match =
+        MatchBoxes(faceBoxes, tolerances, surfaceBoxes, [&](std::size_t f, std::size_t s) {
+            return surfaces[s].exact && OnSurface(faces[f], *surfaces[s].exact, onTolerance);
+        });
 
     // Each face laid onto the surface matched to it, when its vertices lie
     // on that surface: a surface trimmed wrong still has the face's shape
@@ -215,7 +231,7 @@ PartComparison CompareWithTessellation(const std::vector<SurfaceMeasure>& surfac
     for (std::size_t f = 0; f < faces.size(); ++f) {
         if (match[f] >= 0) exact[f] = surfaces[static_cast<std::size_t>(match[f])].exact.get();
     }
-    const LaidAreas laid = LayFaces(faces, exact, VertexOnSurfaceTolerance(diagonal));
+    const LaidAreas laid = LayFaces(faces, exact, onTolerance);
     for (const double area : laid.face) out.tessellatedArea += area;
     // Face by face without the slivers of their borders, which a face may
     // lack where its neighbour's triangles hold them.

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,9 +65,13 @@ double FaceMatchTolerance(const Box& face, double partDiagonal);
 
 // For each face box, the index of the surface box it is matched to, or -1:
 // one surface per face, pairs within the face's tolerance taken closest
-// first.
+// first. Where a face or a surface has more than one partner within the
+// tolerance, the pairs whose face lies on the surface (`lies`, when given)
+// go first: a flat ring and the cone beside it may share one box.
 std::vector<int> MatchBoxes(const std::vector<Box>& faces, const std::vector<double>& tolerances,
-                            const std::vector<Box>& surfaces);
+                            const std::vector<Box>& surfaces,
+                            const std::function<bool(std::size_t face, std::size_t surface)>&
+                                lies = nullptr);
 
 // A tessellated face and the surface matched to it, for a listing.
 struct FacePair {

@@ -80,6 +80,40 @@ TEST(TessellationYardstick, MatchingIsOneToOneClosestFirst)
               (std::vector<int>{1, 0}));
 }
 
+// A flat ring and the cone beside it may share one box within the
+// tolerance, the ring's surface box a little nearer to the cone's face than
+// to its own: the surface under a face's vertices goes before the box.
+TEST(TessellationYardstick, FacesOfOneBoxMatchTheSurfaceTheyLieOn)
+{
+    const Box ring = MakeBox(Kit_pnt(0, -0.34, -8.705), Kit_pnt(8.695, 0, 8.705));
+    const Box cone = MakeBox(Kit_pnt(0, -0.34, -8.705), Kit_pnt(8.695, 0, 8.705));
+    const Box ringSurface = MakeBox(Kit_pnt(0, -0.34, -8.705), Kit_pnt(8.705, 0, 8.705));
+    const Box coneSurface = MakeBox(Kit_pnt(0, -0.34, -8.705), Kit_pnt(8.704, 0, 8.705));
+    const Box alone = MakeBox(Kit_pnt(20, 20, 20), Kit_pnt(21, 21, 21));
+    const auto onOwn = [](std::size_t f, std::size_t s) { return f == s; };
+    const auto onNone = [](std::size_t, std::size_t) { return false; };
+    const struct {
+        const char* name;
+        std::vector<Box> faces, surfaces;
+        std::function<bool(std::size_t, std::size_t)> lies;
+        std::vector<int> match;
+    } cases[] = {
+        {"by box alone the cone's surface goes to the ring", {ring, cone}, {ringSurface, coneSurface},
+         nullptr, {1, 0}},
+        {"each face on its own surface", {ring, cone}, {ringSurface, coneSurface}, onOwn, {0, 1}},
+        {"on neither: by box", {ring, cone}, {ringSurface, coneSurface}, onNone, {1, 0}},
+        {"a face on no surface still matches a lone box", {alone}, {alone}, onNone, {0}},
+        {"lying on a surface beyond the tolerance does not match", {alone}, {ringSurface},
+         [](std::size_t, std::size_t) { return true; }, {-1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rivu_test::MatchBoxes(c.faces, std::vector<double>(c.faces.size(), 0.4),
+                                        c.surfaces, c.lies),
+                  c.match);
+    }
+}
+
 // Face k of a cube of side 10: its two triangles, turned outwards.
 TessellatedFace CubeFace(int k)
 {
