@@ -66,6 +66,12 @@ const std::vector<KnownMismatch> kKnownMismatches = {
      "edges' points) that CATIA tessellated coarsely (48.59 mm2): the faces' inner points lie "
      "0.38 mm off its chords, past the face's match tolerance (0.25 mm and 1 % of the face), "
      "so their sides are not compared"},
+    {"cfrpg__Phibochilai-X/cad/model/model.CATPart",
+     "R21: 125 of 125 B-rep faces match; the other 2 tessellated faces are the one-face "
+     "meshes of two type-100 records ('P': the tree's Tessellation.2 and Tessellation.3, "
+     "imported as 2 meshes, not surfaces), each the same area as the type-149 body before "
+     "it (7434.45 and 3244.06 mm2), so the tessellation holds those two bodies twice: "
+     "36310 of its 46989 mm2 are the bodies' own, ratio 0.7727"},
 };
 
 struct PartResult {
