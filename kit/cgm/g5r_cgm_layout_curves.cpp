@@ -222,7 +222,8 @@ void Blocks(g5r_CgmRecordCursor& in, int dimension, std::size_t n, std::vector<d
 //      | second derivatives likewise when form is 5, ts R, te R
 //  120/160 from 2011Spring:
 //      | form I, n I, H B, span base I when H bit 2 is clear (else 0),
-//      | n node parameters R, B (1) when H bit 3 is clear,
+//      | n node parameters R, B (1) when H bit 3 is clear (B 0: then n
+//      |   multiplicities I),
 //      | 3D one S / 2D two S, values, first derivatives, S (1),
 //      | second derivatives when form is 5, ts R, te R, S (-2)
 //  The span base of 2011Spring is the node where span 1 starts: the points
@@ -287,7 +288,14 @@ void g5r_cgm_layout_hermite_head(g5r_CgmRecordCursor& in, g5r_CgmHermite& out)
     in.CheckCount(n, 8, "spline nodes");
     out.nodes = in.ReadDoubles(n);
     if (r21) {
-        if ((h & 0x08) == 0) in.Skip(1);
+        // The byte after the nodes is 1, or 0 when a knot multiplicity per
+        // node follows (6 at the ends, 3 or 1 inside: 2011Spring fillets,
+        // 3 of 72 records). The curve is fixed by its node values, so the
+        // multiplicities are stepped over.
+        if ((h & 0x08) == 0 && in.ReadByte() == 0) {
+            in.CheckCount(n, 1, "spline node multiplicities");
+            for (std::int32_t i = 0; i < n; ++i) in.ReadInt();
+        }
     } else {
         in.CheckCount(n, 1, "spline node integers");
         for (std::int32_t i = 0; i < n; ++i) in.ReadInt();

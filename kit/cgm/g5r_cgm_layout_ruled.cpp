@@ -172,10 +172,12 @@ void ReadFilletValues(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface& out)
 //      | values, then first, then second derivatives: per breakpoint the
 //      |   three curves' points (3 x 3R) and a skip R
 //      | t0 R, t1 R, skip R, a R, b R, skip I, 2 skip R, skip S
+//      | (2009Fall, compact integers: S is the compact 1, then a byte 0)
 //  216 from 2011Spring, not compressed (10 of 10 records of a 2011Spring
 //  part read so, 3 to 9 breakpoints):
 //      | n I, the spline head of 120/160 from 2011Spring (form I (5), n I,
-//      |   H B (04), n breakpoints R, B (1) when H bit 3 is clear),
+//      |   H B (04), n breakpoints R, B (1) when H bit 3 is clear; B 0
+//      |   instead: n multiplicities I follow, 3 of 72 records),
 //      | values, first and second derivatives as above,
 //      | t0 R, t1 R, skip R, a R, b R, I (-1), 2 skip R, B (1), S (0)
 
@@ -231,6 +233,9 @@ void g5r_cgm_layout_fillet_surface(g5r_CgmRecordCursor& in, g5r_CgmFilletSurface
     in.ReadInt();
     in.SkipDoubles(2);
     in.ReadShort();
+    // Compact integers (2009Fall) close with a byte more: `05 00`, the
+    // 1 and 0 of 2011Spring's B and S (4 of 4 records of a 2009Fall part).
+    if ((in.Context().flags & g5r_kCgmCompactFlag) != 0) in.ReadByte();
 }
 
 //  216 compressed (2012Spring on; 116 of 116 records of a 2017Fall part and

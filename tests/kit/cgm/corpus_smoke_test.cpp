@@ -97,10 +97,7 @@ void BuildRecords(g5r_CgmReader& reader, RecordCounts& counts)
 }
 
 // Files with objects not read to their record's end, with the cause.
-const std::vector<rivu_test::KnownCorpusFailure> kKnownInexact = {
-    {"Shammy0786__Catia-learning/draft multi pad.CATPart",
-     "its 4 rolling-ball fillets (216, release 20) leave bytes at their record's end"},
-};
+const std::vector<rivu_test::KnownCorpusFailure> kKnownInexact = {};
 
 struct ReleaseCounts {
     int streams = 0;

@@ -1194,16 +1194,23 @@ TEST(CgmLayoutSurfacesTest, RuledSurfaceInterleavesItsTwoCurves)
 
 // A fillet (216) of two breakpoints: per block and breakpoint the three
 // curves' points and a skipped value.
-std::vector<std::uint8_t> FilletData(const g5r_CgmLayoutContext& context, double secondBreak)
+std::vector<std::uint8_t> FilletData(const g5r_CgmLayoutContext& context, double secondBreak,
+                                     bool multiplicities = false)
 {
     // From R21 the breakpoints come with the spline head of 120/160 (form
-    // 5, n, H 04, breakpoints, 01) and the tail ends -1, 2 values, 01, 0 0
-    // (R22: the integers compact).
+    // 5, n, H 04, breakpoints, 01 — or 00 and a multiplicity per
+    // breakpoint) and the tail ends -1, 2 values, 01, 0 0 (R22: the
+    // integers compact); R20's tail ends with the compact 1 and a byte 0.
     const bool r21 = context.IsR21OrLater();
     CgmValues v = ValuesFor(context);
     v.Int(2);
     if (r21) {
-        v.Int(5).Int(2).Byte(0x04).Doubles({0, secondBreak}).Byte(1);
+        v.Int(5).Int(2).Byte(0x04).Doubles({0, secondBreak});
+        if (multiplicities) {
+            v.Byte(0).Int(6).Int(6);
+        } else {
+            v.Byte(1);
+        }
     } else {
         for (int i = 0; i < 5; ++i) v.Int(0);
         v.Doubles({0, secondBreak}).Int(0).Int(0);
@@ -1222,6 +1229,8 @@ std::vector<std::uint8_t> FilletData(const g5r_CgmLayoutContext& context, double
             .Doubles({0, 4})
             .Byte(1)
             .CgmShort(0);
+    } else if ((context.flags & g5r_kCgmCompactFlag) != 0) {
+        v.Int(0).Doubles({0, 0}).CgmShort(1).Byte(0);
     } else {
         v.Int(0).Doubles({0, 0}).CgmShort(0);
     }
@@ -1309,10 +1318,16 @@ TEST(CgmLayoutSurfacesTest, CompressedFillets)
 
 TEST(CgmLayoutSurfacesTest, FilletsUpTo2011Fall)
 {
-    for (const auto& context : {R19(), R20(), R21(), R22()}) {
+    const struct {
+        g5r_CgmLayoutContext context;
+        bool multiplicities;
+    } cases[] = {{R19(), false}, {R20(), false}, {R21(), false},
+                 {R21(), true},  {R22(), false}, {R22(), true}};
+    for (const auto& [context, multiplicities] : cases) {
         SCOPED_TRACE(context.season);
+        SCOPED_TRACE(multiplicities);
         g5r_CgmFilletSurface out;
-        ReadExactly(FilletData(context, 2), context,
+        ReadExactly(FilletData(context, 2, multiplicities), context,
                     [&](g5r_CgmRecordCursor& in) { g5r_cgm_layout_fillet_surface(in, out); });
         EXPECT_EQ(out.breaks, (std::vector<double>{0, 2}));
         EXPECT_EQ(out.value[2][1].x, 21);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "kit/cgr/g5r_cgr_reader.h"
 #include "kit/cgr/g5r_cgr_summary.h"
@@ -23,6 +24,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Parts whose stored box is not the box of what the reader decodes, with
+// the cause measured on the file.
+const std::vector<rivu_test::KnownCorpusFailure> kKnownBoxes = {
+    {"cfrpg__Phibochilai-X/cad/model/model.CATPart",
+     "R21: the stored box (y -18.75 to 18.75) holds the points of two polylines ('R', 107 and 2 "
+     "points) in type-100 records whose mode byte is 1, which are stepped over by their "
+     "length as only modes 0 and 2 are read; every triangle is read (y -13.75 to 13.75)"},
+};
 
 struct ReleaseCounts {
     int parts = 0, decoded = 0, empty = 0, closed = 0;
@@ -83,10 +93,20 @@ TEST_P(CgrCorpusSmokeTest, EveryPartsTessellationDecodesToItsStoredBox)
             ASSERT_TRUE(stored.has_value());
             double scale = 1.0;
             for (const double value : *stored) scale = std::max(scale, std::abs(value));
-            for (int k = 0; k < 6; ++k) {
-                EXPECT_NEAR(summary.box[static_cast<std::size_t>(k)],
-                            (*stored)[static_cast<std::size_t>(k)], 1e-3 * scale)
-                    << "box coordinate " << k;
+            std::string off;
+            for (std::size_t k = 0; k < 6; ++k) {
+                if (std::abs(summary.box[k] - (*stored)[k]) > 1e-3 * scale) {
+                    off += " coordinate " + std::to_string(k) + ": " +
+                           std::to_string(summary.box[k]) + " stored " +
+                           std::to_string((*stored)[k]);
+                }
+            }
+            if (const char* cause = rivu_test::KnownCause(kKnownBoxes, directory, path)) {
+                EXPECT_FALSE(off.empty()) << "listed (" << cause << ") but its box matches";
+                std::printf("known: %s: box off:%s (%s)\n", path.string().c_str(), off.c_str(),
+                            cause);
+            } else {
+                EXPECT_TRUE(off.empty()) << "box off:" << off;
             }
         }
         const rivu_test::Solidity solidity =

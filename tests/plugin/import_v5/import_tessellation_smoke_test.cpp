@@ -82,6 +82,12 @@ const std::vector<KnownMismatch> kKnownMismatches = {
      "and 2.755 mm) as decagons with a corner on the y axis: the triangles reach 2.796 mm "
      "along z against the rim's 2.940, 0.144 mm short, 1.7 % of the diagonal (its flat faces "
      "hold 1/1.069 of their discs, a decagon's share)"},
+    {"cfrpg__Phibochilai-X/cad/model/model.CATPart",
+     "R21: 125 of 125 B-rep faces match; the other 2 tessellated faces are the one-face "
+     "meshes of two type-100 records ('P': the tree's Tessellation.2 and Tessellation.3, "
+     "imported as 2 meshes, not surfaces), each the same area as the type-149 body before "
+     "it (7434.45 and 3244.06 mm2), so the tessellation holds those two bodies twice: "
+     "36310 of its 46989 mm2 are the bodies' own, ratio 0.7727"},
 };
 
 struct PartResult {
