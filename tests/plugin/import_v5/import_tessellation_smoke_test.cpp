@@ -66,6 +66,14 @@ const std::vector<KnownMismatch> kKnownMismatches = {
      "edges' points) that CATIA tessellated coarsely (48.59 mm2): the faces' inner points lie "
      "0.38 mm off its chords, past the face's match tolerance (0.25 mm and 1 % of the face), "
      "so their sides are not compared"},
+    {"OmarAskour__CAD-Multifunction-machine/Part12.CATPart",
+     "R21: all 6 faces match and the area does, but the part is a 3.5 mm radius cylinder that "
+     "CATIA tessellated in 36 degree steps (its vertices on the circle): its chords run 0.171 mm "
+     "inside the circle at their middles, 1.6 % of the 10.5 mm diagonal, so the box is short"},
+    {"hrushikeshmathi01__motor-blower_catia/cover.CATPart",
+     "R21: all faces match and the area does, but its 3.5 mm radius round faces were "
+     "tessellated in 32 to 36 degree steps (their vertices on the circle): the chords run "
+     "0.13 mm inside the circle at the box's lowest point, 1.1 % of the 12.6 mm diagonal"},
 };
 
 struct PartResult {
