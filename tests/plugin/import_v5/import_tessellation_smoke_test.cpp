@@ -88,6 +88,21 @@ const std::vector<KnownMismatch> kKnownMismatches = {
      "imported as 2 meshes, not surfaces), each the same area as the type-149 body before "
      "it (7434.45 and 3244.06 mm2), so the tessellation holds those two bodies twice: "
      "36310 of its 46989 mm2 are the bodies' own, ratio 0.7727"},
+    {"OmarAskour__CAD-Multifunction-machine/Part12.CATPart",
+     "R21: all 6 faces match and the area does, but the part is a 3.5 mm radius cylinder that "
+     "CATIA tessellated in 36 degree steps (its vertices on the circle): its chords run 0.171 mm "
+     "inside the circle at their middles, 1.6 % of the 10.5 mm diagonal, so the box is short"},
+    {"hrushikeshmathi01__motor-blower_catia/cover.CATPart",
+     "R21: all faces match and the area does, but its 3.5 mm radius round faces were "
+     "tessellated in 32 to 36 degree steps (their vertices on the circle): the chords run "
+     "0.13 mm inside the circle at the box's lowest point, 1.1 % of the 12.6 mm diagonal"},
+    {"iheb-kadri__Compressed-Air-Automobile-Motor-Project/Tube d'aire.CATPart",
+     "R21: 137 of 147 faces match; the other 10 are slivers (0.028 and 0.084 mm2) whose two "
+     "long edges the file runs to one corner point at z 2.361. On face 108134 (0.008 mm wide "
+     "at most) CATIA's tessellation stops where the sliver gets thinner than 0.0008 mm (its "
+     "vertices within 0.001 mm of the imported edges), leaving its last 0.46 mm out; all 10 "
+     "tessellated faces stop at z 2.87 to 2.92, so the face boxes stand over 0.45 mm apart, "
+     "past the face's match tolerance (0.25 mm and 1 % of the face)"},
 };
 
 struct PartResult {
