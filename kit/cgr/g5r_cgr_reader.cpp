@@ -33,9 +33,9 @@ constexpr std::size_t kTreeNodesPerByte = 16;
 // last one filled with zeros after the graph's last record.
 constexpr std::uint64_t kPaddingBlock = 4096;
 
-// True when the bytes a scene graph left unread, from closedAt to the end of
-// its stream, are the zeros that fill the stream's last block.
-bool IsBlockPadding(std::span<const std::uint8_t> stream, std::int64_t closedAt)
+}  // namespace
+
+bool g5r_cgr_is_block_padding(std::span<const std::uint8_t> stream, std::int64_t closedAt)
 {
     if (closedAt <= 0 || static_cast<std::uint64_t>(closedAt) >= stream.size()) return false;
     const std::uint64_t pad = stream.size() - static_cast<std::uint64_t>(closedAt);
@@ -43,8 +43,6 @@ bool IsBlockPadding(std::span<const std::uint8_t> stream, std::int64_t closedAt)
     const auto tail = stream.subspan(static_cast<std::size_t>(closedAt));
     return std::all_of(tail.begin(), tail.end(), [](std::uint8_t b) { return b == 0; });
 }
-
-}  // namespace
 
 std::uint32_t g5r_CgrGeometry::Key() const
 {
@@ -153,7 +151,7 @@ int g5r_CgrReader::read_stream(std::int32_t type)
                        static_cast<unsigned long long>(endRecordAt),
                        static_cast<long long>(in.Length() - endRecordAt - 1)));
     } else if (endRecordAt < 0 && !strayRecord && in.Offset() < in.Length() &&
-               !IsBlockPadding(in.Window(), in.Offset())) {
+               !g5r_cgr_is_block_padding(in.Window(), in.Offset())) {
         // Every real graph without an end record closes on the stream's last
         // byte (the 197 parts and products of both corpus folders), or, in
         // R11, where zeros fill the stream's last 4096-byte block. One that

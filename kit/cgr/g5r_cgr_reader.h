@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,6 +216,10 @@ struct g5r_CgrState {
 };
 g5r_CgrState& g5r_cgr_state();
 g5r_CgrReader* g5r_cgr_current();
+// True when the bytes a scene graph left unread, from closedAt to the end of
+// its stream, are the zeros that fill the stream's last 4096-byte block
+// (R11 saves the stream in whole blocks).
+bool g5r_cgr_is_block_padding(std::span<const std::uint8_t> stream, std::int64_t closedAt);
 
 // Reads the CGR data of the current document: source -1 for a stand-alone
 // tessellated document (its release is in the document context), any other

@@ -62,8 +62,11 @@ TEST_P(CgrCorpusSmokeTest, EveryPartsTessellationDecodesToItsStoredBox)
             ++counts.empty;  // an empty CGR container: nothing stored to compare
             continue;
         }
-        // The scene graph is read to its last byte.
-        EXPECT_EQ(reader->in.Remaining(), 0) << "face records not read to the end";
+        // The scene graph is read to its last byte, or to the zeros that
+        // fill an old release's last block.
+        EXPECT_TRUE(reader->in.Remaining() == 0 ||
+                    g5r_cgr_is_block_padding(reader->in.Window(), reader->in.Offset()))
+            << reader->in.Remaining() << " bytes of face records not read";
 
         const g5r_CgrDocumentMeshes meshes = g5r_cgr_document_meshes();
         const g5r_CgrTessellation summary = g5r_cgr_summarise(meshes);
