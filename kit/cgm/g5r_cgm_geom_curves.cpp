@@ -330,7 +330,7 @@ Kit_SmartPtr<Kit_Curve> g5r_CgmGeomDecoder::MapPCurve(const Kit_SmartPtr<Kit_Sur
     auto image = [&](double t, Kit_pnt& out) {
         Kit_pnt uv;
         return pcurve->EvaluatePoint(t, uv) == kitNoError &&
-               surface->EvaluatePoint(uv.x, uv.y, out) == kitNoError &&
+               g5r_cgm_surface_point_near_domain(*surface, uv.x, uv.y, out) &&
                Finite(out.x + out.y + out.z);
     };
     // A straight p-curve on a plane is a straight edge.

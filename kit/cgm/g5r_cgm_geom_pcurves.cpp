@@ -12,6 +12,7 @@
 #include "kit/occt/kit_pcurve_map.h"
 #include "kit/surfaces/kit_equation_curve.h"
 #include "kit/surfaces/kit_plane_surface.h"
+#include "kit/surfaces/kit_surface.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ constexpr int kImageBudget = 1 << 14;
 constexpr int kMapSamples = 33;
 // A spline cut this near a knot is cut at the knot.
 constexpr double kKnotSnap = 1e-6;
+// In model units: how far past its surface's border a fin may run and be
+// taken on the border, the resolution the modeller works to (an R21 corner
+// patch's fin runs 2 % of the domain out, 0.0009 mm).
+constexpr double kBorderSlack = 1e-3;
 
 // The trim (lowest first): the edge's ends when given, else the stored ones.
 bool Trim(const double* range, double t0, double t1, double out[2])
@@ -130,6 +135,24 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_sampled_image(double t0, double t1,
     knots.push_back(t1);
     Kit_tab<double> none;
     return Kit_NurbsCurve::createFromData(1, knots, points, none);
+}
+
+bool g5r_cgm_surface_point_near_domain(Kit_Surface& surface, double u, double v, Kit_pnt& out)
+{
+    if (surface.EvaluatePoint(u, v, out) == kitNoError) return true;
+    double box[4];
+    if (surface.GetDomain(box) != kitNoError || !(box[1] > box[0]) || !(box[3] > box[2])) {
+        return false;
+    }
+    const double cu = std::clamp(u, box[0], box[1]), cv = std::clamp(v, box[2], box[3]);
+    // As far back inside as the point lies outside: how far the surface
+    // moves over the overshoot.
+    const double iu = std::clamp(2 * cu - u, box[0], box[1]);
+    const double iv = std::clamp(2 * cv - v, box[2], box[3]);
+    Kit_pnt inside;
+    return surface.EvaluatePoint(cu, cv, out) == kitNoError &&
+           surface.EvaluatePoint(iu, iv, inside) == kitNoError &&
+           (inside - out).Norm() <= kBorderSlack;
 }
 
 Kit_SmartPtr<Kit_Curve> g5r_cgm_plane_image(const Kit_SmartPtr<Kit_Surface>& surface,

@@ -38,6 +38,12 @@ Kit_SmartPtr<Kit_Curve> g5r_cgm_fit_pcurve(Kit_Curve& curve, double t0, double t
 Kit_SmartPtr<Kit_Curve> g5r_cgm_sampled_image(double t0, double t1,
                                               const std::function<bool(double, Kit_pnt&)>& image);
 
+// The surface's point at (u, v). A (u, v) past the domain is taken at the
+// domain's border when the surface moves at most 0.001 (the modeller's
+// resolution) over the overshoot, as fins running along a border stray
+// past it. False when the surface has no point there.
+bool g5r_cgm_surface_point_near_domain(Kit_Surface& surface, double u, double v, Kit_pnt& out);
+
 // A spline or NURBS p-curve (in the surface's own parameters) on a plane,
 // carried there by the plane's frame at its own parameter: exact, and no
 // samples of a long spline (a wing's section) to fit. The piece over the

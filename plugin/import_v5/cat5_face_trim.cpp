@@ -21,7 +21,9 @@
 
 namespace {
 
-constexpr double kSameUV = 0.01;
+// Ends closer than this are the same point in the second pass over a face
+// whose points the first pass merged below a polygon.
+constexpr double kSameUVExact = 1e-9;
 constexpr int kMaxRefineDepth = 6;
 // An edge's samples are spaced this far inside the chordal tolerance.
 // Spaced at the tolerance itself (as they come on a smooth spline arc), the
@@ -30,9 +32,9 @@ constexpr int kMaxRefineDepth = 6;
 constexpr double kEdgeSampleMargin = 0.95;
 constexpr int kMaxEnlargePasses = 8;
 
-bool SameUV(const std::pair<double, double>& a, const std::pair<double, double>& b)
+bool SameUV(const std::pair<double, double>& a, const std::pair<double, double>& b, double within)
 {
-    return std::fabs(a.first - b.first) <= kSameUV && std::fabs(a.second - b.second) <= kSameUV;
+    return std::fabs(a.first - b.first) <= within && std::fabs(a.second - b.second) <= within;
 }
 
 void NurbsParams(Kit_NurbsCurve& nurbs, double t0, double t1, std::vector<double>& out)
@@ -231,6 +233,13 @@ void CDomain::Build(const Kit_SmartPtr<Kit_Face>& face)
     ReadBaseRecord();
     SampleLoops(face);
     LimitPoints([&] { SampleLoops(face); });
+    // A strip narrower than the merge in parameters (0.0065 across, 7 mm by
+    // 0.004 mm, on an R20 pulley's teeth) loses its corners to it: its ends
+    // are kept apart then, merged only where they coincide.
+    if (m_points.size() < 4) {
+        m_sameUV = kSameUVExact;
+        SampleLoops(face);
+    }
     Finish();
 }
 
@@ -321,13 +330,15 @@ void CDomain::AddLoop(const Kit_SmartPtr<Kit_Loop>& loop)
     cat5_ChainTrimRuns(runs);
     for (const Cat5TrimRun& run : runs) {
         const Cat5TrimPoints& list = run.uv;
-        if (!list.empty() && m_points.size() > s && SameUV(m_points.back(), list.front())) {
+        if (!list.empty() && m_points.size() > s &&
+            SameUV(m_points.back(), list.front(), m_sameUV)) {
             m_points.pop_back();
         }
         m_points.insert(m_points.end(), list.begin(), list.end());
     }
     const std::size_t count = m_points.size() - s;
-    if (count >= 2 && !SameUV(m_points.back(), m_points[s])) m_points.push_back(m_points[s]);
+    if (count >= 2 && !SameUV(m_points.back(), m_points[s], m_sameUV))
+        m_points.push_back(m_points[s]);
     const std::size_t total = m_points.size() - s;
     // A loop that collapsed to one point bounds nothing either: its points
     // go and it gets no boundary (whose count would be -1).
@@ -406,10 +417,9 @@ void CDomain::AddCoedge(const Kit_SmartPtr<Kit_Coedge>& coedge,
     const bool degenerate = !(std::fabs(b - a) > 1e-300);
     // A p-curve turned the wrong way (two edges that meet at both ends
     // chain either way round) would trim the face to the wrong side.
-    if (!degenerate && (backwards ? RunsAgainstEdge(*curve, params.front(), params.back(),
-                                                    *pcurve, d, c)
-                                  : RunsAgainstEdge(*curve, params.front(), params.back(),
-                                                    *pcurve, c, d))) {
+    if (!degenerate &&
+        (backwards ? RunsAgainstEdge(*curve, params.front(), params.back(), *pcurve, d, c)
+                   : RunsAgainstEdge(*curve, params.front(), params.back(), *pcurve, c, d))) {
         std::swap(c, d);
     }
     Sample previous;
@@ -432,8 +442,8 @@ void CDomain::AddCoedge(const Kit_SmartPtr<Kit_Coedge>& coedge,
     }
 }
 
-bool CDomain::RunsAgainstEdge(Kit_Curve& edge, double e0, double e1, Kit_Curve& pcurve,
-                              double p0, double p1) const
+bool CDomain::RunsAgainstEdge(Kit_Curve& edge, double e0, double e1, Kit_Curve& pcurve, double p0,
+                              double p1) const
 {
     if (m_surface == nullptr) return false;
     const auto on_surface = [&](double t, Kit_pnt& out) {

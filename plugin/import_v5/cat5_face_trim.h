@@ -122,6 +122,8 @@ private:
     Cat5TrimPoints m_points;
     Cat5Boundaries m_boundaries;
     int m_loopCount = 0;
+    // Consecutive points closer than this in both (host) parameters are one.
+    double m_sameUV = 0.01;
     // The face's surface while its loops are sampled.
     Kit_Surface* m_surface = nullptr;
 };

@@ -11,9 +11,11 @@
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_ellipse.h"
+#include "kit/curves/kit_line.h"
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/model/kit_body.h"
 #include "kit/surfaces/kit_elementary_surfaces.h"
+#include "kit/surfaces/kit_nurbssurface.h"
 #include "kit/surfaces/kit_plane_surface.h"
 #include "tests/support/cgm_body_writer.h"
 
@@ -328,4 +330,54 @@ TEST(CgmGeomPCurvesTest, SplinesOnPlanesAreCarriedWhole)
     Kit_SmartPtr<Kit_Surface> cylinder(Kit_CylindricalSurface::Create(
         Kit_pnt(0, 0, 0), Kit_vec(0, 0, 1), Kit_vec(1, 0, 0), 5, Kit_vec(0, 1, 0)));
     EXPECT_FALSE(g5r_cgm_plane_image(cylinder, spline));
+}
+
+// A fin running along its surface's border strays past the domain by more
+// than a rounding; its edge still gets a curve, on the border, as long as
+// the surface moves no more than the modeller's resolution over the
+// overshoot. Farther out there is no curve rather than a made-up one.
+TEST(CgmGeomPCurvesTest, FinsStrayingPastTheirSurfaceBorderMapOntoIt)
+{
+    struct Case {
+        double size;  // of the square patch, over parameters 0 .. 0.05
+        double past;  // how far the fin's end runs past u = 0.05
+        bool mapped;
+    };
+    const Case cases[] = {
+        {0.05, 0.0, true},      // on the border
+        {0.05, 0.0009, true},   // 1.8 % of the domain, 0.0009 mm: an R21 corner patch
+        {0.05, 0.0012, false},  // 0.0012 mm
+        {50.0, 0.0009, false},  // the same overshoot on a patch 1000 times larger: 0.9 mm
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size << ", past " << c.past);
+        Kit_tab<double> knots;
+        knots.push_back(0);
+        knots.push_back(0.05);
+        Kit_tab<std::uint8_t> ends;
+        ends.push_back(2);
+        ends.push_back(2);
+        Kit_tab<Kit_tab<Kit_pnt>> net;
+        for (int i = 0; i < 2; ++i) {
+            Kit_tab<Kit_pnt> row;
+            for (int j = 0; j < 2; ++j) row.push_back(Kit_pnt(i * c.size, j * c.size, 0));
+            net.push_back(row);
+        }
+        Kit_SmartPtr<Kit_Surface> patch(Kit_NurbsSurface::Create(
+            1, 1, knots, knots, ends, ends, net, Kit_tab<Kit_tab<double>>(), kitClassNurbsSurface));
+        ASSERT_TRUE(patch);
+        Kit_SmartPtr<Kit_Curve> fin(
+            Kit_Line::create(Kit_pnt(0.01, 0.03, 0), Kit_pnt(0.05 + c.past, 0.03, 0)));
+        Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+        rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects({});
+        g5r_CgmConversionReport report;
+        g5r_CgmGeomDecoder decoder(*stream.reader, *body, report);
+        Kit_SmartPtr<Kit_Curve> edge = decoder.MapPCurve(patch, fin);
+        ASSERT_EQ(static_cast<bool>(edge), c.mapped);
+        if (!c.mapped) continue;
+        Kit_pnt end, border;
+        ASSERT_EQ(edge->EvaluatePoint(edge->GetEndParameter(), end), kitNoError);
+        ASSERT_EQ(patch->EvaluatePoint(0.05, 0.03, border), kitNoError);
+        EXPECT_NEAR((end - border).Norm(), 0, 1e-6);
+    }
 }

@@ -9,6 +9,7 @@
 #include "kit/curves/kit_line.h"
 #include "kit/curves/kit_nurbscurve.h"
 #include "kit/model/kit_vertex.h"
+#include "kit/surfaces/kit_elementary_surfaces.h"
 #include "kit/surfaces/kit_nurbssurface.h"
 #include "kit/surfaces/kit_revolution_surface.h"
 #include "platform/host/host_eval.h"
@@ -106,6 +107,35 @@ TEST_F(FaceTrim, CylinderIsARevolutionWithExchangedNormalisedTrim)
         EXPECT_NEAR(p[1], 10 * std::sin(angle), 1e-9);
         EXPECT_NEAR(p[2], 5 * h, 1e-9);
     }
+}
+
+// A strip of a cylinder narrower in angle than the points the trim merges
+// (0.0065 rad, 0.15 mm at radius 22.5, as on an R20 pulley's teeth), its
+// loop its two long edges: it keeps its four corners and arrives.
+TEST_F(FaceTrim, NarrowStripKeepsItsFourCorners)
+{
+    const double a = 0.0065, r = 22.5, h = 7;
+    Kit_SmartPtr<Kit_CylindricalSurface> cylinder = Kit_CylindricalSurface::Create(
+        Kit_pnt(0, 0, 0), Kit_vec(0, 0, 1), Kit_vec(1, 0, 0), r, Kit_vec(0, 1, 0));
+    const double box[4] = {0, a, 0, h};
+    cylinder->SetTrimUVBox(box);
+    const Kit_pnt near(r, 0, 0), far(r * std::cos(a), r * std::sin(a), 0);
+    const TestFace strip = BuildTestFace(
+        cylinder, {{Kit_Line::create(near + Kit_vec(0, 0, h), near), UVLine(0, h, 0, 0), 1},
+                   {Kit_Line::create(far, far + Kit_vec(0, 0, h)), UVLine(a, 0, a, h), 1}});
+    db_list_ent_type* handle = cat5_TranslateFace(strip.face, nullptr);
+    ASSERT_NE(handle, nullptr) << PartLog();
+    const ent e = HostRecord(handle);
+    EXPECT_EQ(e.surf.trim.n_bnd, 1);
+    ASSERT_EQ(e.surf.trim.n_pts, 5) << "four corners and the closing repeat";
+    const double* uv = reinterpret_cast<const double*>(e.surf.trim.trim);
+    double lo = 1, hi = 0;
+    for (int i = 0; i < 4; ++i) {
+        lo = std::min(lo, uv[2 * i + 1]);
+        hi = std::max(hi, uv[2 * i + 1]);
+    }
+    EXPECT_NEAR(lo, 0, 1e-9);
+    EXPECT_NEAR(hi, a, 1e-9);
 }
 
 TEST_F(FaceTrim, FailedTrimmingRemovesTheBaseSurface)

@@ -103,6 +103,14 @@ const std::vector<KnownMismatch> kKnownMismatches = {
      "vertices within 0.001 mm of the imported edges), leaving its last 0.46 mm out; all 10 "
      "tessellated faces stop at z 2.87 to 2.92, so the face boxes stand over 0.45 mm apart, "
      "past the face's match tolerance (0.25 mm and 1 % of the face)"},
+    {"temisAP__Wash_and_Cure/PCB/C0402.CATPart",
+     "R21: 63 of 63 tessellated faces match; the 3 surfaces extra are faces CATIA's tessellation "
+     "holds with no triangles: two slivers of the main body 0.002 and 0.004 mm wide (4110, 3817) "
+     "and a corner patch of 0.0009 mm2 that is a body of its own (5004)"},
+    {"temisAP__Wash_and_Cure/PCB/C1206B.CATPart",
+     "R21: 63 of 63 tessellated faces match; the 3 surfaces extra are faces CATIA's tessellation "
+     "holds with no triangles: two slivers of the main body 0.002 and 0.004 mm wide (3896, 4192) "
+     "and a corner patch of 0.0009 mm2 that is a body of its own (5011)"},
 };
 
 struct PartResult {
