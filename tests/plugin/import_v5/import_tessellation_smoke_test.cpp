@@ -111,6 +111,29 @@ const std::vector<KnownMismatch> kKnownMismatches = {
      "R21: 63 of 63 tessellated faces match; the 3 surfaces extra are faces CATIA's tessellation "
      "holds with no triangles: two slivers of the main body 0.002 and 0.004 mm wide (3896, 4192) "
      "and a corner patch of 0.0009 mm2 that is a body of its own (5011)"},
+    {"OmarAskour__CAD-Multifunction-machine/Feder.CATPart",
+     "R21: a wire of radius 0.3 mm wound 11.5 turns of radius 4.55 mm and pitch 3 mm, "
+     "2 pi 0.3 x 330.6 mm + its two ends = 623.7 mm2, imported 622.0 mm2; CATIA's vertices "
+     "lie on the wire (0.3000 mm off its helix) but its triangles fold across it (on face 2656 "
+     "they lean up to 52 degrees off the wire's normal, 11 % of them past 30), so they hold "
+     "639.8 mm2 flat and 653 laid; held against the wire's normal face 2656's 14.36 mm2 of "
+     "triangles come to 13.50"},
+    {"shirnschall__useless-box/SG90 - Micro Servo 9g - Tower Pro.5_BS EN ISO 7045 - M2 x 8 - "
+     "Z - 8S.CATPart",
+     "R20: the thread's flanks are half cones from radius 1 to 0.774 mm over 0.158 mm "
+     "(0.7688 mm2, imported 0.7688) that CATIA tessellated with 7 vertices a ring and triangles "
+     "joining vertices 30 to 60 degrees apart on the two rings, so the strip folds: 0.817 mm2 "
+     "flat, 0.84 laid, 9 % over on each of the flanks"},
+    {"shirnschall__useless-box/SG90 - Micro Servo 9g - Tower Pro.6_BS EN ISO 7045 - M2 x 4 - "
+     "Z - 4S.CATPart",
+     "R20: the same folded tessellation of the thread's flanks as the M2 x 8 screw (0.84 mm2 "
+     "laid against 0.7688 on each flank)"},
+    {"victorienhann__Structure_phase_A2/Final_assembly/2.5x4.5x3.0mm-spacer_ant430-2U-4.CATPart",
+     "R21: every face's import matches its area computed by hand (85.38 mm2 in all); CATIA cut "
+     "the round edges of its 0.1 mm chamfers into octagons, and an octagon side's middle lies "
+     "past the chamfer's border (z 3.08 against the edge at 3.0), where the measure of the "
+     "laid triangles, held inside the face's parameters, cannot follow it: each chamfer's "
+     "triangles count 1.49 mm2 laid against its 0.977, 88.08 mm2 in all"},
 };
 
 struct PartResult {
