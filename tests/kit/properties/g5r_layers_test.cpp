@@ -206,16 +206,16 @@ TEST_F(LayersTablesTest, MissingEntriesAndNodesKeepDefaults)
 TEST_F(LayersTablesTest, LevelsWhoseNameDoesNotReadAreSaid)
 {
     using rivu_test::StdTableValue;
-    using Ints = std::vector<std::int32_t>;
-    using Texts = std::vector<std::string>;
+    using Numbers = std::vector<std::int32_t>;
+    using Names = std::vector<std::string>;
     // A flipped byte in the entry name "Name" (seen on a real part) leaves
     // the level unnamed; a row without entries is no level.
     const std::vector<rivu_test::StdRecord> records = {
         {"CATStdLayersAndFilters.Layers", "",
          std::vector<StdTableValue>{
-             {"CATLayer", {{"Number", Ints{0}}, {"Name", Texts{"General"}}}},
-             {"CATLayer", {{"Number", Ints{1}}, {"\xb1" "ame", Texts{"Basic geometry"}}}},
-             {"CATLayer", {{"Number", Ints{2}}, {"Name", Texts{"Holes"}}}},
+             {"CATLayer", {{"Number", Numbers{0}}, {"Name", Names{"General"}}}},
+             {"CATLayer", {{"Number", Numbers{1}}, {"\xb1" "ame", Names{"Basic geometry"}}}},
+             {"CATLayer", {{"Number", Numbers{2}}, {"Name", Names{"Holes"}}}},
              {"CATLayer", {}}}},
         {"CATStdLayersAndFilters.LayersFilters", "",
          std::vector<StdTableValue>{rivu_test::StdFilterRow("All", "*")}},
