@@ -19,6 +19,7 @@
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_stream_types.h"
 
 void g5r_FeatureTreeBuildState::reset() { *this = g5r_FeatureTreeBuildState{}; }
@@ -34,6 +35,8 @@ void g5r_feature_tree_init(int language)
     g5r_FeatureTreeBuildState& state = g5r_feature_tree_build_state();
     state.reset();
     state.language = language;
+    // A root without its own alias is named after the part's file.
+    state.documentStem = Kit_string(g5r_doc_get_file_stem().c_str());
     state.parameterNamesPending = true;
     g5r_spec_link_state().faceColours.clear();
 }

@@ -16,6 +16,7 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/v5/g5r_container.h"
+#include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_stream_types.h"
 #include "kit/v5/g5r_v5_state.h"
 #include "tests/kit/features/main_spec_document.h"
@@ -462,6 +463,40 @@ TEST_F(FeatureTreeTest, RootNamedAfterTheDocumentWhenTheAliasIsTheCatalogue)
     g5r_feature_tree_build_state().documentStem = Kit_string("bracket_v2");
     Build();
     EXPECT_EQ(Name(root), u"bracket_v2");
+}
+
+// The reader's visibility step on a part opened from a file: a root whose
+// alias is the catalogue's is named after the file it came from.
+TEST_F(FeatureTreeTest, VisibilityStepNamesACatalogueRootAfterTheOpenedFile)
+{
+    struct Case {
+        const char* what;
+        const char* alias;
+        const char* path;
+        std::u16string name;
+    };
+    const Case cases[] = {
+        {"catalogue alias", "catalogManager", "/parts/v2/bracket_v2.CATPart", u"bracket_v2"},
+        {"drive and accented name", "catalogManager", "D:\\shop\\Tr\xc3\xa4ger.1.CATPart",
+         u"Tr\u00e4ger.1"},
+        {"own alias", "Bracket", "/parts/v2/bracket_v2.CATPart", u"Bracket"},
+    };
+    store.SetVersion(24);
+    g5r_feature_tree_register_hooks();
+    g5r_doc_context_create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        part->attributes.clear();
+        AddAttribute(*part, "MMAlias", SpecText(c.alias));
+        AddAttribute(*part, "MainTool", SpecLink(*body));
+        g5r_doc_set_path(c.path);
+        ASSERT_EQ(g5r_spec_link_state().readVisibility(), 0);
+        ASSERT_NE(g5r_feature_tree_document().tree, nullptr);
+        EXPECT_EQ(Name(g5r_feature_tree_document().tree), c.name);
+    }
+    g5r_feature_tree_document().reset();
+    g5r_spec_link_state().readVisibility = nullptr;
+    g5r_doc_free();
 }
 
 // A part read inside a product: the root takes the alias of the root of

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,9 +19,11 @@
 #include "kit/model/kit_progress.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/properties/g5r_extensions.h"
+#include "kit/properties/g5r_materials.h"
 #include "tests/kit/v5_reader/v5_session_fixture.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgr_writer.h"
+#include "tests/support/corpus.h"
 #include "tests/support/extension_stream_writer.h"
 #include "tests/support/v5_part_writer.h"
 
@@ -207,6 +210,53 @@ TEST_F(DocumentConversionTest, AnExceptionDuringTheConversionRefusesTheDocumentW
         End();
         kit_reading_diagnostics().Clear();
     }
+}
+
+// Real documents with a material stream: the conversion of a part fills
+// one material map with what it applies, under the element's object id,
+// that of a product the other; ending the document releases both.
+TEST_F(DocumentConversionTest, ARealDocumentsMaterialsAreReadWithIt)
+{
+    const struct {
+        const char* file;
+        const g5r_MaterialMap* (*map)();
+        const char* material;  // none when the map stays empty
+    } cases[] = {
+        {"evereux__pycatia/tests__CF_catia_measurable_part.CATPart", g5r_material_map2_get, "Lead"},
+        {"4ndries__Design-project-CATIA-Files/Wheel.CATPart", g5r_material_map2_get, "DS Yellow"},
+        {"OmarAskour__CAD-Multifunction-machine/gesamtBohrer.CATProduct", g5r_material_map_get,
+         nullptr},
+    };
+    int read = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string path;
+        for (const std::string& corpus : rivu_test::CorpusDirectories())
+            if (std::filesystem::exists(corpus + "/" + c.file)) path = corpus + "/" + c.file;
+        if (path.empty()) continue;
+        ++read;
+        Kit_ErrorStatus status = kitNoError;
+        ReadRoot(path, status);
+        ASSERT_EQ(status, kitNoError);
+        // A product's own data reads with the product under its container.
+        Kit_SmartPtr<Kit_Node> node;
+        if (component->GetKind() == kitComponentContainer) {
+            ASSERT_EQ(api->ReadComponent(component->GetChild(0), node), kitNoError);
+        }
+        const g5r_MaterialMap* map = c.map();
+        ASSERT_NE(map, nullptr);
+        ASSERT_EQ(map->size(), c.material != nullptr ? 1u : 0u);
+        if (c.material != nullptr) {
+            const auto& [element, material] = *map->begin();
+            EXPECT_GT(element, 0);
+            ASSERT_TRUE(material);
+            EXPECT_EQ(material->name.Utf8(), c.material);
+        }
+        End();
+        EXPECT_EQ(g5r_material_map_get(), nullptr);
+        EXPECT_EQ(g5r_material_map2_get(), nullptr);
+    }
+    if (read == 0) GTEST_SKIP() << "no corpus document with a material stream";
 }
 
 }  // namespace
