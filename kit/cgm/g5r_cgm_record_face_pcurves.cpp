@@ -235,7 +235,10 @@ St_curve_entity* OnSphere(const St_surface_entity* surface, const St_curve_entit
         double latitude = std::atan2(h, off);
         if (trimmed->u_sense == 0) latitude = -latitude;
         double longitude = std::atan2(b, a);
-        const double near = i == 0 ? trimmed->v_start + kTwoPi / 2 : previous;
+        // The first point takes the turn nearest the middle of the trim's
+        // longitudes: one at the start of a part of a turn is then no tie
+        // between two turns.
+        const double near = i == 0 ? 0.5 * (trimmed->v_start + trimmed->v_end) : previous;
         longitude += kTwoPi * std::round((near - longitude) / kTwoPi);
         if (!std::isfinite(longitude)) return st_free_curve_entity(result);
         previous = longitude;

@@ -366,13 +366,17 @@ TEST_F(CgmRecordFacePartsTest, AFinsPCurveOnASphereRunsInItsAngles)
     struct Case {
         const char* what;
         std::uint8_t uSense;
-        double vStart;
+        double vStart, vEnd;
         double sign;     // of the latitudes
         double longOff;  // the turn the longitudes take
     };
-    const Case cases[] = {{"toward the axis", 1, 0, 1, 0},
-                          {"against the axis", 0, 0, -1, 0},
-                          {"on the turn after", 1, 2 * pi, 1, 2 * pi}};
+    const Case cases[] = {{"toward the axis", 1, 0, 2 * pi, 1, 0},
+                          {"against the axis", 0, 0, 2 * pi, -1, 0},
+                          {"on the turn after", 1, 2 * pi, 4 * pi, 1, 2 * pi},
+                          // A quarter turn from half a turn on (a sphere's
+                          // octant): the path starts at its start, not a
+                          // whole turn above it.
+                          {"in a part of a turn", 1, pi, 1.5 * pi, 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // The sphere of radius 3 about (1, 2, 3), axis z, reference x.
@@ -390,7 +394,7 @@ TEST_F(CgmRecordFacePartsTest, AFinsPCurveOnASphereRunsInItsAngles)
         trim->u_start = -pi / 2;
         trim->u_end = pi / 2;
         trim->v_start = c.vStart;
-        trim->v_end = c.vStart + 2 * pi;
+        trim->v_end = c.vEnd;
         trim->u_sense = c.uSense;
         const g5r_CgmSurfaceHolder holder;
         St_surface_entity* surface = holder.reference;
