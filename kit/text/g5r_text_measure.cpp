@@ -241,4 +241,3 @@ int g5r_ann_text_line_box(const Kit_string& text, const g5r_TextStyleRecord& sty
     bottomRight = bottomLeft + x * w;
     return 1;
 }
-

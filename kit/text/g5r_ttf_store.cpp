@@ -57,13 +57,19 @@ struct Store {
     std::map<std::string, std::string> index;
     std::set<std::string> warned;
 
-    void Forget()
+    // What was learnt of the folder: looked for and listed anew next time.
+    void ForgetFolder()
     {
-        files.clear();
         looked.clear();
         indexed = false;
         index.clear();
         warned.clear();
+    }
+
+    void Forget()
+    {
+        files.clear();
+        ForgetFolder();
     }
 };
 
@@ -163,10 +169,7 @@ void g5r_ttf_set_font_folder(const std::string& folder)
     // The face in use may be of the old folder's fonts.
     delete *Kit_ftfont_current();
     *Kit_ftfont_current() = nullptr;
-    store.looked.clear();
-    store.indexed = false;
-    store.index.clear();
-    store.warned.clear();
+    store.ForgetFolder();
 }
 
 unsigned char* g5r_ttf_store_find(const char* fileName, int& length)

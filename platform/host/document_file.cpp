@@ -117,13 +117,10 @@ bool IsOldSaveTemp(const std::string& folder, std::string_view name,
     const std::string path = folder + std::string(name);
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
-    static constexpr char kSqliteHeader[] = "SQLite format 3";  // and its NUL: 16 bytes
-    char head[sizeof kSqliteHeader] = {};
     struct stat sb {};
     const bool ours = fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode) && sb.st_uid == geteuid() &&
                       !(held != nullptr && sb.st_dev == held->st_dev && sb.st_ino == held->st_ino) &&
-                      pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) &&
-                      std::memcmp(head, kSqliteHeader, sizeof head) == 0;
+                      HasDatabaseHeader(fd);
     close(fd);
     return ours;
 }
@@ -173,6 +170,14 @@ bool ResolveDocumentPath(const std::string& path, std::string* target, std::stri
         at = link.front() == '/' ? link : FolderOf(at) + link;
     }
     return Refuse(why, std::strerror(ELOOP));
+}
+
+bool HasDatabaseHeader(int fd)
+{
+    static constexpr char kSqliteHeader[] = "SQLite format 3";  // and its NUL: 16 bytes
+    char head[sizeof kSqliteHeader] = {};
+    return pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) &&
+           std::memcmp(head, kSqliteHeader, sizeof head) == 0;
 }
 
 bool CheckReplaceable(const std::string& target, ReplacedFile* file, std::string* why)

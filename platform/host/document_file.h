@@ -14,6 +14,10 @@ namespace rivu::host {
 // which need not exist yet. False, with the system's reason, on a loop.
 bool ResolveDocumentPath(const std::string& path, std::string* target, std::string* why);
 
+// Whether the open file fd begins with SQLite's 16-byte header, as every
+// host document does (read in place; the file's offset is not moved).
+bool HasDatabaseHeader(int fd);
+
 // What a save keeps of the document it replaces.
 struct ReplacedFile {
     bool exists = false;

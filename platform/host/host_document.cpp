@@ -1,5 +1,6 @@
 #include "platform/host/host_bytes.h"
 #include "platform/host/host_document.h"
+#include "platform/host/document_file.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -686,11 +687,7 @@ unsigned char* ReadDatabaseFile(const char* path, sqlite3_uint64* size)
     const int fd = open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) throw DocumentError(std::string("cannot open it: ") + std::strerror(errno));
     struct stat sb {};
-    static constexpr char kSqliteHeader[] = "SQLite format 3";  // and its NUL: 16 bytes
-    char head[sizeof kSqliteHeader] = {};
-    if (fstat(fd, &sb) != 0 || sb.st_size < static_cast<off_t>(sizeof head) ||
-        pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head) ||
-        std::memcmp(head, kSqliteHeader, sizeof head) != 0) {
+    if (fstat(fd, &sb) != 0 || !rivu::host::HasDatabaseHeader(fd)) {
         close(fd);
         throw DocumentError("not a host document, or a damaged one (no database header)");
     }
