@@ -466,7 +466,9 @@ void cat5_ImportBody(const Kit_SmartPtr<Kit_Body>& given, int& errors, const std
         BodyKey& operator=(const BodyKey&) = delete;
     } key(cat5_EntityId(given.get()));
     // The part's placement moves a copy: the reader may hand the same body
-    // to the next instance of the part.
+    // to the next instance of the part. The body is placed here whatever
+    // use_rivuduzod_xform says: moving each surface, curve and solid in the
+    // host afterwards would give the same placed geometry, only later.
     Kit_SmartPtr<Kit_Body> body = given;
     const Kit_transfo& placement = cat5_import_state().placement;
     if (!placement.IsIdentity()) {
