@@ -29,7 +29,7 @@ DebugSwitches* Dbg() { return GetDebugSwitches(); }
 }  // namespace
 
 CSettingsPage::CSettingsPage(int template_id, std::string class_name)
-    : Dialog(template_id, std::move(class_name))
+    : CTooltipDialog(template_id, std::move(class_name))
 {
     AddControl(rivu::ui::IDOK, rivu::ui::ControlKind::Button, "OK");
 }
@@ -531,6 +531,9 @@ std::string DescribeSettingsPages(bool with_debug_page)
                 out << "= ";
             }
             out << control.text << (control.enabled ? "" : " (disabled)") << "\n";
+            if (const std::optional<std::string> tip = page->TooltipText(control.id)) {
+                out << "      tooltip: " << *tip << "\n";
+            }
         }
     }
     return out.str();

@@ -844,6 +844,23 @@ TEST_F(Rivuduzod, SettingsSheetWithoutPromptsShowsWhatItHolds)
     EXPECT_NE(Section(ReadFile(SettingsFile()), "readv5").find("axis_level=12"), std::string::npos);
 }
 
+// The texts of the message file after ";" are the controls' tooltips: the
+// listing of the pages shows them under their controls, and so does a page
+// answered on the terminal, as a pointer resting on the control would.
+TEST_F(Rivuduzod, SettingsPagesShowTheirControlsTooltips)
+{
+    const std::string check = "Use the folder of the last file read\n";
+    const std::string tip =
+        "      tooltip: Start the open-file dialog in the folder of the last file read\n";
+    const Outcome listed = Start({"settings", "--dialog"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("  558 [x] " + check + tip), std::string::npos) << listed.out;
+
+    const Outcome typed = Type({"settings", "--dialog", "--interactive"}, "\n");
+    ASSERT_EQ(typed.status, 0) << typed.err;
+    EXPECT_NE(typed.err.find("558 check [x] " + check + tip), std::string::npos) << typed.err;
+}
+
 TEST_F(Rivuduzod, FreshAccountGetsTheWholeDataPath)
 {
     // No ~/.local yet: every missing level is made.
