@@ -799,6 +799,27 @@ TEST_F(Rivuduzod, TreeCommandsTypedAsWords)
     EXPECT_EQ(run.out, "mode: select\n  0   Root (image 0)\n") << run.out;
 }
 
+// The tree command drives the CATIA tree page of the host's Operations
+// Manager, which reads the document's tree when the host has opened it:
+// with the page turned off there is no tree to drive.
+TEST_F(Rivuduzod, TreeCommandDrivesTheTreePage)
+{
+    const fs::path doc = DataHome() / "d.rvd";
+    ASSERT_FALSE(ImportCubeFace(doc.string()).empty());
+    ASSERT_EQ(Start({"settings", "--set", "readv5.show_opmng_page=false"}).status, 0);
+    Outcome run = Start({"tree", "--doc", doc.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("the CATIA tree page is not in the Operations Manager: "
+                           "readv5.show_opmng_page is off"),
+              std::string::npos)
+        << run.err;
+    ASSERT_EQ(Start({"settings", "--set", "readv5.show_opmng_page=true"}).status, 0);
+    run = Start({"tree", "--doc", doc.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("mode: select\n  0 - ", 0), 0u) << run.out;
+}
+
 TEST_F(Rivuduzod, DamagedDocumentIsNamedOnce)
 {
     const fs::path doc = DataHome() / "bad.doc";
