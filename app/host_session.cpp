@@ -35,14 +35,18 @@ void PrintFile(const char* path)
 
 // A file at the document's path is loaded: an empty or cut one is no host
 // document and is refused. Only an import, whose first file replaces what
-// the document held, takes an empty file as a new document.
-bool LoadGivenDocument(const AppOptions& options, std::string* why)
+// the document held, takes an empty file as a new document. loaded tells
+// whether a document was read.
+bool LoadGivenDocument(const AppOptions& options, std::string* why, bool* loaded = nullptr)
 {
+    if (loaded != nullptr) *loaded = false;
     std::error_code error;
     const bool exists = !options.doc.empty() && std::filesystem::exists(options.doc, error);
     const bool empty = exists && std::filesystem::file_size(options.doc, error) == 0 && !error;
     if (!exists || (empty && options.command == "import")) return true;
-    return load_document(options.doc.c_str(), why);
+    if (!load_document(options.doc.c_str(), why)) return false;
+    if (loaded != nullptr) *loaded = true;
+    return true;
 }
 
 }  // namespace
@@ -99,7 +103,8 @@ int HostSession::Start()
                      options_.doc.c_str(), why.c_str());
         return kExitFailed;
     }
-    if (!LoadGivenDocument(options_, &why)) {
+    bool loaded = false;
+    if (!LoadGivenDocument(options_, &why, &loaded)) {
         // The reason names the document.
         std::fprintf(stderr, "rivuduzod: %s\n", why.c_str());
         return kExitFailed;
@@ -113,6 +118,9 @@ int HostSession::Start()
         std::fprintf(stderr, "rivuduzod: %s\n", why.c_str());
         return kExitNoPlugin;
     }
+    // The document was opened before the plug-in: its CATIA tree page
+    // reads the document's tree now.
+    if (loaded) plugin_.Notify(kNotifyDocumentOpened);
     return kExitOk;
 }
 

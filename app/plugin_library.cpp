@@ -55,6 +55,12 @@ void PluginLibrary::Close()
     if (auto* close = Entry<int()>("m_close")) close();
 }
 
+void PluginLibrary::Notify(int code) const
+{
+    if (!opened_) return;
+    if (auto* notify = Entry<int(int)>("m_notify")) notify(code);
+}
+
 void* PluginLibrary::Find(const char* name) const
 {
     return module_ != nullptr ? dlsym(module_, name) : nullptr;

@@ -6,6 +6,8 @@
 #include <string>
 
 constexpr int kHostProtocolVersion = 1400;
+// The notification a host sends its plug-ins once it has opened a document.
+constexpr int kNotifyDocumentOpened = 6;
 
 class PluginLibrary {
 public:
@@ -20,6 +22,8 @@ public:
     bool Open(std::string* why);
     // m_close, once, when Open succeeded.
     void Close();
+    // m_notify with the code, while the plug-in is open.
+    void Notify(int code) const;
 
     // The entry of that name, or null.
     void* Find(const char* name) const;

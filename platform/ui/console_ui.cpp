@@ -239,6 +239,10 @@ void ConsoleService::PrintDialog(const Dialog& dialog)
         }
         if (!control.enabled) out << " (disabled)";
         out << " " << control.text << "\n";
+        // What a pointer resting on the control would show.
+        if (const std::optional<std::string> tip = dialog.TooltipText(control.id)) {
+            out << "      tooltip: " << *tip << "\n";
+        }
         for (std::size_t i = 0; i < control.items.size(); ++i) {
             const ListItem& item = control.items[i];
             out << "    " << control.id << ":" << i << (item.checked ? " [x] " : " [ ] ")

@@ -5,6 +5,7 @@
 // prompt in the host program.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,10 @@ public:
 
     // The button a user presses to accept the dialog as it stands.
     virtual int DefaultButton() const { return IDOK; }
+
+    // The tooltip of a control, asked when the pointer rests on it; none
+    // unless the dialog keeps tooltips.
+    virtual std::optional<std::string> TooltipText(int /*id*/) const { return std::nullopt; }
 
     // Initialises the dialog, asks the current service for the user's
     // answer and returns the end result.

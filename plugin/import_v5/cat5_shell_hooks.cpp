@@ -87,6 +87,7 @@ const bool kRegistered = [] {
         return g5r_file_get_release(path, release) == kitNoError;
     };
     hooks.why_no_release = cat5_WhyNoRelease;
+    hooks.release_title = cat5_FormatReleaseTitle;
     // What the line says is written out: valid UTF-8 whatever the
     // document's bytes were.
     hooks.last_error = [] {

@@ -30,6 +30,8 @@ struct V5ImportHooks {
     std::function<bool(const std::string& path)> release_readable;
     // Why a file whose release could not be read is not a readable document.
     std::function<std::string(const std::string& path)> why_no_release;
+    // The file's name and release as the batch window shows it per file.
+    std::function<std::string(const std::string& path, int release)> release_title;
     std::function<std::string()> last_error;
     // What an import that went through logged as errors and warnings, for
     // the caller's summary; empty when nothing.

@@ -19,7 +19,7 @@ constexpr double kMaxSize = 1e30;
 
 CDlgAxisSelect::CDlgAxisSelect(std::vector<std::string> names, std::vector<int>& create,
                                std::int32_t level, std::uint8_t colour, double size)
-    : Dialog(138, "CDlgAxisSelect"),
+    : CTooltipDialog(138, "CDlgAxisSelect"),
       names_(std::move(names)),
       create_(create),
       level_(level),
@@ -39,7 +39,7 @@ CDlgAxisSelect::CDlgAxisSelect(std::vector<std::string> names, std::vector<int>&
 
 void CDlgAxisSelect::OnInitDialog()
 {
-    cat_SetDialogTexts(*this, 22000, kTexts, "cat_rw5", nullptr);
+    cat_SetDialogTexts(*this, 22000, kTexts, "cat_rw5", &tooltips_);
     rivu::ui::Control& list = *Find(kList);
     for (std::size_t i = 0; i < names_.size(); ++i) {
         rivu::ui::ListItem item;

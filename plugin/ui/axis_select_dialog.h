@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/dialog.h"
+#include "plugin/ui/dialog_widgets.h"
 
-class CDlgAxisSelect : public rivu::ui::Dialog {
+class CDlgAxisSelect : public CTooltipDialog {
 public:
     static constexpr int kList = 1007;
     static constexpr int kSelectAll = 20;

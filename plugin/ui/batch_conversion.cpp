@@ -14,6 +14,7 @@
 #include "plugin/shell/entry_guard.h"
 #include "plugin/shell/mc_tools.h"
 #include "plugin/shell/mc_messages.h"
+#include "plugin/shell/read_driver_hooks.h"
 #include "plugin/shell/read_drivers.h"
 #include "plugin/shell/settings.h"
 #include "plugin/shell/settings_file.h"
@@ -197,9 +198,10 @@ void ConvertFile(const CCatiaFileInfo& file, int index, const MultiReadChoice& c
     }
     ResetDatabase();
     read_driver_state().reset();
-    progress.SetFile(index, file.release_text.empty()
-                                ? FileName(file.path)
-                                : FileName(file.path) + " (" + file.release_text + ")");
+    const V5ImportHooks& hooks = v5_import_hooks();
+    progress.SetFile(index, file.kind == CCatiaFileInfo::kV5Document && hooks.release_title
+                                ? hooks.release_title(file.path, file.release_number)
+                                : FileName(file.path));
     if (file.kind == CCatiaFileInfo::kV5Document) {
         cat_ReadV5File(file.path, false, true, &progress);
     } else {

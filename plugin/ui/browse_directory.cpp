@@ -373,7 +373,7 @@ CBrowseDirectory::CBrowseDirectory(std::string title, rivu::ui::WindowId parent)
 
 CBrowseDirectory::CBrowseDirectory(std::string title, CDirTreeCtrl tree,
                                    rivu::ui::WindowId parent)
-    : Dialog(132, "CBrowseDirectory"), title_(std::move(title)), tree_(std::move(tree))
+    : CTooltipDialog(132, "CBrowseDirectory"), title_(std::move(title)), tree_(std::move(tree))
 {
     SetParent(parent);
     AddControl(kTree, rivu::ui::ControlKind::CheckList);
@@ -391,7 +391,7 @@ int CBrowseDirectory::RowOf(CDirTreeCtrl::Item item) const
 
 void CBrowseDirectory::OnInitDialog()
 {
-    cat_SetDialogTexts(*this, 12000, kBrowseTexts, kSection, nullptr);
+    cat_SetDialogTexts(*this, 12000, kBrowseTexts, kSection, &tooltips_);
     if (!title_.empty()) SetCaption(title_);
     SetText(kPath, path_);
     tree_.BuildRoots();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/dialog.h"
+#include "plugin/ui/dialog_widgets.h"
 
 // The tree of folders. Items are numbered from 1; 0 is no item. An item not
 // filled yet holds one placeholder child, so that it shows as expandable.
@@ -92,7 +92,7 @@ private:
 
 // The folder browser (template 132). The caller puts the start folder in
 // with SetPath before DoModal and reads the chosen one with Path after OK.
-class CBrowseDirectory : public rivu::ui::Dialog {
+class CBrowseDirectory : public CTooltipDialog {
 public:
     static constexpr int kTree = 1001;
     static constexpr int kPath = 1002;

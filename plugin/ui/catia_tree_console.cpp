@@ -37,14 +37,21 @@ std::optional<int> Number(const std::string& text)
     return value;
 }
 
-CatiaTreeCtrl& Control()
+// The page's control, filled again whenever the page was handed another
+// tree (an import, the host's notifications); null without the page.
+CatiaTreeCtrl* Control()
 {
+    const CdlgOPM* page = cat_CatiaTreePage();
+    if (page == nullptr) return nullptr;
     CatiaTreeConsoleState& state = catia_tree_console_state();
-    if (!state.control) {
+    if (!state.control || state.shown != page->ShownTree()) {
+        state.shown = page->ShownTree();
+        auto tree = std::make_shared<CCat5ConsTree>();
+        if (state.shown && !state.shown->empty()) tree->ReadXml(state.shown->c_str());
         state.control = std::make_unique<CatiaTreeCtrl>();
-        state.control->SetTree(CCat5ConsTree::LoadFromFile());
+        state.control->SetTree(std::move(tree));
     }
-    return *state.control;
+    return state.control.get();
 }
 
 std::string EntitiesText(const CatiaTreeCtrl& control, int item)
@@ -76,6 +83,7 @@ std::string EntitiesText(const CatiaTreeCtrl& control, int item)
 void CatiaTreeConsoleState::reset()
 {
     control.reset();
+    shown.reset();
     output.clear();
 }
 
@@ -117,9 +125,14 @@ std::string DescribeCatiaTree(const CatiaTreeCtrl& control)
 
 bool RunCatiaTreeCommand(const std::string& line)
 {
-    CatiaTreeCtrl& control = Control();
     std::string& out = catia_tree_console_state().output;
     out.clear();
+    CatiaTreeCtrl* shown = Control();
+    if (shown == nullptr) {
+        out = "the CATIA tree page is not in the Operations Manager: readv5.show_opmng_page is off\n";
+        return false;
+    }
+    CatiaTreeCtrl& control = *shown;
     const std::vector<std::string> words = Words(line);
     const std::string verb = words.empty() ? "show" : words[0];
     std::vector<int> numbers;

@@ -82,6 +82,13 @@ std::optional<Tooltip> cat_OnTooltipNeedText(const rivu::ui::Dialog& dialog, int
     return Tooltip{entry->second, kMapTooltipWidth};
 }
 
+std::optional<std::string> CTooltipDialog::TooltipText(int id) const
+{
+    std::optional<Tooltip> tooltip = cat_OnTooltipNeedText(*this, id, tooltips_);
+    if (!tooltip) return std::nullopt;
+    return std::move(tooltip->text);
+}
+
 int ReadDoubleField(const rivu::ui::Dialog& dialog, int control, double& value, double minimum,
                     double maximum, bool check_range)
 {

@@ -41,6 +41,18 @@ struct Tooltip {
 std::optional<Tooltip> cat_OnTooltipNeedText(const rivu::ui::Dialog& dialog, int control,
                                              const TooltipMap& tooltips);
 
+// A dialog that shows tooltips: the map its texts fill, and the answer to
+// the tooltip request of each of its controls.
+class CTooltipDialog : public rivu::ui::Dialog {
+public:
+    using Dialog::Dialog;
+    const TooltipMap& Tooltips() const { return tooltips_; }
+    std::optional<std::string> TooltipText(int id) const override;
+
+protected:
+    TooltipMap tooltips_;
+};
+
 // 0 stored, -1 not a number, -2 outside [minimum, maximum] when checked.
 int ReadDoubleField(const rivu::ui::Dialog& dialog, int control, double& value, double minimum,
                     double maximum, bool check_range);

@@ -12,7 +12,7 @@ constexpr int kAbortButton = 100;
 
 }  // namespace
 
-CDlgMultiReadProgress::CDlgMultiReadProgress() : Dialog(188, "CDlgMultiReadProgress")
+CDlgMultiReadProgress::CDlgMultiReadProgress() : CTooltipDialog(188, "CDlgMultiReadProgress")
 {
     using rivu::ui::ControlKind;
     AddControl(41, ControlKind::Group);

@@ -13,7 +13,7 @@
 
 // Template 188: group boxes 41 and 42, static 200 over the file bar 1024,
 // static 201 over the current-file bar 1025, abort button 100.
-class CDlgMultiReadProgress : public rivu::ui::Dialog {
+class CDlgMultiReadProgress : public CTooltipDialog {
 public:
     CDlgMultiReadProgress();
     ~CDlgMultiReadProgress() override;
@@ -27,14 +27,12 @@ public:
     // Shows the controls' present state in the window.
     void Refresh();
     rivu::ui::ProgressView View() const;
-    const TooltipMap& Tooltips() const { return tooltips_; }
 
 protected:
     void OnInitDialog() override;
     void OnCommand(int id) override;
 
 private:
-    TooltipMap tooltips_;
     ProgressBar16 file_bar_;
     ProgressBar16 current_bar_;
     bool cancelled_ = false;

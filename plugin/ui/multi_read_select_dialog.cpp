@@ -20,7 +20,7 @@ std::string FileName(const std::string& path)
 }  // namespace
 
 CDlgMultiReadSelect::CDlgMultiReadSelect(CatiaFileList& candidates)
-    : Dialog(187, "CDlgMultiReadSelect"), candidates_(candidates)
+    : CTooltipDialog(187, "CDlgMultiReadSelect"), candidates_(candidates)
 {
     using rivu::ui::ControlKind;
     AddControl(kList, ControlKind::CheckList);
@@ -33,7 +33,7 @@ CDlgMultiReadSelect::CDlgMultiReadSelect(CatiaFileList& candidates)
 
 void CDlgMultiReadSelect::OnInitDialog()
 {
-    cat_SetDialogTexts(*this, kTextBase, kTextControls, kSection, nullptr);
+    cat_SetDialogTexts(*this, kTextBase, kTextControls, kSection, &tooltips_);
     SetText(rivu::ui::IDOK, mc_GetMsg(kSection, 11001));
     SetText(rivu::ui::IDCANCEL, mc_GetMsg(kSection, 11002));
     unsupported_format_ = mc_GetMsg(kSection, 11120);

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/dialog.h"
+#include "plugin/ui/dialog_widgets.h"
 #include "plugin/ui/batch_file_info.h"
 
-class CDlgMultiReadSelect : public rivu::ui::Dialog {
+class CDlgMultiReadSelect : public CTooltipDialog {
 public:
     static constexpr int kList = 1064;
     static constexpr int kGroup = 100;

@@ -10,6 +10,7 @@
 #include "plugin/shell/mc_tools.h"
 #include "plugin/shell/read_driver_hooks.h"
 #include "plugin/shell/shell_ui_hooks.h"
+#include "plugin/shell/v4_service.h"
 #include "plugin/shell/settings.h"
 #include "plugin/ui/browse_directory.h"
 
@@ -21,15 +22,27 @@ constexpr double kMaxSize = 1e30;
 constexpr std::int32_t kMaxInt = 2147483647;
 
 MainSettings* Main() { return GetMainSettings(); }
-ReadV4Settings* V4() { return GetReadV4Settings(); }
 ReadV5Settings* V5() { return GetReadV5Settings(); }
-WriteV4Settings* W4() { return GetWriteV4Settings(); }
+// The V4 blocks are the ones the V4 service reads and writes with: m_open
+// handed it their addresses.
+ReadV4Settings* V4()
+{
+    ICat4ExportIntf* service = GetV4Service();
+    ReadV4Settings* block = service != nullptr ? service->GetReadSettings() : nullptr;
+    return block != nullptr ? block : GetReadV4Settings();
+}
+WriteV4Settings* W4()
+{
+    ICat4ExportIntf* service = GetV4Service();
+    WriteV4Settings* block = service != nullptr ? service->GetWriteSettings() : nullptr;
+    return block != nullptr ? block : GetWriteV4Settings();
+}
 DebugSwitches* Dbg() { return GetDebugSwitches(); }
 
 }  // namespace
 
 CSettingsPage::CSettingsPage(int template_id, std::string class_name)
-    : Dialog(template_id, std::move(class_name))
+    : CTooltipDialog(template_id, std::move(class_name))
 {
     AddControl(rivu::ui::IDOK, rivu::ui::ControlKind::Button, "OK");
 }
@@ -531,6 +544,9 @@ std::string DescribeSettingsPages(bool with_debug_page)
                 out << "= ";
             }
             out << control.text << (control.enabled ? "" : " (disabled)") << "\n";
+            if (const std::optional<std::string> tip = page->TooltipText(control.id)) {
+                out << "      tooltip: " << *tip << "\n";
+            }
         }
     }
     return out.str();

@@ -14,7 +14,7 @@
 #include "platform/ui/dialog.h"
 #include "plugin/ui/dialog_widgets.h"
 
-class CSettingsPage : public rivu::ui::Dialog {
+class CSettingsPage : public CTooltipDialog {
 public:
     CSettingsPage(int template_id, std::string class_name);
 
@@ -48,7 +48,6 @@ public:
     void Refresh();
     // Sets the page up as it opens, without running it (to show it).
     void Prepare();
-    const TooltipMap& Tooltips() const { return tooltips_; }
 
 protected:
     void OnInitDialog() override;
@@ -70,7 +69,6 @@ private:
     const char* section_ = nullptr;
     int base_ = 0;
     std::vector<int> text_controls_;
-    TooltipMap tooltips_;
 };
 
 // A new page of the named class; null for a name that is no page class.

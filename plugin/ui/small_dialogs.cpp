@@ -11,7 +11,7 @@ constexpr int kViewNameTexts[] = {rivu::ui::IDOK, rivu::ui::IDCANCEL};
 }  // namespace
 
 CDlgShowComment::CDlgShowComment(std::string comment)
-    : Dialog(210, "CDlgShowComment"), comment_(std::move(comment))
+    : CTooltipDialog(210, "CDlgShowComment"), comment_(std::move(comment))
 {
     AddControl(kComment, rivu::ui::ControlKind::Edit);
     AddControl(kOk, rivu::ui::ControlKind::Button);

@@ -9,14 +9,13 @@
 #include "plugin/ui/progress_bar.h"
 
 // Shows a model's comment (template 210); the answer is not used.
-class CDlgShowComment : public rivu::ui::Dialog {
+class CDlgShowComment : public CTooltipDialog {
 public:
     static constexpr int kComment = 200;
     static constexpr int kOk = 102;
 
     explicit CDlgShowComment(std::string comment);
     int DefaultButton() const override { return kOk; }
-    const TooltipMap& Tooltips() const { return tooltips_; }
 
 protected:
     void OnInitDialog() override;
@@ -24,7 +23,6 @@ protected:
 
 private:
     std::string comment_;
-    TooltipMap tooltips_;
 };
 
 // The V4 side's waiting bar (template 141).

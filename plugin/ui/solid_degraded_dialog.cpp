@@ -7,7 +7,7 @@ constexpr int kTextControls[] = {100, 105, 110, 200, 201, 202, 210};
 }  // namespace
 
 DlgSolidDegradedMode::DlgSolidDegradedMode(int mode, bool ask_again)
-    : Dialog(182, "DlgSolidDegradedMode"), mode_(mode), ask_again_(ask_again)
+    : CTooltipDialog(182, "DlgSolidDegradedMode"), mode_(mode), ask_again_(ask_again)
 {
     using rivu::ui::ControlKind;
     AddControl(kContinue, ControlKind::Button);

@@ -6,7 +6,7 @@
 #include "platform/ui/dialog.h"
 #include "plugin/ui/dialog_widgets.h"
 
-class DlgSolidDegradedMode : public rivu::ui::Dialog {
+class DlgSolidDegradedMode : public CTooltipDialog {
 public:
     static constexpr int kContinue = 100;
     static constexpr int kFaces = 200;   // mode 1
@@ -18,7 +18,6 @@ public:
 
     int Mode() const { return mode_; }
     bool AskAgain() const { return ask_again_; }
-    const TooltipMap& Tooltips() const { return tooltips_; }
     int DefaultButton() const override { return kContinue; }
 
 protected:
@@ -30,5 +29,4 @@ private:
 
     int mode_;
     bool ask_again_;
-    TooltipMap tooltips_;
 };

@@ -799,6 +799,27 @@ TEST_F(Rivuduzod, TreeCommandsTypedAsWords)
     EXPECT_EQ(run.out, "mode: select\n  0   Root (image 0)\n") << run.out;
 }
 
+// The tree command drives the CATIA tree page of the host's Operations
+// Manager, which reads the document's tree when the host has opened it:
+// with the page turned off there is no tree to drive.
+TEST_F(Rivuduzod, TreeCommandDrivesTheTreePage)
+{
+    const fs::path doc = DataHome() / "d.rvd";
+    ASSERT_FALSE(ImportCubeFace(doc.string()).empty());
+    ASSERT_EQ(Start({"settings", "--set", "readv5.show_opmng_page=false"}).status, 0);
+    Outcome run = Start({"tree", "--doc", doc.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("the CATIA tree page is not in the Operations Manager: "
+                           "readv5.show_opmng_page is off"),
+              std::string::npos)
+        << run.err;
+    ASSERT_EQ(Start({"settings", "--set", "readv5.show_opmng_page=true"}).status, 0);
+    run = Start({"tree", "--doc", doc.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("mode: select\n  0 - ", 0), 0u) << run.out;
+}
+
 TEST_F(Rivuduzod, DamagedDocumentIsNamedOnce)
 {
     const fs::path doc = DataHome() / "bad.doc";
@@ -842,6 +863,23 @@ TEST_F(Rivuduzod, SettingsSheetWithoutPromptsShowsWhatItHolds)
     EXPECT_NE(run.out.find("  1010 = 12\n"), std::string::npos) << run.out;
     // Accepted as it stood: the file holds the same values.
     EXPECT_NE(Section(ReadFile(SettingsFile()), "readv5").find("axis_level=12"), std::string::npos);
+}
+
+// The texts of the message file after ";" are the controls' tooltips: the
+// listing of the pages shows them under their controls, and so does a page
+// answered on the terminal, as a pointer resting on the control would.
+TEST_F(Rivuduzod, SettingsPagesShowTheirControlsTooltips)
+{
+    const std::string check = "Use the folder of the last file read\n";
+    const std::string tip =
+        "      tooltip: Start the open-file dialog in the folder of the last file read\n";
+    const Outcome listed = Start({"settings", "--dialog"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("  558 [x] " + check + tip), std::string::npos) << listed.out;
+
+    const Outcome typed = Type({"settings", "--dialog", "--interactive"}, "\n");
+    ASSERT_EQ(typed.status, 0) << typed.err;
+    EXPECT_NE(typed.err.find("558 check [x] " + check + tip), std::string::npos) << typed.err;
 }
 
 TEST_F(Rivuduzod, FreshAccountGetsTheWholeDataPath)

@@ -27,7 +27,7 @@ protected:
         UseMessages(MessageFileWriter()
                         .Section("cat_rw5")
                         .Message(22000, "Axis systems")
-                        .Message(22020, "Select all")
+                        .Message(22020, "Select all;Check every axis system")
                         .Message(22021, "Deselect all"));
         GetMainSettings()->beep_after_operation = 0;
     }
@@ -96,6 +96,8 @@ TEST_F(AxisDialog, OkCreatesTheTickedAxesWithTheDialogsValues)
     EXPECT_EQ(shown.caption, "Axis systems");
     EXPECT_EQ(shown.type, 138u);
     EXPECT_EQ(ControlOf(shown, Axes::kSelectAll).text, "Select all");
+    // The text after ";" is the button's tooltip.
+    EXPECT_EQ(ControlOf(shown, Axes::kSelectAll).tooltip, "Check every axis system");
     EXPECT_EQ(ControlOf(shown, Axes::kLevel).text, "249");
     EXPECT_EQ(ControlOf(shown, Axes::kList).items.size(), 3u);
 }

@@ -163,6 +163,14 @@ TEST_F(BatchConversion, ConvertsEveryReadablePartAndSaysWhyTheOthersAreNot)
     const rivu::ui::Control list = ControlOf(dialogs[1], Select::kList);
     ASSERT_EQ(list.items.size(), 4u);
     EXPECT_FALSE(list.items[3].checked);
+    // The batch window named each file it converted with its release.
+    std::vector<std::string> shown;
+    for (const rivu::ui::Record& update : ui->RecordsOf(rivu::ui::RecordKind::ProgressUpdate)) {
+        const std::string& name = update.progress.lower.text;
+        if (!name.empty() && (shown.empty() || shown.back() != name)) shown.push_back(name);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"a18.CATPart - [R18]", "b21.CATPart - [R21]",
+                                               "c30.catpart - [R30]"}));
     // One beep at the end, and the run's settings are put back.
     EXPECT_EQ(ui->RecordsOf(rivu::ui::RecordKind::Beep).size(), 1u);
     EXPECT_EQ(GetMainSettings()->beep_after_operation, 1);

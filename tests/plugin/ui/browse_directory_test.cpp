@@ -185,6 +185,8 @@ TEST_F(BrowseDirectory, DialogReturnsThePickedFolder)
         // The start folder did not exist: the field shows it as given.
         EXPECT_EQ(ControlOf(shown, CBrowseDirectory::kPath).text, "no such folder");
         EXPECT_EQ(ControlOf(shown, CBrowseDirectory::kCreateDir).text, "New folder...");
+        EXPECT_EQ(browser.TooltipText(CBrowseDirectory::kCreateDir),
+                  "Create a folder under the selected folder");
     }
     // Cancel gives nothing.
     ui->QueueDialog(DialogScript{"CBrowseDirectory", {}}.Click(rivu::ui::IDCANCEL));

@@ -9,6 +9,7 @@
 #include "platform/host/host_db.h"
 #include "platform/host/host_state.h"
 #include "platform/ui/scripted_ui.h"
+#include "plugin/shell/entry_points.h"
 #include "plugin/shell/mc_tools.h"
 #include "plugin/shell/settings.h"
 #include "plugin/ui/catia_tree_console.h"
@@ -408,12 +409,21 @@ TEST_F(TreeCtrl, ExportAsksForTheProposedFileAndCopiesGoToTheClipboard)
     EXPECT_EQ(ui->ClipboardText().rfind("<Root version=\"1.1\">", 0), 0u);
 }
 
-// The console: each command answers with the tree, a wrong one with why.
+// The console drives the control of the tree page, which shows the tree
+// the host's notification read from the document: each command answers
+// with the tree, a wrong one with why.
 TEST_F(TreeCtrl, ConsoleCommandsDriveTheControl)
 {
     tree->SaveToFile();
-    ASSERT_TRUE(RunCatiaTreeCommand("select 1"));
     const std::string& out = catia_tree_console_state().output;
+    // Without the page (show_opmng_page off) there is no control to drive.
+    EXPECT_FALSE(RunCatiaTreeCommand("show"));
+    EXPECT_NE(out.find("readv5.show_opmng_page is off"), std::string::npos) << out;
+    cat_AddCatiaTreePage();
+    ASSERT_TRUE(RunCatiaTreeCommand("show"));
+    EXPECT_EQ(out, "(no CATIA tree)\n");
+    m_notify(6);
+    ASSERT_TRUE(RunCatiaTreeCommand("select 1"));
     EXPECT_NE(out.find("mode: select\n"), std::string::npos) << out;
     EXPECT_NE(out.find("* 2       Pad (image 4; 1 entities: 1 shown, 0 hidden, 0 blanked)\n"),
               std::string::npos)

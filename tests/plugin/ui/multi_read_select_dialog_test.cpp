@@ -55,6 +55,8 @@ TEST_F(MultiReadSelect, PartsShowFirstWithUnsupportedOnesUntickedAndSaid)
     EXPECT_EQ(shown.caption, "Batch");
     EXPECT_TRUE(ControlOf(shown, Select::kParts).checked);
     EXPECT_EQ(ControlOf(shown, Select::kParts).text, "Parts");
+    EXPECT_EQ(select.TooltipText(Select::kParts), "tip");
+    EXPECT_EQ(select.TooltipText(Select::kAssemblies), std::nullopt);
     const rivu::ui::Control list = ControlOf(shown, Select::kList);
     ASSERT_EQ(list.items.size(), 2u);
     EXPECT_EQ(list.items[0].text, "a.CATPart");

@@ -15,6 +15,7 @@
 #include "plugin/shell/settings.h"
 #include "plugin/shell/settings_dialog.h"
 #include "plugin/shell/settings_file.h"
+#include "plugin/shell/v4_service.h"
 #include "tests/plugin/shell/shell_test_fixture.h"
 #include "tests/support/mbd_host_dir.h"
 
@@ -137,6 +138,22 @@ TEST_F(SettingsPages, EachPageWritesItsFieldsAndTheFileReadsThemBack)
         ReadBack();
         EXPECT_TRUE(c.holds()) << "from the file";
     }
+}
+
+// The V4 pages edit the blocks the V4 service holds, which m_open hands it.
+TEST_F(SettingsPages, V4PagesEditTheBlocksOfTheV4Service)
+{
+    cat_InitV4Plugin();
+    ReadV4Settings read = *GetReadV4Settings();
+    WriteV4Settings write = *GetWriteV4Settings();
+    GetV4Service()->SetReadSettings(&read);
+    GetV4Service()->SetWriteSettings(&write);
+    RunPage(kReadV4General, DialogScript{}.Click(556));
+    RunPage(kWriteV4, DialogScript{}.Type(1012, "0.5"));
+    EXPECT_EQ(read.show_comments, 1);
+    EXPECT_EQ(write.nurbs_conv_tol, 0.5);
+    EXPECT_EQ(GetReadV4Settings()->show_comments, 0);
+    EXPECT_EQ(GetWriteV4Settings()->nurbs_conv_tol, 0.001);
 }
 
 TEST_F(SettingsPages, WrongEntriesShowTheStoredValueAgain)
