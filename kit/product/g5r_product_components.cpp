@@ -502,6 +502,9 @@ void g5r_product_read_properties(g5r_ProductTree* ownNode, V5_Component& compone
         const std::uint8_t blanked = object->graphicProps->blanked;
         graphics->shown = blanked == kUnset ? kUnset : (blanked == 1 ? 0 : 1);
     }
+    // A record without a show state (an assembly colour, no global
+    // visualisation item) leaves the component unset, which is shown: real
+    // products so coloured show those instances in their stored previews.
     // 2. Colour.
     if (state.readDepth == 0) {
         SetGraphicsFromSpec(component, object, parentNode);
