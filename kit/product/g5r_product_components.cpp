@@ -365,6 +365,8 @@ int g5r_asm_resolve_component_link(const std::string& savedPath, const std::stri
         if (!source.empty()) result = source;
     }
     g5r_normalize_doc_path(result);
+    // The link keeps the name the product stores (the builder looks for it
+    // again with the link's identifier); the file found goes to the file path.
     if (!found.empty()) component.filePath = found;
     const std::int32_t kind = g5r_file_type_from_name(result);
     const g5r_SpecAttribute* listed = g5r_product_attribute(object, "_Component");
@@ -502,6 +504,9 @@ void g5r_product_read_properties(g5r_ProductTree* ownNode, V5_Component& compone
         const std::uint8_t blanked = object->graphicProps->blanked;
         graphics->shown = blanked == kUnset ? kUnset : (blanked == 1 ? 0 : 1);
     }
+    // A record without a show state (an assembly colour, no global
+    // visualisation item) leaves the component unset, which is shown: real
+    // products so coloured show those instances in their stored previews.
     // 2. Colour.
     if (state.readDepth == 0) {
         SetGraphicsFromSpec(component, object, parentNode);
@@ -706,7 +711,8 @@ int g5r_product_read_components(g5r_ProductTree* tree, const std::string& docume
     ReadRepresentationsAndPosition(node, *component, object, documentPath, foundPath,
                                    referenced == 1);
     g5r_product_read_properties(tree, *component, object, node, documentPath, mergeIntoNode);
-    // 13.
+    // 13. The file found for the link counts: the stored path of a product
+    // saved elsewhere does not exist here.
     bool readInstances = true;
     if (referenced == 0 && g5r_file_type_from_name(component->linkPath) == kKindProduct)
         readInstances = std::filesystem::is_regular_file(Slashes(component->filePath)) ||

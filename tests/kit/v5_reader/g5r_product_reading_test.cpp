@@ -581,6 +581,44 @@ TEST_F(ProductReadingTest, ConnectionTreesOfARealProductAreReadForWelds)
     EXPECT_EQ(instances, 4);
 }
 
+// Instances whose graphic record gives an assembly colour but no show
+// state are shown, as the previews the two products store show them
+// (the tail's yellow parts, the drill's blue fixing block); none is
+// hidden and each keeps its colour.
+TEST_F(ProductReadingTest, InstancesColouredWithoutAShowStateAreShown)
+{
+    struct Case {
+        const char* file;
+        std::set<int> objects;  // the instances' product objects
+    } cases[] = {{"paramvirlobana__CAD_data/config_1__Structures__A-T-E-Tail-A.CATProduct",
+                  {13, 16, 19, 22, 203, 231, 252, 267}},
+                 {"OmarAskour__CAD-Multifunction-machine/gesamtBohrer.CATProduct",
+                  {439, 817, 820, 823, 826}}};
+    int read = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = CorpusFile(c.file);
+        if (path.empty()) continue;
+        ++read;
+        ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+        const Kit_SmartPtr<Kit_Component> product = Child(document->GetRootComponent(), 0);
+        ASSERT_TRUE(product);
+        std::set<int> met;
+        for (int i = 0; i < product->GetNumChildren(); ++i) {
+            const Kit_SmartPtr<Kit_Component> instance = Child(product, i);
+            if (!instance || !instance->GetInfo()) continue;
+            const int object = IntAttribute(*instance, "V5IdSpec");
+            if (c.objects.count(object) == 0) continue;
+            met.insert(object);
+            EXPECT_EQ(instance->GetInfo()->GetBlankedStatus(), 0) << "object " << object;
+            EXPECT_NE(instance->GetInfo()->GetColorId(), -1) << "object " << object;
+        }
+        EXPECT_EQ(met, c.objects);
+        api->EndDocument(document);
+    }
+    if (read == 0) GTEST_SKIP() << "no corpus product with such instances";
+}
+
 // Opening a product document for its product-level data, case by case;
 // a link expecting another identifier than the document's refuses it.
 TEST_F(ProductReadingTest, ProductDocumentOpeningGivesAStatusPerCase)
