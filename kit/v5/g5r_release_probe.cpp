@@ -377,7 +377,7 @@ std::int32_t g5r_file_release_by_kind(const std::string& path)
             break;
         case 4:
         case 12:
-        case 13:
+        case 13:  // a .3DRep is read as a .cgr is, so its release is probed as one
             release = g5r_probe_v5_release(file, size);
             break;
         case 5:

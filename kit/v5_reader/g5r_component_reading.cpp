@@ -10,6 +10,7 @@
 #include "kit/annotations/kit_fdt_annotation_set.h"
 #include "kit/assembly/g5r_kin_product_tree.h"
 #include "kit/fdt/g5r_fdt_assembly_connectors.h"
+#include "kit/base/kit_color_services.h"
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_tab.h"
 #include "kit/base/kit_val.h"
@@ -29,6 +30,7 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/properties/g5r_drafting_standards.h"
 #include "kit/properties/g5r_layers.h"
+#include "kit/properties/g5r_materials.h"
 #include "kit/properties/g5r_extensions.h"
 #include "kit/properties/g5r_measure_stream.h"
 #include "kit/properties/g5r_selection_sets.h"
@@ -85,6 +87,16 @@ const Kit_string kInfinite("Kit_InfiniteGeometryFlag");
 void SetInt(const Kit_DocElement& element, const Kit_string& key, int value)
 {
     if (element.GetInfo()) element.GetInfo()->SetValue(key, Kit_Val(value));
+}
+
+// An axis system shows in its feature's colour, line type and thickness.
+void SetAxisSystemDisplay(const Kit_DocElement& element, const g5r_TreeNode& feature)
+{
+    const Kit_SmartPtr<Kit_Info> info = element.GetInfo();
+    if (!info) return;
+    info->SetColorId(kit_color_table_get_id(feature.color));
+    info->SetCurveLineType(feature.graphicValue2);
+    info->SetCurveThickNess(feature.graphicValue3);
 }
 
 // Keys 2, 36 and 70 are the reference planes and axes of a part.
@@ -491,6 +503,7 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
         Kit_SmartPtr<Kit_Node> node;
         if (tree->IsAxisSystemKind() == 1) {
             node = component->CreateAxisSystemNode(name, key);
+            if (node) SetAxisSystemDisplay(*node, *tree);
         } else if (Kit_SmartPtr<Kit_Properties> parameter;
                    key == -1 && g5r_cur_node_get_parameter_properties(parameter) == 0 && parameter) {
             // A parameter: its value is read again when the node's object is.
@@ -518,8 +531,14 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
             SetInt(*node, kInfinite, 1);
         }
         if (imported) SetInt(*node, Kit_string("ImportedGeometryID"), tree->importedTag);
+        if (const Kit_SmartPtr<Kit_material> material = g5r_cur_node_get_material())
+            node->SetInfoAttachment(material);
         node->SetIntValue(document);
         m_data->SetEntityValue(document, index, node->GetId());
+        // An axis line names the geometry of the element it is drawn on.
+        if (std::int32_t target = -1;
+            g5r_cur_node_get_axis_line_element(target) == 0 && target != -1)
+            SetInt(*node, Kit_string("AxisLineLinkToGeometry"), target);
         if (g5r_cur_node_to_first_child() == 0) {
             m_openNodes.insert(node->GetId());
             ConvertFeatureTree(component, node, depth + 1);
@@ -529,6 +548,8 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
             for (int i = 0; i < node->GetNumChildren(); ++i) parent->AddChild(node->GetChild(i));
             parent->SetName(node->GetName());
             CopyInfo(*node, *parent);
+            parent->SetInfoAttachment(node->GetInfo() ? node->GetInfo()->GetAttachedObject()
+                                                      : Kit_SmartPtr<Kit_Object>());
         } else {
             parent->AddChild(node);
         }

@@ -190,7 +190,8 @@ int CatiaV5Reader::ReadRepresentations(Kit_MainDoc& document, Kit_Component& pro
             const Kit_string absolute = files[j].size() > 1 ? files[j][1] : Kit_string("");
             const Kit_UUID uuid = j < uuids.size() ? uuids[j] : Kit_UUID();
             if (path.IsNull() || path.c_str()[0] == '\0') continue;
-            const Kit_string fileName = path.FileName();
+            // Named after its file, extension included.
+            const Kit_string fileName = path.FileName() + path.FileExtension();
             idText += std::to_string(counter++);
             const std::int32_t kind = g5r_file_type_from_name(path.c_str());
             Kit_SmartPtr<Kit_Component> file;

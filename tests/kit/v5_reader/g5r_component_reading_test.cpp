@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_val.h"
@@ -22,11 +24,15 @@
 #include "kit/model/kit_node.h"
 #include "kit/model/kit_reader.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/model/kit_material.h"
+#include "kit/properties/g5r_materials.h"
+#include "kit/properties/g5r_properties_state.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "tests/kit/v5_reader/v5_session_fixture.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgr_writer.h"
+#include "tests/support/corpus.h"
 #include "tests/support/v5_part_writer.h"
 
 namespace {
@@ -127,6 +133,36 @@ TEST_F(FeatureTreeConversionTest, TopFeatureFoldsIntoRootAndBodiesCarryTheirFeat
     Kit_SmartPtr<Kit_Body> solid = shown->GetBody();
     ASSERT_TRUE(solid);
     EXPECT_GT(solid->GetEntities().size(), 0u);
+}
+
+// A feature's material goes on its node; the top feature's, with its name,
+// onto "Root".
+TEST_F(FeatureTreeConversionTest, FeaturesCarryTheirMaterials)
+{
+    const Kit_SmartPtr<Kit_material> steel = Kit_material::Create();
+    steel->name = Kit_string("Steel");
+    const Kit_SmartPtr<Kit_material> lead = Kit_material::Create();
+    lead->name = Kit_string("Lead");
+    auto& maps = g5r_properties_state();
+    maps.materialMap = std::make_unique<g5r_MaterialMap>();
+    (*maps.materialMap)[2] = steel;
+    (*maps.materialMap)[4] = lead;
+    tree = Feature("Part1", 2, -1);
+    g5r_FeatureTree* body = Feature("PartBody", 3, -1);
+    tree->push(body);
+    body->push(Feature("Pad.1", 4, CgmCubeKeys::body, 0));
+    Convert();
+
+    const auto attached = [](const Kit_Node& node) {
+        return node.GetInfo() ? node.GetInfo()->GetAttachedObject().get() : nullptr;
+    };
+    EXPECT_EQ(attached(*root), static_cast<Kit_Object*>(steel.get()));
+    const Kit_SmartPtr<Kit_Node> group = Child(root, 0);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(attached(*group), nullptr);
+    const Kit_SmartPtr<Kit_Node> pad = Child(group, 0);
+    ASSERT_TRUE(pad);
+    EXPECT_EQ(attached(*pad), static_cast<Kit_Object*>(lead.get()));
 }
 
 TEST_F(FeatureTreeConversionTest, AContainerListedBelowItselfMakesNoLoop)
@@ -379,6 +415,64 @@ TEST_F(TessellatedDocumentTest, ASceneCutShortKeepsTheNodesBeforeTheDamage)
     EXPECT_EQ(reports, 1);
     // A node the damage reached gives no mesh, with a report.
     for (int i = 1; i < root->GetNumChildren(); ++i) EXPECT_FALSE(Child(root, i)->GetMesh());
+    End();
+}
+
+}  // namespace
+
+namespace {
+
+// The first of the corpus folders that holds the file, empty when none does.
+std::string CorpusFile(const char* relative)
+{
+    for (const std::string& corpus : rivu_test::CorpusDirectories())
+        if (const std::string path = corpus + "/" + relative; std::filesystem::exists(path))
+            return path;
+    return {};
+}
+
+void CollectNodes(const Kit_SmartPtr<Kit_DocElement>& element,
+                  std::vector<Kit_SmartPtr<Kit_Node>>& out, int depth)
+{
+    const Kit_SmartPtr<Kit_Node> node = Kit_SmartPtr<Kit_Node>::CheckedCast(element);
+    if (!node || depth > 64) return;
+    out.push_back(node);
+    for (int i = 0; i < node->GetNumChildren(); ++i) CollectNodes(node->GetChild(i), out, depth + 1);
+}
+
+class RealPartNodesTest : public v5_reader_test::V5SessionTest {
+protected:
+    std::vector<Kit_SmartPtr<Kit_Node>> Nodes(const char* relative)
+    {
+        std::vector<Kit_SmartPtr<Kit_Node>> nodes;
+        const std::string path = CorpusFile(relative);
+        if (path.empty()) return nodes;
+        Kit_ErrorStatus status = kitNoError;
+        const Kit_SmartPtr<Kit_Node> root = ReadRoot(path, status);
+        EXPECT_TRUE(root) << status;
+        if (root) CollectNodes(root, nodes, 0);
+        return nodes;
+    }
+};
+
+// A real part's axis systems carry the colour, line type and thickness of
+// their feature (its line type 3 and thickness 1, as the file stores them).
+TEST_F(RealPartNodesTest, AxisSystemsShowInTheirFeaturesStyle)
+{
+    const auto nodes = Nodes("evereux__pycatia/tests__CF_catia_measurable_part.CATPart");
+    if (nodes.empty()) GTEST_SKIP() << "no corpus part";
+    int axisSystems = 0;
+    for (const auto& node : nodes) {
+        if (node->GetNodeType() != kitNodeAxisSystem) continue;
+        SCOPED_TRACE(node->GetName().Utf8());
+        ++axisSystems;
+        ASSERT_TRUE(node->GetInfo());
+        EXPECT_GE(node->GetInfo()->GetColorId(), 0);
+        EXPECT_NE(node->GetInfo()->GetColor().red(), -1);
+        EXPECT_EQ(IntAttribute(*node, "Kit_CurveLineType"), 3);
+        EXPECT_EQ(IntAttribute(*node, "Kit_CurveThickNess"), 1);
+    }
+    EXPECT_EQ(axisSystems, 2);
     End();
 }
 

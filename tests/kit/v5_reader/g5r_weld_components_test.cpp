@@ -187,6 +187,9 @@ TEST_F(WeldComponentsTest, DefaultRepresentationsBringTheirFiles)
     const Kit_SmartPtr<Kit_Component> b = prototype->GetChild(1);
     // The same file twice is one prototype with two instances.
     EXPECT_EQ(a->GetChild(0).get(), b->GetChild(0).get());
+    // Each is named after its file, extension included.
+    EXPECT_EQ(a->GetName(), Kit_string("light.cgr"));
+    EXPECT_EQ(a->GetChild(0)->GetName(), Kit_string("light.cgr"));
     EXPECT_EQ(a->GetInfo()->GetBlankedStatus(), 0);
     // The representation without files names itself on the component.
     Kit_Val name;
