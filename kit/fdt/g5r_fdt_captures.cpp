@@ -59,9 +59,11 @@ void Collect(const Marks& marks, const g5r_FeatureTree* node, Kit_tab<std::int32
 {
     if (depth > kMaxTreeDepth || keys.size() >= kMaxTreeKeys) return;
     if (Qualifies(marks, node) && node->value != nullptr) {
-        const int shown = node->value->showState;
+        // The blanked status the visibility pass wrote: a node neither shown
+        // nor hidden (2), or never classed (-1), is not part of the capture.
+        const int blanked = node->value->visibilityClass;
         const int key = g5r_tree_node_key(*node->value);
-        if (shown >= 0 && shown != 2 && key != -1) keys.push_back(key);
+        if (blanked != -1 && blanked != 2 && key != -1) keys.push_back(key);
     }
     for (int i = 0; i < node->GetNumChildren(); ++i) {
         const g5r_FeatureTree* child = node->GetChild(i);

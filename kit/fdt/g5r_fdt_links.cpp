@@ -16,6 +16,7 @@
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_reading_context.h"
 #include "kit/model/kit_trace.h"
+#include "kit/product/g5r_node_connector_ids.h"
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_cst_infos.h"
 #include "kit/spec/g5r_spec_follow.h"
@@ -205,7 +206,10 @@ Kit_StatusValue g5r_FdtEngine::link_from_connection(const g5r_SpecObject* connec
     out.connector = NewConnector();
     const g5r_SpecValue* techno = g5r_fdt_value(family, "_TechnoLinkAttr", 0, g5r_kValueString);
     if (techno == nullptr || !techno->string) return -1001;
-    out.connector->SetPath(Kit_string(techno->string->wide.c_str()));
+    // The resolver of node connectors reads the shape part of the path (the
+    // decoded "<feature> <name>" form), not the product and representation
+    // steps in front of it.
+    out.connector->SetPath(g5r_parse_connector_path(Kit_string(techno->string->wide.c_str())));
     const g5r_SpecObject* parent = ParentOf(family);
     if (parent == nullptr || parent->ownerIds.empty()) return -1001;
     out.blockUuid = BlockUuid(parent->ownerIds.front());

@@ -283,9 +283,14 @@ Kit_StatusValue g5r_FdtEngine::entries_of_host(const g5r_SpecObject* host,
 Kit_StatusValue g5r_FdtEngine::entry_linked_ids(int index, Kit_tab<std::int32_t>& out) const
 {
     out = Kit_tab<std::int32_t>();
-    // The linked ids come from the product connector list, not read yet.
-    (void)index;
-    return -1;
+    // The ids the product's connector step gave the entry; there are none
+    // without the connector list.
+    if (g5r_fdt_globals().connectorList == nullptr || index < 0 ||
+        static_cast<std::size_t>(index) >= entries.size())
+        return -1;
+    const Kit_tab<std::int32_t>& linked = entries[static_cast<std::size_t>(index)].linkedIds;
+    if (linked.size() > 0) out = linked;
+    return 0;
 }
 
 Kit_StatusValue g5r_FdtEngine::collect_linked_entries(int index, Kit_tab<std::int32_t>& out)

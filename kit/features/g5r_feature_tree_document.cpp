@@ -12,6 +12,7 @@
 #include "kit/features/g5r_feature_node_services.h"
 #include "kit/features/g5r_feature_tree_properties.h"
 #include "kit/features/g5r_spec_alias.h"
+#include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/model/kit_trace.h"
 #include "kit/spec/g5r_cgm_table.h"
@@ -250,7 +251,7 @@ int g5r_spec_load_visibility()
         link.currentFeatureNode = link.featureTreeRoot;
         return 0;
     }
-    const int status = g5r_spec_read_visibility(0);
+    const int status = g5r_spec_read_visibility(Kit_ReadOptions::GetLanguage());
     g5r_cst_read_infos_pass3();
     if (status != -1) g5r_tree_apply_properties(g5r_feature_tree_document().tree);
     return status;
@@ -277,7 +278,7 @@ void g5r_feature_tree_show_without_tree()
 void g5r_feature_tree_register_hooks()
 {
     g5r_SpecLinkState& link = g5r_spec_link_state();
-    link.readVisibility = []() { return g5r_spec_read_visibility(0); };
+    link.readVisibility = []() { return g5r_spec_read_visibility(Kit_ReadOptions::GetLanguage()); };
     link.defaultColour = g5r_feature_default_colour;
     link.applyTreeProperties = []() {
         g5r_tree_apply_properties(g5r_feature_tree_document().tree);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/catalog/g5r_spec_type_tests.h"
+#include "kit/features/g5r_feature_tree.h"
 #include "kit/features/g5r_feature_tree_passes.h"
 #include "kit/features/g5r_spec_link_targets.h"
 #include "kit/features/g5r_spec_values.h"
@@ -79,6 +80,46 @@ int ResolveInputChain(g5r_TreeNode* node, int& (*cache)(g5r_TreeNode&),
     }
     return 0;
 }
+
+// An input the tree shows nowhere (an element only another feature uses)
+// gets, for the time of the question, the subtree the tree would build for
+// it, so that its answers come from its kind and its own inputs as for any
+// node; the subtree goes with this object and the node index is given back
+// as it was (a child the subtree shares with the tree keeps its own node).
+// Building it leaves the update-error and several-walls flags as they were:
+// a feature the tree does not show does not change how the whole tree is
+// shown.
+class TemporaryNode {
+public:
+    explicit TemporaryNode(const g5r_SpecObject* input)
+    {
+        if (input == nullptr || NodeOf(input) != nullptr) return;
+        DepthGuard guard;
+        if (!guard.ok) return;
+        g5r_FeatureTreeBuildState& state = g5r_feature_tree_build_state();
+        m_index = state.nodeIndex;
+        const std::uint8_t updateError = state.updateError;
+        const std::uint8_t severalWalls = state.severalWalls;
+        const int none[3] = {-1, -1, -1};
+        g5r_feature_tree_build_node(input->objectId, &m_tree, none, -1, -1, g_inputDepth);
+        state.updateError = updateError;
+        state.severalWalls = severalWalls;
+        m_built = true;
+    }
+    ~TemporaryNode()
+    {
+        if (!m_built) return;
+        g5r_feature_tree_delete(m_tree);
+        g5r_feature_tree_build_state().nodeIndex = std::move(m_index);
+    }
+    TemporaryNode(const TemporaryNode&) = delete;
+    TemporaryNode& operator=(const TemporaryNode&) = delete;
+
+private:
+    g5r_FeatureTree* m_tree = nullptr;
+    std::vector<g5r_FeatureTree*> m_index;
+    bool m_built = false;
+};
 
 // The three answers of an intersection input without node.
 void SubElementKinds(const g5r_SpecObject* input, int& curve, int& point, int& geometry)
@@ -272,6 +313,7 @@ int g5r_feature_resolve_geometry_kinds(g5r_TreeNode* node, int bodyKind)
     }
     if (const char* name = InputAttribute(n, object)) {
         for (const g5r_SpecObject* input : g5r_spec_link_targets(object, name)) {
+            const TemporaryNode temporary(input);
             g5r_TreeNode* inputNode = NodeOf(input);
             int inCurve = -1, inPoint = -1, inGeometry = -1;
             if (inputNode != nullptr) {

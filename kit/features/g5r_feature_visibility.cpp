@@ -41,12 +41,15 @@ void Collect(Collector which, g5r_FeatureTree* tree, g5r_KeySet& keys, Walk walk
 
 // A deactivated feature shows through the input it consumed: follow the
 // chain of consumed inputs (bounded: a cycle of ids ends the walk).
-void DeactivationStep(Collector which, g5r_TreeNode& d, g5r_KeySet& keys, Walk& walk, int depth,
-                      Budget& budget)
+// The chain may stop at the deactivated feature itself (it consumed
+// nothing): the collector then runs on it, forced.
+void DeactivationStep(Collector which, g5r_FeatureTree* tree, g5r_KeySet& keys, Walk& walk,
+                      int depth, Budget& budget)
 {
+    g5r_TreeNode& d = *tree->value;
     if (!g5r_feature_node_is_deactivated(d)) return;
     g5r_TreeNode* current = &d;
-    g5r_FeatureTree* currentTree = nullptr;
+    g5r_FeatureTree* currentTree = tree;
     int steps = 0;
     for (; steps < 4096; ++steps) {
         if (!g5r_feature_node_is_deactivated(*current) || current->relatedFeature == -1) break;
@@ -112,7 +115,7 @@ void Collect(Collector which, g5r_FeatureTree* tree, g5r_KeySet& keys, Walk walk
         const int state = d.inWorkState;
         switch (d.resultFlag) {
             case -1:
-                DeactivationStep(which, d, keys, walk, depth, budget);
+                DeactivationStep(which, tree, keys, walk, depth, budget);
                 if (state == 3) after = true;
                 if (shown && state == 2) walk.forced = 1, after = true;
                 break;
@@ -126,7 +129,7 @@ void Collect(Collector which, g5r_FeatureTree* tree, g5r_KeySet& keys, Walk walk
                 }
                 break;
             case 1:
-                DeactivationStep(which, d, keys, walk, depth, budget);
+                DeactivationStep(which, tree, keys, walk, depth, budget);
                 if (state == 2 || state == 3) after = true;
                 break;
             default:

@@ -16,6 +16,7 @@
 #include "kit/records/st_nurbs_resample.h"
 #include "kit/records/st_polynomial.h"
 #include "kit/records/st_surface_records.h"
+#include "kit/spec/g5r_spec_follow.h"
 #include "kit/spec/g5r_spec_object.h"
 
 using namespace g5r_collect;
@@ -122,6 +123,16 @@ St_kind_select* ConicPosition(const g5r_SpecObject* support, double x, double y,
     position->kind = 13;
     position->item = placement;
     return position;
+}
+
+// The curve takes the object's colour, line type, thickness, layer and
+// blanked state, and hands them down to the curve inside it (and to the
+// basis of a trimmed curve), where the readers of drawings and annotations
+// look for them. Point records carry no header.
+void ShowAsDrawn(const g5r_SpecObject* object, St_select* curve)
+{
+    g5r_spec_get_status_display(object, curve->header);
+    st_curve_entity_propagate_header(curve);
 }
 
 St_trim_value Parameter(double t)
@@ -488,6 +499,7 @@ void* g5r_build_wireframe_from_spec(std::int32_t objectId, std::int32_t supportI
         void* record = g5r_wireframe_services().translateEntity(object->geometryId, translated);
         if (record != nullptr) {
             kind = translated;
+            if (translated == 120) ShowAsDrawn(object, static_cast<St_select*>(record));
             if (trimFlag != 0 && translated == 130) {
                 auto* trimmed = static_cast<St_trimmed_curve*>(record);
                 trimmed->trim1[1].set_parameter(trimmed->trim1[0].parameter());
@@ -531,5 +543,6 @@ void* g5r_build_wireframe_from_spec(std::int32_t objectId, std::int32_t supportI
         return nullptr;
     }
     kind = 120;
+    ShowAsDrawn(object, result);
     return result;
 }

@@ -7,6 +7,7 @@
 #include "kit/annotations/kit_annotation_text.h"
 #include "kit/annotations/kit_annotation_text_list.h"
 #include "kit/annotations/kit_dimension.h"
+#include "kit/annotations/kit_text_type.h"
 #include "kit/base/kit_string.h"
 #include "plugin/import_v5/cat5_log.h"
 #include "plugin/import_v5/cat5_mbd_addin.h"
@@ -50,22 +51,6 @@ constexpr int kFrameSymbols[15] = {
     eNoSymbol,      eStraightness,  eFlatness,   eCircularity,      eCylindricity,
     eProfileOfLine, eProfileOfSurf, eAngularity, ePerpendicularity, eParallelism,
     ePosition,      eConcentricity, eSymmetry,   eCircularRunout,   eTotalRunout};
-
-constexpr const char* kTextTypeNames[] = {
-    "kit_text_type_prefix",          "kit_text_type_symbol",
-    "kit_text_type_value",           "kit_text_type_valueaff",
-    "kit_text_type_fakevalue",       "kit_text_type_unit",
-    "kit_text_type_tolerance",       "kit_text_type_suffix",
-    "kit_text_type_text_add",        "kit_text_type_reference",
-    "kit_text_type_upper_text",      "kit_text_type_lower_text",
-    "kit_text_type_undefined",       "kit_text_type_roughness_text1",
-    "kit_text_type_roughness_text2", "kit_text_type_roughness_text3",
-    "kit_text_type_roughness_text4", "kit_text_type_roughness_text5",
-    "kit_text_type_roughness_text6", "kit_text_type_roughness_mode",
-    "kit_text_type_roughness_type",  "kit_text_type_roughness_contact_area",
-    "kit_text_type_text_add_left",   "kit_text_type_text_add_right",
-    "kit_text_type_text_add_top",    "kit_text_type_text_add_bottom",
-};
 
 std::string Narrow(const Kit_AnnotationText& text) { return text.GetString().Utf8(); }
 
@@ -269,11 +254,7 @@ std::vector<MbdToken> mbd_Tokenize(const Kit_string& text)
     return tokens;
 }
 
-const char* mbd_TextTypeName(int type)
-{
-    if (type < 0 || type >= static_cast<int>(std::size(kTextTypeNames))) return "???";
-    return kTextTypeNames[type];
-}
+const char* mbd_TextTypeName(int type) { return kit_text_type_name(type); }
 
 std::string mbd_TextSubTypeNames(const Kit_AnnotationText& text)
 {

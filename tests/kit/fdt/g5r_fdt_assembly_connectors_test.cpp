@@ -487,18 +487,24 @@ TEST_F(AssemblyConnectorsTest, CapturesNameTheirDocumentsAndParts)
 // A part's capture shows the feature-tree nodes below what it marks.
 TEST_F(FdtSetTest, APartCaptureCollectsTheNodesBelowWhatItMarks)
 {
-    // root - body (marked) - shown feature, feature not displayed - its child;
+    // root - body (marked) - shown feature, feature not displayed - its child,
+    //                        hidden feature, feature never classed;
     //      - other body (unmarked) - its child.
+    // What counts is the blanked status the visibility pass wrote, not the
+    // show state the graphic properties gave (-10 unset, 1 hidden).
     struct Node {
         g5r_SpecObject* object;
         int parent;
         int key;
-        int shown;
+        int blanked;
+        int showState;
     };
-    std::vector<Node> nodes = {{&store.Add(), -1, -1, 0}, {&store.Add(), 0, 501, 0},
-                               {&store.Add(), 1, 502, 0}, {&store.Add(), 1, 503, 2},
-                               {&store.Add(), 3, 504, 0}, {&store.Add(), 0, 505, 0},
-                               {&store.Add(), 5, 506, 0}};
+    std::vector<Node> nodes = {
+        {&store.Add(), -1, -1, 0, 0},  {&store.Add(), 0, 501, 0, -10},
+        {&store.Add(), 1, 502, 0, -1}, {&store.Add(), 1, 503, 2, 0},
+        {&store.Add(), 3, 504, 0, 0},  {&store.Add(), 0, 505, 0, 0},
+        {&store.Add(), 5, 506, 0, 0},  {&store.Add(), 1, 507, 1, 1},
+        {&store.Add(), 1, 508, -1, 0}};
     std::vector<std::unique_ptr<g5r_TreeNode>> values;
     std::vector<g5r_FeatureTree*> trees;
     auto& index = g5r_feature_node_index();
@@ -507,7 +513,8 @@ TEST_F(FdtSetTest, APartCaptureCollectsTheNodesBelowWhatItMarks)
         values.push_back(std::make_unique<g5r_TreeNode>());
         values.back()->specObject = node.object->objectId;
         values.back()->geometryTag = node.key;
-        values.back()->showState = node.shown;
+        values.back()->visibilityClass = node.blanked;
+        values.back()->showState = node.showState;
         trees.push_back(new g5r_FeatureTree(values.back().get()));
         if (node.parent >= 0) trees[static_cast<std::size_t>(node.parent)]->push(trees.back());
         index[static_cast<std::size_t>(node.object->objectId)] = trees.back();
@@ -529,7 +536,9 @@ TEST_F(FdtSetTest, APartCaptureCollectsTheNodesBelowWhatItMarks)
             continue;
         }
         EXPECT_TRUE(has(501) && has(502) && has(504) && has(505));
+        EXPECT_TRUE(has(507)) << "a hidden node is part of the capture";
         EXPECT_FALSE(has(503)) << "a node not displayed";
+        EXPECT_FALSE(has(508)) << "a node the visibility pass did not class";
         EXPECT_FALSE(has(506)) << "below an unmarked node";
     }
     delete trees.front();
@@ -618,6 +627,12 @@ TEST_F(ProductAnnotationStream, TheInstancesConnectorsReachTheProductsSet)
         ASSERT_EQ(set->GetNumConnectors(), 2);
         EXPECT_EQ(set->GetConnector(0)->GetId(), list->at(0)->GetId());
         EXPECT_EQ(set->GetConnector(1)->GetPart()->GetInstanceName().Utf8(), "Bolt.1");
+        // The annotation's group names the connectors its geometry lies on.
+        ASSERT_EQ(set->GetNumGroups(), 1);
+        Kit_tab<int> connectorIds;
+        ASSERT_EQ(set->GetGroupSecondIds(1, connectorIds), 0);
+        EXPECT_EQ(std::vector<int>(connectorIds.begin(), connectorIds.end()),
+                  (std::vector<int>{list->at(0)->GetId(), list->at(1)->GetId()}));
     }
 }
 

@@ -81,7 +81,9 @@ protected:
         g5r_SpecObject& family = store.Add();
         rivu_test::SetOwners(family, {parent.objectId});
         Link(family, "_ToConnectors", {&connector}, SpecInt(0));
-        AddAttribute(family, "_TechnoLinkAttr", SpecText("Product1/Bolt.1/!Face.1"));
+        AddAttribute(family, "_TechnoLinkAttr",
+                     SpecText("CtorToProd:Product!ProdToRep:Shape 1!RepToShape:Shape!Geometry:"
+                              "NMAAAAAAFKDB!"));
         g5r_SpecObject& connection = Make("CONNECTION");
         Link(connection, "_ToConnectorsFamily", {&family}, SpecInt(0));
         return connection;
@@ -130,7 +132,9 @@ TEST_F(FdtLinksTest, AConnectionNamesItsBlockAndThePathOfItsConnector)
     ASSERT_EQ(engine.link_from_connection(&connection, reference), 0);
     EXPECT_EQ(reference.documentNumber, -1);
     EXPECT_EQ(reference.blockUuid, Kit_UUID(1, 2, 3, 4));
-    EXPECT_EQ(reference.connector->GetPath().Utf8(), "Product1/Bolt.1/!Face.1");
+    // The shape part of the techno path, decoded: what the resolver of node
+    // connectors looks the B-rep cells up by.
+    EXPECT_EQ(reference.connector->GetPath().Utf8(), "220 Z1");
     EXPECT_EQ(reference.connector->GetNodeId(), 0);
     EXPECT_EQ(StringOf(reference.connector, "V5PointingPath"), "Bolt.1\\");
 

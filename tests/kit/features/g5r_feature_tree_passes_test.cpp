@@ -203,6 +203,23 @@ TEST_F(TreePassesTest, DeactivatedFeaturesNamingOneInputManyTimesEndTheCollectio
     kit_reading_diagnostics().Clear();
 }
 
+// A deactivated feature that consumed nothing is itself where the chain of
+// its inputs stops: the hidden collector visits it once more, forced and
+// before the visit marks what follows as geometry only, so a hidden pad
+// (no geometry answer of its own) is collected as hidden.
+TEST_F(TreePassesTest, ADeactivatedFeatureWithoutInputIsCollectedAgainForced)
+{
+    g5r_FeatureTree* body = Add(MakeRoot(), {"MechMod.feat", 62});
+    g5r_FeatureTree* off = Add(body, {"PartDesign.feat", 32, 20, 1, 1});
+    off->value->activity = 1;
+    off->value->secondActivity = 1;
+    off->value->newActivity = 0;
+    g5r_FeatureTree* on = Add(body, {"PartDesign.feat", 32, 22, 1, 1});
+    Visibility();
+    EXPECT_EQ(Blanked(off), 1);
+    EXPECT_EQ(Blanked(on), 1) << "a hidden pad that is not deactivated";
+}
+
 TEST_F(TreePassesTest, HybridBodyInsideABodyIsNotVisited)
 {
     g5r_FeatureTree* body = Add(MakeRoot(), {"MechMod.feat", 62});
@@ -303,6 +320,27 @@ TEST_F(KindResolutionTest, TranslationTakesThePointKindOfItsInput)
     g5r_TreeNode& node = Build(move);
     EXPECT_EQ(node.IsPointKind(), 1);
     EXPECT_EQ(node.IsCurveKind(), 0);
+}
+
+// An input the tree shows nowhere answers as the node the tree would make
+// for it: a point is geometry, and it is left without a node afterwards.
+TEST_F(KindResolutionTest, AnInputOutsideTheTreeAnswersByItsOwnKind)
+{
+    g5r_SpecObject& body = store.Add("MechMod.feat", 106);
+    SetName(body, "HybridBody", 1);
+    g5r_spec_object_add_link(*part, body.objectId);
+    g5r_SpecObject& point = store.Add("CATHybridShape.feat", 10);
+    SetName(point, "Point", 1);
+    g5r_SpecObject& move = store.Add("CATHybridShape.feat", 76);
+    SetName(move, "Translate", 1);
+    g5r_spec_object_add_link(body, move.objectId);
+    AddAttribute(move, "ToTransfor", SpecLink(point));
+    g5r_TreeNode& node = Build(move);
+    EXPECT_EQ(node.IsGeometryKind(), 1);
+    EXPECT_EQ(node.IsPointKind(), 1);
+    EXPECT_EQ(node.IsCurveKind(), 0);
+    EXPECT_EQ(g5r_feature_tree_node_of(point.objectId), nullptr);
+    EXPECT_NE(g5r_feature_tree_node_of(move.objectId), nullptr);
 }
 
 TEST_F(KindResolutionTest, ACycleOfInputsEnds)

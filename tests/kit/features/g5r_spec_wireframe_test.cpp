@@ -14,6 +14,7 @@
 #include "kit/records/st_curve_eval.h"
 #include "kit/records/st_curve_records.h"
 #include "kit/records/st_kind_table.h"
+#include "kit/spec/g5r_graphic_props.h"
 #include "tests/support/spec_objects_builder.h"
 
 namespace {
@@ -118,6 +119,47 @@ TEST_F(SpecWireframeTest, LinesAndPoints)
     EXPECT_EQ(g5r_build_wireframe_from_spec(Wire("Point", {3e5, 0}).objectId, -1, kind, 0),
               nullptr);
     EXPECT_EQ(kind, 0);
+}
+
+// A curve comes with its object's colour, layer, thickness and line type,
+// on the curve and on every record inside it, where the drawing and
+// annotation readers look for them.
+TEST_F(SpecWireframeTest, CurvesCarryTheirObjectsDisplay)
+{
+    g5r_SpecObject& support = Wire("Sketch", {1, 0, 0, 0, 1, 0, 10, 20, 30});
+    const auto shown = [](g5r_SpecObject& object) -> g5r_SpecObject& {
+        g5r_GraphicProps& g = object.Graphics();
+        g.red = 200, g.green = 10, g.blue = 20;
+        g.layer = 7;
+        g.thickness = 2;
+        g.lineType = 3;
+        return object;
+    };
+    const St_select* line = Curve(shown(Wire("Line", {1, 1, 3, 4, 2, 5, 0})));
+    const St_select* arc = Curve(shown(Wire("Circle", {1, 2, 0.5, 7, 0, 3.14, 1})), support.objectId);
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(arc, nullptr);
+    ASSERT_EQ(arc->kind, 130);
+    const auto* trimmed = static_cast<const St_trimmed_curve*>(arc->item);
+    const St_header* headers[] = {
+        &line->header,
+        &static_cast<const St_line*>(line->item)->header,
+        &arc->header,
+        &trimmed->header,
+        &trimmed->basis_curve->header,
+        &static_cast<const St_conic*>(trimmed->basis_curve->item)->header,
+    };
+    for (const St_header* header : headers) {
+        EXPECT_EQ(header->color_id, line->header.color_id);
+        EXPECT_EQ(header->layer, 7);
+        EXPECT_EQ(header->thickness, 2);
+        EXPECT_EQ(header->line_type, line->header.line_type);
+        EXPECT_EQ(header->blanked, 0);
+    }
+    const St_select* plain = Curve(Wire("Line", {1, 1, 3, 4, 2, 5, 0}));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_NE(line->header.color_id, plain->header.color_id) << "red, not the default";
+    EXPECT_EQ(plain->header.layer, 0);
 }
 
 TEST_F(SpecWireframeTest, CirclesAndArcs)

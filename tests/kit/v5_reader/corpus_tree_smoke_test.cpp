@@ -7,6 +7,7 @@
 // Skipped when the corpus is absent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -22,6 +23,7 @@
 #include "kit/model/kit_main_doc.h"
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_node.h"
+#include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/v5/g5r_release_probe.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
@@ -184,6 +186,61 @@ TEST_P(V5ReaderCorpusSmokeTest, EveryDocumentReadsThroughTheSession)
             c.linksMissing);
         for (const auto& [kind, n] : c.failures) std::printf("    %-60s %d\n", kind.c_str(), n);
     }
+}
+
+// The names of a part's nodes in the language the read options ask for:
+// a real part read once in English and once in French.
+void CollectNames(const Kit_SmartPtr<Kit_DocElement>& element, std::vector<std::string>& names,
+                  int depth)
+{
+    if (!element || depth > 64) return;
+    names.push_back(element->GetName().Utf8());
+    const Kit_SmartPtr<Kit_Node> node = Kit_SmartPtr<Kit_Node>::CheckedCast(element);
+    if (!node) return;
+    for (int i = 0; i < node->GetNumChildren(); ++i) CollectNames(node->GetChild(i), names, depth + 1);
+}
+
+std::vector<std::string> NodeNames(Kit_API& api, const fs::path& path, int language)
+{
+    Kit_ReadOptions* options = *Kit_ReadOptions::Current();
+    if (options == nullptr) return {};
+    options->language = language;
+    Kit_SmartPtr<Kit_MainDoc> document;
+    std::vector<std::string> names;
+    if (api.OpenDocument(Kit_string(path.string().c_str()), document) == kitNoError && document) {
+        Kit_SmartPtr<Kit_Component> component = document->GetRootComponent();
+        Kit_SmartPtr<Kit_Node> root;
+        api.ReadComponent(component, root);
+        CollectNames(Kit_SmartPtr<Kit_DocElement>(root), names, 0);
+        api.EndComponent(component);
+    }
+    api.EndDocument(document);
+    options->language = 0;
+    return names;
+}
+
+TEST(V5ReaderCorpusLanguage, TheFeatureTreeNamesFeaturesInTheLanguageOfTheReadOptions)
+{
+    const fs::path path =
+        rivu_test::CorpusDirectory() / "evereux__pycatia" / "tests__CF_Part_1.CATPart";
+    if (!fs::exists(path)) GTEST_SKIP() << "no corpus part " << path;
+    ScratchFolder work;
+    ASSERT_TRUE(g5r_catia_v5_reader_create());
+    Kit_ErrorStatus started = kitNoError;
+    Kit_API* api = Kit_API::StartAPI(Kit_string((work.Path() + "/").c_str()), started);
+    ASSERT_NE(api, nullptr);
+    const std::vector<std::string> english = NodeNames(*api, path, 0);
+    const std::vector<std::string> french = NodeNames(*api, path, 1);
+    Kit_API::EndAPI(api);
+    kit_delete_registered_readers();
+    const auto has = [](const std::vector<std::string>& names, const char* name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    EXPECT_TRUE(has(english, "PartBody"));
+    EXPECT_TRUE(has(english, "xy plane"));
+    EXPECT_TRUE(has(french, "Corps principal"));
+    EXPECT_TRUE(has(french, "Plan xy"));
+    EXPECT_FALSE(has(french, "PartBody"));
 }
 
 INSTANTIATE_TEST_SUITE_P(, V5ReaderCorpusSmokeTest,
