@@ -95,15 +95,16 @@ Kit_ErrorStatus Kit_Body::ResolveGeometry()
         if (Kit_Face* face = Kit_CheckedCastTo<Kit_Face>(entity)) {
             face->ResolveSurface();
         } else if (Kit_Edge* edge = Kit_CheckedCastTo<Kit_Edge>(entity)) {
-            Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(true);
-            if (!curve || curve->GetType() == kitClassNurbsCurve) continue;
-            if (curve->GetType() == kitClassOffsetCurve) {
-                edge->SetCurve(OffsetAsNurbs(*curve));
+            const Kit_SmartPtr<Kit_Curve> stored = edge->GetCurve(false);
+            if (!stored || stored->GetType() == kitClassNurbsCurve) continue;
+            if (stored->GetType() == kitClassOffsetCurve) {
+                edge->SetCurve(OffsetAsNurbs(*stored));
                 continue;
             }
             // The edge takes its own trimmed copy: its stored curve may be
             // shared with edges that have other vertices.
-            if (curve == edge->GetCurve(false)) curve = Kit_SmartPtr<Kit_Curve>(curve->Clone());
+            Kit_SmartPtr<Kit_Curve> curve = edge->GetCurve(true);
+            if (curve == stored) curve = Kit_SmartPtr<Kit_Curve>(curve->Clone());
             curve->Normalize();
             edge->SetCurve(curve);
         } else if (Kit_Coedge* coedge = Kit_CheckedCastTo<Kit_Coedge>(entity)) {
