@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "kit/base/kit_class_id.h"
+#include "kit/base/kit_info.h"
 #include "kit/curves/kit_nurbscurve.h"
+#include "kit/model/kit_reading_context.h"
+#include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/surfaces/kit_offset_curve.h"
 #include "kit/surfaces/kit_surface_kernel.h"
 #include "tests/kit/model/topology_fixture.h"
@@ -105,7 +108,10 @@ TEST_F(EdgeTest, ResolvedOffsetCurvesTakeTheirNurbsForm)
         Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
         const Kit_SmartPtr<Kit_OffsetCurve> offset = Kit_OffsetCurve::create(
             Kit_Line::create(Kit_pnt(0, 0, 0), Kit_pnt(10, 0, 0)), 2.0, Kit_pnt(0, 1, 0));
+        kit_reading_context_delete();
         Kit_SmartPtr<Kit_Edge> first = EdgeBetween(body, 0, 10, offset);
+        first->GetRecord()->info = Kit_Info::create();
+        first->info()->SetId(7);
         Kit_SmartPtr<Kit_Edge> second = EdgeBetween(body, 0, 10, offset);
         Kit_SmartPtr<Kit_Coedge> fin = Kit_Coedge::Create(body);
         fin->SetPCurve(offset);
@@ -116,6 +122,15 @@ TEST_F(EdgeTest, ResolvedOffsetCurvesTakeTheirNurbsForm)
             EXPECT_FALSE(a);
             EXPECT_FALSE(b);
             EXPECT_FALSE(p);
+            // Each loss is said, with the key of the edge or fin.
+            const auto& kept = kit_reading_diagnostics().Kept();
+            ASSERT_EQ(kept.size(), 3u);
+            EXPECT_EQ(Kit_Diagnostics::Format(kept[0]),
+                      "warning: offset curve at 0x0, record 7: its NURBS form has a pole no "
+                      "host can take: the edge's curve is left without one");
+            EXPECT_EQ(kept[2].message,
+                      "its NURBS form has a pole no host can take: the fin's p-curve is left "
+                      "without one");
             continue;
         }
         ASSERT_TRUE(a && b && p);
