@@ -25,6 +25,8 @@ Kit_mesh* Kit_mesh::Clone() const { return new Kit_mesh(*this); }
 
 void Kit_mesh::Clear()
 {
+    // The attached material is left whole: a tessellated node attaches one
+    // material to each of its meshes, so its data goes with its last holder.
     m_vertices.clear();
     m_vertices.shrink_to_fit();
     m_faces.clear();

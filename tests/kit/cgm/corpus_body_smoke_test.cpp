@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 
+#include "kit/base/kit_class_id.h"
 #include "kit/base/kit_info.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
 #include "kit/cgm/g5r_cgm_reader.h"
@@ -265,6 +266,10 @@ TEST_P(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
                     if (entity && entity->IsKindOf(Kit_Coedge::kClassId)) {
                         ++counts.coedges;
                         const auto coedge = Kit_SmartPtr<Kit_Coedge>::CheckedCast(entity);
+                        // A built body holds offset curves only in their NURBS form.
+                        const Kit_SmartPtr<Kit_Curve> pcurve = coedge->GetPCurve();
+                        EXPECT_FALSE(pcurve && pcurve->GetType() == kitClassOffsetCurve)
+                            << "fin " << KeyOf(*coedge);
                         if (!PCurveOnEdge(coedge, 1e-3 * size)) {
                             ++counts.coedgesOffEdge;
                             if (list) ListCoedge(path.filename().string(), coedge);
@@ -272,6 +277,10 @@ TEST_P(CgmBodyCorpusSmokeTest, EveryBodyDecodesWithoutSilentLosses)
                     }
                     if (entity && entity->IsKindOf(Kit_Edge::kClassId)) {
                         ++counts.edges;
+                        const Kit_SmartPtr<Kit_Curve> curve =
+                            Kit_SmartPtr<Kit_Edge>::CheckedCast(entity)->GetCurve(false);
+                        EXPECT_FALSE(curve && curve->GetType() == kitClassOffsetCurve)
+                            << "edge " << KeyOf(*entity);
                         if (!EndsOnVertices(Kit_SmartPtr<Kit_Edge>::CheckedCast(entity),
                                             1e-3 * size)) {
                             ++counts.edgesOffVertices;
