@@ -333,18 +333,23 @@ void CollectBodies(const Kit_SmartPtr<Kit_DocElement>& element, std::vector<Name
         CollectBodies(node->GetChild(i), out, depth + 1);
 }
 
-class RealPartBodiesTest : public v5_reader_test::V5SessionTest {};
+class RealPartBodiesTest : public v5_reader_test::V5SessionTest {
+protected:
+    // The path of a file of the corpus folders, empty when none holds it.
+    static std::string CorpusPart(const std::string& file)
+    {
+        for (const std::string& corpus : rivu_test::CorpusDirectories())
+            if (std::filesystem::exists(corpus + "/" + file)) return corpus + "/" + file;
+        return {};
+    }
+};
 
 // A real part's bodies take the names of the features that made them: a
 // solid feature the name of the body it is in, wireframe and planes their
 // own (not the geometry object's "Solid.1", "GSMCircle.1", "xy-plane").
 TEST_F(RealPartBodiesTest, BodiesAreNamedAfterTheirFeatures)
 {
-    std::string path;
-    for (const std::string& corpus : rivu_test::CorpusDirectories())
-        if (const std::string p = corpus + "/evereux__pycatia/tests__CF_Part_1.CATPart";
-            std::filesystem::exists(p))
-            path = p;
+    const std::string path = CorpusPart("evereux__pycatia/tests__CF_Part_1.CATPart");
     if (path.empty()) GTEST_SKIP() << "no corpus part";
     Kit_ErrorStatus status = kitNoError;
     const Kit_SmartPtr<Kit_Node> root = ReadRoot(path, status);
@@ -388,11 +393,7 @@ void CollectEntities(const Kit_SmartPtr<Kit_DocElement>& element,
 // vertex carries its point's values).
 TEST_F(RealPartBodiesTest, PointsCarryTheirFeaturesStyleAndLineValues)
 {
-    std::string path;
-    for (const std::string& corpus : rivu_test::CorpusDirectories())
-        if (const std::string p = corpus + "/jason232228__CATIA_teaching_material/part__pin.CATPart";
-            std::filesystem::exists(p))
-            path = p;
+    const std::string path = CorpusPart("jason232228__CATIA_teaching_material/part__pin.CATPart");
     if (path.empty()) GTEST_SKIP() << "no corpus part";
     Kit_ErrorStatus status = kitNoError;
     const Kit_SmartPtr<Kit_Node> root = ReadRoot(path, status);
