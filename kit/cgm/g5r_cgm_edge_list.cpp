@@ -34,6 +34,8 @@ bool g5r_cgm_find_edge_param_range(std::int32_t pcurve, int hint,
     range.endSpan = item.endSpan;
     range.startFound = item.startFound;
     range.endFound = item.endFound;
+    range.startRelative = item.startRelative;
+    range.endRelative = item.endRelative;
     found = true;
     const auto unset = [](double p) { return std::fabs(p - g5r_kNoParameter) < 1e-8; };
     return !unset(range.start) && !unset(range.end);
@@ -47,7 +49,9 @@ bool g5r_cgm_build_edge_curve_from_list(std::int32_t pcurve, St_curve_entity* cu
     const bool ranged = g5r_cgm_find_edge_param_range(pcurve, hint, items, range, found);
     if (found) edge = range.edge;
     if (!ranged || curve == nullptr) return false;
-    // Both ends count spans from the curve's knots, as the items give them.
-    return g5r_cgm_build_bounded_curve(curve, range.start, range.startSpan, true, range.end,
-                                       range.endSpan, true, true) == 1;
+    // Each end as its item gives it: from its span's start, or already on
+    // the curve's knots.
+    return g5r_cgm_build_bounded_curve(curve, range.start, range.startSpan,
+                                       range.startRelative != 0, range.end, range.endSpan,
+                                       range.endRelative != 0, true) == 1;
 }

@@ -21,6 +21,10 @@ struct g5r_CgmEdgeRange {
     std::int32_t endSpan = 1;
     std::uint8_t startFound = 0;
     std::uint8_t endFound = 0;
+    // 1 when the end counts from the start of its span, 0 for a value on
+    // the curve's own knots.
+    std::uint8_t startRelative = 1;
+    std::uint8_t endRelative = 1;
 };
 
 // Index of the first item, from the hint on, whose p-curve is the key; the

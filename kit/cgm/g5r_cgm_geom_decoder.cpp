@@ -7,6 +7,7 @@
 
 #include "kit/base/kit_info.h"
 #include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_state.h"
 #include "kit/cgm/g5r_cgm_types.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_point.h"
@@ -90,10 +91,13 @@ void g5r_CgmGeomDecoder::GiveInfo(Kit_Entity& entity, std::int32_t key) const
 Kit_ErrorStatus g5r_CgmGeomDecoder::Convert(std::int32_t key)
 {
     const g5r_CgmObject* object = Object(key, "converted object");
-    if (object == nullptr || object->children.empty()) return kitErrorNullPointer;
+    if (object == nullptr) return kitErrorNullPointer;
     GiveInfo(body, key);
+    // An object with nothing below it gives an empty body, which still says
+    // whether it is shown.
     body.info()->SetBlankedStatus(
         object->visibility == g5r_kCgmNotListed ? 0 : static_cast<std::int8_t>(object->visibility));
+    if (object->children.empty()) return kitErrorNullPointer;
     if (g_bodyNameQuery != nullptr) {
         Kit_string name;
         if (g_bodyNameQuery(static_cast<std::uint32_t>(key), name) == 0 && name.len() > 0)
@@ -170,6 +174,9 @@ Kit_ErrorStatus g5r_convert_cgm_body(g5r_CgmReader& reader, std::int32_t key, Ki
                                      g5r_CgmConversionReport& report)
 {
     body.SetKind(0);
+    // The object being converted is the document's current one: the
+    // tessellation queries for an edge's points look it up.
+    g5r_cgm_set_current_object(key);
     // Each body's faces map their curves on their own surfaces only, and
     // the kernel's memory is given back between bodies.
     kit_iw_release_held_surface();

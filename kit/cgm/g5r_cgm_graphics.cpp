@@ -7,6 +7,7 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/cgm/g5r_cgm_types.h"
+#include "kit/spec/g5r_spec_cst_load.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ int g5r_cgm_get_object_style_value(const g5r_CgmReader& reader, std::int32_t key
     if (!object) {
         return kNotInTable;
     }
-    if (g5r_cgm_state().specLoaded && object->graphics && object->graphics->style != -1) {
+    if (g5r_spec_is_loaded() == 1 && object->graphics && object->graphics->style != -1) {
         style = object->graphics->style;
     }
     return 0;
@@ -83,7 +84,7 @@ int g5r_cgm_get_object_line_values(const g5r_CgmReader& reader, std::int32_t key
     if (!object) {
         return kNotInTable;
     }
-    if (g5r_cgm_state().specLoaded && object->graphics) {
+    if (g5r_spec_is_loaded() == 1 && object->graphics) {
         if (object->graphics->line != -1) line = object->graphics->line;
         if (object->graphics->lineByte != 255) {
             lineByte = static_cast<std::int8_t>(object->graphics->lineByte);

@@ -102,6 +102,8 @@ g5r_CgmCoedgeItem& g5r_CgmCoedgeItem::operator=(g5r_CgmCoedgeItem&& other) noexc
         endSpan = other.endSpan;
         startFound = other.startFound;
         endFound = other.endFound;
+        startRelative = other.startRelative;
+        endRelative = other.endRelative;
     }
     return *this;
 }
@@ -208,12 +210,20 @@ int g5r_cgm_add_coedge_item(g5r_CgmReader& reader, std::int32_t loop, std::int32
     double value[2];
     std::int32_t span[2];
     std::uint8_t found[2];
+    // Whether an end counts from its span's start (a vertex's own pair) or
+    // is already a value on the curve's knots.
+    bool relative[2] = {true, true};
     for (int i = 0; i < 2; ++i) {
         value[i] = g5r_cgm_vertex_parameter(reader, uses[i], pcurve, span[i]);
         // A point that does not list the p-curve may list a curve on a
-        // surface holding it, which carries the parameter onto it.
-        if (!Found(value[i]))
+        // surface holding it, which carries the parameter onto it: a value
+        // on the p-curve's knots (spline spans already counted), whose
+        // knots the bounding must not add once more (a part whose knots
+        // start at 500000 had two fins cut outside their curves).
+        if (!Found(value[i])) {
             value[i] = g5r_cgm_vertex_parameter_through_wrappers(reader, uses[i], pcurve);
+            relative[i] = !Found(value[i]);
+        }
         found[i] = Found(value[i]) ? 1 : 0;
     }
     if (reader.GetChild(edge, 1) != reader.GetChild(edge, 2)) {
@@ -243,6 +253,7 @@ int g5r_cgm_add_coedge_item(g5r_CgmReader& reader, std::int32_t loop, std::int32
             if (index >= 0 && index < static_cast<std::int64_t>(knots.size())) {
                 value[i] += knots[static_cast<std::size_t>(index)];
                 span[i] = 1;
+                relative[i] = false;
             }
         }
     }
@@ -268,6 +279,7 @@ int g5r_cgm_add_coedge_item(g5r_CgmReader& reader, std::int32_t loop, std::int32
                 range[i] = parameter;
                 found[i] = flag;
                 span[i] = fallbackSpan;
+                relative[i] = true;
             }
         }
     }
@@ -320,6 +332,8 @@ int g5r_cgm_add_coedge_item(g5r_CgmReader& reader, std::int32_t loop, std::int32
     item.endSpan = span[second];
     item.startFound = found[first];
     item.endFound = found[second];
+    item.startRelative = relative[first] ? 1 : 0;
+    item.endRelative = relative[second] ? 1 : 0;
     items.push_back(std::move(item));
     ++counter;
     return 0;

@@ -33,6 +33,10 @@ public:
     // 1 when the parameter came from the vertex for the p-curve itself.
     std::uint8_t startFound = 0;
     std::uint8_t endFound = 0;
+    // 1 when the end counts from the start of its span (as a vertex lists
+    // it), 0 when it is already a value on the curve's knots.
+    std::uint8_t startRelative = 1;
+    std::uint8_t endRelative = 1;
 };
 
 // The sense of an edge: 0 when it runs against its p-curve, 1 otherwise (1

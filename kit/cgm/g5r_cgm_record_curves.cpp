@@ -8,7 +8,9 @@
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_geometry.h"
+#include "kit/cgm/g5r_cgm_record_params.h"
 #include "kit/cgm/g5r_cgm_record_pcurves.h"
+#include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
@@ -240,6 +242,71 @@ void ReadHermite(g5r_CgmRecordCursor& in, std::int32_t type, St_curve_entity* cu
     range[1] = plane ? h.nodes.back() : t1;
 }
 
+// Up to 2010Fall the centre of a circle or ellipse in the parameter plane
+// of a NURBS surface is stored relative to the knots at its two knot
+// indexes: it is moved by those knot values. Indexes outside the knots, or
+// a support that is not a NURBS surface, leave it as stored.
+void CorrectConicCentre(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve)
+{
+    const std::int32_t type = reader.GetObjectType(key);
+    St_trimmed_curve* trimmed =
+        curve && curve->kind == kStKindTrimmedCurve && curve->item
+            ? static_cast<St_trimmed_curve*>(curve->item)
+            : nullptr;
+    if ((type != g5r_CgmType::Circle2D && type != g5r_CgmType::Ellipse2D) || !trimmed ||
+        reader.GetChildCount(key) < 1)
+        return;
+    g5r_CgmObject* object = reader.LoadObject(key);
+    if (!object) return;
+    g5r_CgmConic2D conic;
+    {
+        g5r_CgmRecordCursor in(reader, *object);
+        try {
+            type == g5r_CgmType::Circle2D ? g5r_cgm_layout_circle_2d(in, conic)
+                                          : g5r_cgm_layout_ellipse_2d(in, conic);
+        } catch (const Pcatiav5r::Binary::g5r_ReadError& error) {
+            reader.Problem(
+                Pcatiav5r::Binary::g5r_format("conic %d: its centre is left as stored: ", key) +
+                error.what());
+            return;
+        }
+    }
+    if (!conic.knotRelative) return;
+    g5r_CgmSurfaceHolder support;
+    double box[4] = {-g5r_kCgmUnlimited, g5r_kCgmUnlimited, -g5r_kCgmUnlimited, g5r_kCgmUnlimited};
+    std::int32_t supportType = -1;
+    std::int32_t bases[2] = {0, 0};
+    if (g5r_cgm_read_surface(reader, reader.GetChild(key, 0), support.reference, box, supportType,
+                             bases, 0) != 0 ||
+        support.reference->kind != 236 || !support.reference->item) {
+        return;
+    }
+    const auto* nurbs = static_cast<const St_bspline_surface*>(support.reference->item);
+    const std::int64_t iu = std::int64_t{bases[0]} + conic.ku - 1;
+    const std::int64_t iv = std::int64_t{bases[1]} + conic.kv - 1;
+    if (!nurbs->u_knots || !nurbs->v_knots || iu < 0 || iu >= nurbs->u_knot_count || iv < 0 ||
+        iv >= nurbs->v_knot_count) {
+        return;
+    }
+    const double du = nurbs->u_knots[iu], dv = nurbs->v_knots[iv];
+    const St_curve_entity* basis = trimmed->basis_curve;
+    if (!basis || !basis->item) return;
+    const auto* shape = static_cast<const St_conic*>(basis->item);
+    if (shape->position && shape->position->item) {
+        St_coords* location = static_cast<St_axis2_placement_3d*>(shape->position->item)->location;
+        if (location) {
+            location->x += du;
+            location->y += dv;
+        }
+    }
+    for (St_trim_value* trim : {trimmed->trim1, trimmed->trim2}) {
+        if (St_coords* point = trim[1].point()) {
+            point->x += du;
+            point->y += dv;
+        }
+    }
+}
+
 // Runs a reader on an object's data; a bad record is reported and gives 1.
 template <class Read>
 int OnObject(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve, Read&& read)
@@ -299,7 +366,7 @@ int g5r_cgm_read_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity*
         default:
             return 1;
     }
-    return OnObject(reader, key, curve, [&](g5r_CgmRecordCursor& in, std::int32_t type) {
+    const int read = OnObject(reader, key, curve, [&](g5r_CgmRecordCursor& in, std::int32_t type) {
         switch (g5r_CgmType{type}) {
             case g5r_CgmType::EquationPCurve:
             case g5r_CgmType::Parabola2D:
@@ -321,6 +388,10 @@ int g5r_cgm_read_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity*
                 break;
         }
     });
+    // Every reader of a p-curve (face loops, edges, single entities) gets
+    // the centre on the support's knots.
+    if (read == 0) CorrectConicCentre(reader, key, curve);
+    return read;
 }
 
 int g5r_cgm_read_space_curve(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve,

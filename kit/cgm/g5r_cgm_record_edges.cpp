@@ -8,10 +8,13 @@
 #include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_face_trim.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
+#include "kit/cgm/g5r_cgm_point_list.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_angles.h"
 #include "kit/cgm/g5r_cgm_record_curves.h"
+#include "kit/cgm/g5r_cgm_record_face_parts.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
+#include "kit/cgm/g5r_cgm_state.h"
 #include "kit/cgm/g5r_cgm_types.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_bspline.h"
@@ -22,6 +25,7 @@
 #include "kit/records/st_polynomial.h"
 #include "kit/records/st_surface_bspline.h"
 #include "kit/records/st_transform.h"
+#include "kit/spec/g5r_corresp_reader.h"
 
 namespace {
 
@@ -251,68 +255,6 @@ bool SplineBasis(St_trimmed_curve* trimmed)
     return true;
 }
 
-// Up to 2010Fall the centre of a circle or ellipse in the parameter plane
-// of a NURBS surface is stored relative to the knots at its two knot
-// indexes: it is moved by those knot values. Indexes outside the knots, or
-// a support that is not a NURBS surface, leave it as stored.
-void CorrectConicCentre(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* curve)
-{
-    const std::int32_t type = reader.GetObjectType(key);
-    St_trimmed_curve* trimmed = TrimmedOf(curve);
-    if ((type != g5r_CgmType::Circle2D && type != g5r_CgmType::Ellipse2D) || !trimmed ||
-        reader.GetChildCount(key) < 1)
-        return;
-    g5r_CgmObject* object = reader.LoadObject(key);
-    if (!object) return;
-    g5r_CgmConic2D conic;
-    {
-        g5r_CgmRecordCursor in(reader, *object);
-        try {
-            type == g5r_CgmType::Circle2D ? g5r_cgm_layout_circle_2d(in, conic)
-                                          : g5r_cgm_layout_ellipse_2d(in, conic);
-        } catch (const Pcatiav5r::Binary::g5r_ReadError& error) {
-            reader.Problem(
-                Pcatiav5r::Binary::g5r_format("conic %d: its centre is left as stored: ", key) +
-                error.what());
-            return;
-        }
-    }
-    if (!conic.knotRelative) return;
-    g5r_CgmSurfaceHolder support;
-    double box[4] = {-g5r_kCgmUnlimited, g5r_kCgmUnlimited, -g5r_kCgmUnlimited, g5r_kCgmUnlimited};
-    std::int32_t supportType = -1;
-    std::int32_t bases[2] = {0, 0};
-    if (g5r_cgm_read_surface(reader, reader.GetChild(key, 0), support.reference, box, supportType,
-                             bases, 0) != 0 ||
-        support.reference->kind != 236 || !support.reference->item) {
-        return;
-    }
-    const auto* nurbs = static_cast<const St_bspline_surface*>(support.reference->item);
-    const std::int64_t iu = std::int64_t{bases[0]} + conic.ku - 1;
-    const std::int64_t iv = std::int64_t{bases[1]} + conic.kv - 1;
-    if (!nurbs->u_knots || !nurbs->v_knots || iu < 0 || iu >= nurbs->u_knot_count || iv < 0 ||
-        iv >= nurbs->v_knot_count) {
-        return;
-    }
-    const double du = nurbs->u_knots[iu], dv = nurbs->v_knots[iv];
-    const St_curve_entity* basis = trimmed->basis_curve;
-    if (!basis || !basis->item) return;
-    const auto* shape = static_cast<const St_conic*>(basis->item);
-    if (shape->position && shape->position->item) {
-        St_coords* location = static_cast<St_axis2_placement_3d*>(shape->position->item)->location;
-        if (location) {
-            location->x += du;
-            location->y += dv;
-        }
-    }
-    for (St_trim_value* trim : {trimmed->trim1, trimmed->trim2}) {
-        if (St_coords* point = trim[1].point()) {
-            point->x += du;
-            point->y += dv;
-        }
-    }
-}
-
 // Steps 3a-3g of reading a p-curve: bound it, take its box, read its surface.
 int ReadPCurve(g5r_CgmReader& reader, std::int32_t key, const double* own, St_curve_entity* curve, St_surface_entity* surface, std::int32_t& surfaceType,
                double surfaceBox[4], double box[4], g5r_CgmCurveLimits* limits, int option)
@@ -321,7 +263,6 @@ int ReadPCurve(g5r_CgmReader& reader, std::int32_t key, const double* own, St_cu
     double range[2] = {0, 0};
     std::int32_t trailer[2] = {0, 0};
     if (g5r_cgm_read_curve(reader, key, curve, range, trailer) != 0) return 1;
-    CorrectConicCentre(reader, key, curve);
     const std::int32_t type = reader.GetObjectType(key);
     if (limits) {
         double readBox[2] = {range[0], range[1]};
@@ -645,6 +586,7 @@ int g5r_cgm_read_edge(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* 
     }
     // The last curve that reads stands.
     int result = 1;
+    bool pointsTried = false;
     for (std::int32_t i = 0; i < children; ++i) {
         const std::int32_t child = reader.GetChild(key, i);
         // Curves on surfaces, and space curves standing alone.
@@ -659,8 +601,33 @@ int g5r_cgm_read_edge(g5r_CgmReader& reader, std::int32_t key, St_curve_entity* 
             result = 0;
             if (curve->item) st_free_entity(curve->kind, curve->item);
             read.MoveTo(curve);
-            curve->header.source_id = key;
+        } else if (result != 0 && !pointsTried && g5r_cgm_is_curve_on_surface(type)) {
+            // A curve on a surface over a fin given by points only: the
+            // edge's own points stand for it.
+            const std::int32_t under = reader.GetChild(child, 0);
+            if (reader.GetObjectType(under) != g5r_CgmType::EquationPCurve ||
+                reader.GetChildCount(under) < 1)
+                continue;
+            pointsTried = true;
+            std::vector<St_coords*> points;
+            if (!g5r_cgm_read_object_points(reader, key, points)) continue;
+            St_polyline* polyline = st_make<St_polyline>();
+            polyline->count = static_cast<std::int32_t>(points.size());
+            polyline->points = st_new_ptr_array<St_coords>(polyline->count);
+            for (std::int32_t j = 0; j < polyline->count; ++j)
+                polyline->points[j] = points[static_cast<std::size_t>(j)];
+            if (curve->item) st_free_entity(curve->kind, curve->item);
+            curve->kind = 101;
+            curve->item = polyline;
+            result = 0;
         }
     }
-    return result == 0 ? 0 : 1;
+    if (result != 0) return 1;
+    // The edge's identity and the graphic values of its feature.
+    curve->header.source_id = key;
+    std::int32_t id = 0;
+    if (g5r_cgm_state().correspNames != 0 && g5r_corresp_query_id(key, id))
+        curve->header.source_id = id;
+    g5r_cgm_read_graphic_props(reader, key, curve->header);
+    return 0;
 }

@@ -5,7 +5,9 @@
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_record_edges.h"
 #include "kit/cgm/g5r_cgm_record_face.h"
+#include "kit/cgm/g5r_cgm_record_face_parts.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
+#include "kit/cgm/g5r_cgm_state.h"
 #include "kit/cgm/g5r_cgm_types.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/records/st_composite.h"
@@ -13,6 +15,7 @@
 #include "kit/records/st_header.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_surface_bspline.h"
+#include "kit/spec/g5r_corresp_reader.h"
 
 namespace {
 
@@ -213,6 +216,7 @@ int g5r_cgm_read_vertex(g5r_CgmReader& reader, std::int32_t key, St_direction* p
     point->y = coords.y;
     point->z = coords.z;
     point->header.source_id = vertex;
+    g5r_cgm_read_graphic_props(reader, vertex, point->header);
     return result;
 }
 
@@ -220,6 +224,11 @@ int g5r_cgm_read_point_object(g5r_CgmReader& reader, std::int32_t key, St_direct
 {
     if (!point || !reader.FindObject(key)) return 1;
     point->header.source_id = key;
+    std::int32_t id = 0;
+    if (g5r_cgm_state().correspNames != 0 && g5r_corresp_query_id(key, id))
+        point->header.source_id = id;
+    if (reader.GetObjectType(key) == g5r_CgmType::MacroPoint)
+        g5r_cgm_read_graphic_props(reader, key, point->header);
     St_coords coords;
     const int result = g5r_cgm_read_point_geometry(reader, key, &coords);
     if (result == 0) {

@@ -261,6 +261,9 @@ int g5r_cgm_wrapped_child_nurbs(g5r_CgmReader& reader, std::int32_t child, doubl
         st_free_entity(22, plane);
         type = g5r_cgm_code(g5r_CgmType::NurbsSurface);
     } else if (read.reference->kind == 221) {
+        // The face's loops are in the parameters of the surface read (a
+        // cylinder under a fillet carrier), not of the wrapper around it.
+        type = readType;
         const auto* bounded =
             static_cast<const St_rectangular_trimmed_surface*>(read.reference->item);
         out.bounds[0] = bounded->u_start;

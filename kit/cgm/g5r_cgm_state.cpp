@@ -27,7 +27,6 @@ void g5r_CgmState::reset()
     current = nullptr;
     documentReader.reset();
     shownKeys.clear();
-    specLoaded = false;
     faceNaming = 0;
     correspNames = 0;
     noFaces = 0;

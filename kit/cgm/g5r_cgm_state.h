@@ -17,9 +17,6 @@ struct g5r_CgmState {
     g5r_CgmReader* current = nullptr;
     // Keys the show stream showed, in order.
     std::vector<std::int32_t> shownKeys;
-    // Set once the document's feature-tree data is read; graphic values are handed
-    // out only then.
-    bool specLoaded = false;
     // Faces on the record road: named "F_<index in the shell>", identified
     // by their Corresp number, not read at all; a one-face kind-3 shell
     // gives its face's sense (all 0 by default).

@@ -106,9 +106,12 @@ bool PointPosition(g5r_CgmReader& reader, std::int32_t key, St_coords& coords)
 // when hidden entities are taken.
 void* Point(g5r_CgmReader& reader, std::int32_t key)
 {
-    St_coords coords;
-    if (!PointPosition(reader, key, coords)) return nullptr;
-    St_direction* point = st_new_direction_xyz(coords.x, coords.y, coords.z);
+    // Its identity and graphic values with its position.
+    St_direction* point = st_new_direction();
+    if (g5r_cgm_read_point_object(reader, key, point) != 0) {
+        st_free_entity(g5r_kRecordPoint, point);
+        return nullptr;
+    }
     std::int32_t style = 1;
     g5r_cgm_get_object_style_value(reader, key, style);
     point->header.line_type = style;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_val.h"
@@ -169,7 +170,6 @@ TEST_F(CgmGeomAttributesTest, FacesCarryTheirFeatureValuesAndNamingNumbers)
     rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(rivu_test::CgmCubeRecords());
     g5r_cgm_set_current_reader(stream.reader.get());
     g5r_spec_link_state().specLoaded = true;
-    g5r_cgm_state().specLoaded = true;
     g5r_GraphicProps red;
     red.red = 200;
     red.green = 10;
@@ -229,7 +229,7 @@ TEST_F(CgmGeomAttributesTest, FreeVertexPointIsItsVertex)
     records.push_back({10, where, {}, coordinates.Data()});
     rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
     g5r_cgm_set_current_reader(stream.reader.get());
-    g5r_cgm_state().specLoaded = true;
+    g5r_spec_link_state().specLoaded = true;
     g5r_cgm_apply_graphic_values(*stream.reader, vertex, 0, 5, 0, -1);
     Kit_SmartPtr<Kit_Body> converted = Kit_Body::Create();
     g5r_CgmConversionReport report;
@@ -309,6 +309,32 @@ TEST_F(CgmGeomAttributesTest, PointObjectIsAPointBody)
 
 // Two halves of a closed curve between vertices A and B: first runs A to B,
 // second B to A; range is the curve's (0 to 10, both ends at A).
+// The object converted is the document's current one (the tessellation's
+// edge points are looked up under it), whichever caller converts it; an
+// object with nothing below it still says whether it is shown.
+TEST_F(CgmGeomAttributesTest, TheConvertedObjectIsCurrentAndAnEmptyOneKeepsItsBlankedStatus)
+{
+    using K = CgmCubeKeys;
+    std::vector<rivu_test::CgmRecord> records = rivu_test::CgmCubeRecords();
+    constexpr std::int32_t kEmptyBody = 200;
+    records.push_back({500, kEmptyBody, {}, rivu_test::CgmValues().Tagged(0).Take()});
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
+    g5r_cgm_set_current_reader(stream.reader.get());
+    g5r_cgm_set_current_object(7);
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    ASSERT_EQ(g5r_convert_cgm_body(*stream.reader, K::body, *body, report), kitNoError);
+    EXPECT_EQ(g5r_cgm_get_current_object(), K::body);
+
+    stream.reader->FindObject(kEmptyBody)->visibility = g5r_kCgmHidden;
+    Kit_SmartPtr<Kit_Body> empty = Kit_Body::Create();
+    EXPECT_EQ(g5r_convert_cgm_body(*stream.reader, kEmptyBody, *empty, report),
+              kitErrorNullPointer);
+    ASSERT_TRUE(empty->info());
+    EXPECT_EQ(empty->info()->GetBlankedStatus(), 1);
+    EXPECT_EQ(empty->info()->GetId(), kEmptyBody);
+}
+
 TEST(CgmSplitHalfTest, EachHalfTakesItsOwnHalfOfTheClosedCurve)
 {
     const double range[2] = {0, 10};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/cgm/g5r_cgm_state.h"
+#include "kit/spec/g5r_spec_link_state.h"
 #include "tests/support/cgm_stream_writer.h"
 
 namespace {
@@ -26,7 +27,11 @@ protected:
             {13, 7, {}, {}},
         });
     }
-    void TearDown() override { g5r_cgm_state().reset(); }
+    void TearDown() override
+    {
+        g5r_cgm_state().reset();
+        g5r_spec_link_state().specLoaded = false;
+    }
     g5r_CgmReader& Reader() { return *stream.reader; }
     rivu_test::CgmTestStream stream;
 };
@@ -96,7 +101,7 @@ TEST_F(CgmGraphicsTest, GettersAnswerOnlyOnceTheFeatureTreeIsRead)
     EXPECT_EQ(style, -5);
     EXPECT_EQ(line, -5);
 
-    g5r_cgm_state().specLoaded = true;
+    g5r_spec_link_state().specLoaded = true;
     EXPECT_EQ(g5r_cgm_get_object_style_value(Reader(), 3, style), 0);
     EXPECT_EQ(g5r_cgm_get_object_line_values(Reader(), 3, line, lineByte), 0);
     EXPECT_EQ(style, 7);

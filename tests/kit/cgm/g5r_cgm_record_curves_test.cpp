@@ -11,6 +11,7 @@
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_eval.h"
 #include "kit/records/st_kind_table.h"
+#include "tests/kit/cgm/record_test_samples.h"
 #include "tests/support/cgm_compressed_writer.h"
 #include "tests/support/cgm_stream_writer.h"
 
@@ -145,6 +146,36 @@ TEST_F(CgmRecordCurvesTest, CircleInTheParameterPlaneByRelease)
         const St_coords* start = curve.Trimmed()->trim1[1].point();
         EXPECT_NEAR(start->x, 2.5, 1e-12);
         EXPECT_NEAR(start->y, 0.25, 1e-12);
+    }
+}
+
+// Up to 2010Fall a circle in the parameter plane of a NURBS surface stores
+// its centre from the knots at its two indexes: whoever reads the p-curve
+// (a face loop, an edge, a single entity) gets it moved onto them.
+TEST_F(CgmRecordCurvesTest, CircleOnANurbsSupportCountsItsCentreFromTheKnots)
+{
+    CgmValues circle;
+    circle.Doubles({0.5, 0.25}).Int32(2).Int32(1).Doubles({0.1, 0, 0.2, 1, 0});
+    auto stream = R19Stream({{231, 5, {}, rivu_test::CgmNurbsSurfaceData()},
+                             {151, 4, {5}, circle.Take()},
+                             {151, 6, {}, CgmValues().Doubles({0.5, 0.25}).Int32(2).Int32(1)
+                                              .Doubles({0.1, 0, 0.2, 1, 0}).Take()}});
+    struct Case {
+        std::int32_t key;
+        double u, v;
+    };
+    // u knot 2 is 7, v knot 1 is 3; without a support the centre stays.
+    for (const Case& c : {Case{4, 7.5, 3.25}, Case{6, 0.5, 0.25}}) {
+        SCOPED_TRACE(c.key);
+        Curve curve;
+        double range[2] = {};
+        std::int32_t trailer[2] = {};
+        ASSERT_EQ(g5r_cgm_read_curve(*stream.reader, c.key, curve.reference, range, trailer), 0);
+        const auto* conic = static_cast<const St_conic*>(curve.Trimmed()->basis_curve->item);
+        const auto* placement = static_cast<const St_axis2_placement_3d*>(conic->position->item);
+        EXPECT_NEAR(placement->location->x, c.u, 1e-12);
+        EXPECT_NEAR(placement->location->y, c.v, 1e-12);
+        EXPECT_NEAR(curve.Trimmed()->trim1[1].point()->x, c.u + 0.1, 1e-12);
     }
 }
 

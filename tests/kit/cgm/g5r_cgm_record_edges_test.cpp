@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "kit/cgm/g5r_cgm_point_list.h"
 #include "kit/cgm/g5r_cgm_record_points.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/records/st_constructors.h"
@@ -499,6 +500,38 @@ TEST_F(CgmRecordEdgesTest, CirclesOnNurbsSurfacesTakeTheirCentreFromTheKnots)
         EXPECT_DOUBLE_EQ(placement->location->y, c.v) << c.key;
         EXPECT_NEAR(trimmed->trim1[1].point()->x, c.u + 2, 1e-12) << c.key;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An edge whose only curve is a curve on a surface over a fin given by
+// points (155): when that does not read, the edge's points stand for it.
+TEST_F(CgmRecordEdgesTest, AnEdgeOverAFinOfPointsIsThePolylineOfItsPoints)
+{
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects({
+        {200, 71, {}, PlaneData()},
+        {155, 70, {71}, {}},
+        {191, 72, {70}, {}},
+        {511, 73, {72}, {}},
+    });
+    // From release 10 on the points are the tessellation's.
+    stream.reader->versionNumber = 21;
+    g5r_cgm_point_list_services().tessellationPoints = [](std::int32_t key) {
+        if (key != 73) return std::vector<St_coords*>{};
+        return std::vector<St_coords*>{st_new_coords_xyz(0, 0, 0), st_new_coords_xyz(1, 0, 0),
+                                       st_new_coords_xyz(1, 2, 0)};
+    };
+    Curve curve;
+    const int read = g5r_cgm_read_edge(*stream.reader, 73, curve.reference);
+    g5r_cgm_point_list_services().reset();
+    ASSERT_EQ(read, 0);
+    ASSERT_EQ(curve.reference->kind, 101);
+    EXPECT_EQ(curve.reference->header.source_id, 73);
+    const auto* polyline = static_cast<const St_polyline*>(curve.reference->item);
+    ASSERT_EQ(polyline->count, 3);
+    EXPECT_EQ(polyline->points[2]->y, 2);
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ protected:
         g5r_cgm_state().reset();
         g5r_v5_state().reset();
         g5r_spec_link_state().corresp.reset();
+        g5r_spec_link_state().specLoaded = false;
     }
     // A document context whose show state is shown.
     static void Show(bool shown)
@@ -813,7 +814,7 @@ TEST_F(CgmRecordFacePartsTest, AFaceTakesItsGraphicValuesAndItsSurfaceItsColour)
         rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(rivu_test::CgmCubeRecords());
         g5r_cgm_set_current_reader(stream.reader.get());
         ASSERT_EQ(g5r_cgm_apply_graphic_values(*stream.reader, K::face, 0, 0, 3, 2), 1);
-        g5r_cgm_state().specLoaded = c.specLoaded;
+        g5r_spec_link_state().specLoaded = c.specLoaded;
         const FaceRecord record;
         ASSERT_EQ(g5r_cgm_read_face(*stream.reader, K::face, 0, K::shell, record.face), 0);
         EXPECT_EQ(record.face->header.line_type, c.line);

@@ -10,6 +10,7 @@
 
 #include "kit/base/kit_info.h"
 #include "kit/cgm/g5r_cgm_graphics.h"
+#include "kit/cgm/g5r_cgm_object_table.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_state.h"
 #include "kit/model/kit_feat_records.h"
@@ -21,6 +22,8 @@
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_kinds.h"
 #include "kit/records/st_surface_records.h"
+#include "kit/spec/g5r_graphic_props.h"
+#include "kit/spec/g5r_spec_link_state.h"
 #include "kit/spec/g5r_spec_object.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5_reader/g5r_feature_geometry.h"
@@ -124,6 +127,7 @@ protected:
     {
         g5r_doc_free();
         g5r_cgm_state().reset();
+        g5r_spec_link_state().specLoaded = false;
     }
 
     rivu_test::CgmTestStream stream;
@@ -489,13 +493,52 @@ TEST_F(EntityTranslationTest, BodyIsTheCurrentObjectAndTheShowStateComesBack)
     }
 }
 
+// A point object and an edge translated alone carry their own key and the
+// layer and line values their feature gives them.
+TEST_F(EntityTranslationTest, PointsAndEdgesTakeTheirKeyAndFeatureValues)
+{
+    g5r_spec_link_state().specLoaded = true;
+    g5r_GraphicProps props;
+    props.red = 200;
+    props.green = 10;
+    props.blue = 20;
+    props.layer = 7;
+    g5r_cgm_spec_table().ApplyGraphicProps(kPoint, props);
+    g5r_cgm_spec_table().ApplyGraphicProps(CgmCubeKeys::edge, props);
+    g5r_cgm_apply_graphic_values(*stream.reader, kPoint, 0, 4, 0, 3);
+    g5r_cgm_apply_graphic_values(*stream.reader, CgmCubeKeys::edge, 0, 0, 2, 3);
+    struct Case {
+        std::int32_t key;
+        std::int32_t kind;
+        std::int32_t lineType;
+    };
+    // The point's line type is its style value.
+    for (const Case& c : {Case{kPoint, g5r_kRecordPoint, 4},
+                          Case{CgmCubeKeys::edge, g5r_kRecordCurveEntity, 2}}) {
+        SCOPED_TRACE(c.key);
+        std::int32_t kind = 0;
+        void* record = nullptr;
+        ASSERT_EQ(g5r_translate_entity(c.key, kind, record), 0);
+        ASSERT_EQ(kind, c.kind);
+        const St_header& header = kind == g5r_kRecordPoint
+                                      ? static_cast<St_direction*>(record)->header
+                                      : static_cast<St_curve_entity*>(record)->header;
+        EXPECT_EQ(header.source_id, c.key);
+        EXPECT_EQ(header.layer, 7);
+        EXPECT_EQ(header.line_type, c.lineType);
+        EXPECT_EQ(header.thickness, 3);
+        st_free_entity(kind, record);
+    }
+    g5r_cgm_spec_table().reset();
+}
+
 // A point object's line type is its style value once the feature-tree data
 // is read, 1 before.
 TEST_F(EntityTranslationTest, PointObjectsTakeTheirStyleAsLineType)
 {
     g5r_cgm_apply_graphic_values(*stream.reader, kPoint, 0, 4, 0, -1);
     for (const bool loaded : {false, true}) {
-        g5r_cgm_state().specLoaded = loaded;
+        g5r_spec_link_state().specLoaded = loaded;
         std::int32_t kind = 0;
         void* record = nullptr;
         ASSERT_EQ(g5r_translate_entity(kPoint, kind, record), 0);

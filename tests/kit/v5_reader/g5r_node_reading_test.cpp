@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/base/kit_info.h"
+#include "kit/base/kit_val.h"
 #include "kit/curves/kit_curve.h"
 #include "kit/curves/kit_point.h"
 #include "kit/features/g5r_feature_tree.h"
@@ -332,18 +333,23 @@ void CollectBodies(const Kit_SmartPtr<Kit_DocElement>& element, std::vector<Name
         CollectBodies(node->GetChild(i), out, depth + 1);
 }
 
-class RealPartBodiesTest : public v5_reader_test::V5SessionTest {};
+class RealPartBodiesTest : public v5_reader_test::V5SessionTest {
+protected:
+    // The path of a file of the corpus folders, empty when none holds it.
+    static std::string CorpusPart(const std::string& file)
+    {
+        for (const std::string& corpus : rivu_test::CorpusDirectories())
+            if (std::filesystem::exists(corpus + "/" + file)) return corpus + "/" + file;
+        return {};
+    }
+};
 
 // A real part's bodies take the names of the features that made them: a
 // solid feature the name of the body it is in, wireframe and planes their
 // own (not the geometry object's "Solid.1", "GSMCircle.1", "xy-plane").
 TEST_F(RealPartBodiesTest, BodiesAreNamedAfterTheirFeatures)
 {
-    std::string path;
-    for (const std::string& corpus : rivu_test::CorpusDirectories())
-        if (const std::string p = corpus + "/evereux__pycatia/tests__CF_Part_1.CATPart";
-            std::filesystem::exists(p))
-            path = p;
+    const std::string path = CorpusPart("evereux__pycatia/tests__CF_Part_1.CATPart");
     if (path.empty()) GTEST_SKIP() << "no corpus part";
     Kit_ErrorStatus status = kitNoError;
     const Kit_SmartPtr<Kit_Node> root = ReadRoot(path, status);
@@ -360,6 +366,56 @@ TEST_F(RealPartBodiesTest, BodiesAreNamedAfterTheirFeatures)
         EXPECT_EQ(bodies[i].node, expected[i].first) << i;
         EXPECT_EQ(bodies[i].body, expected[i].second) << bodies[i].node;
     }
+    End();
+}
+
+}  // namespace
+
+namespace {
+
+// The entities of a node's tree with their node's name.
+void CollectEntities(const Kit_SmartPtr<Kit_DocElement>& element,
+                     std::vector<std::pair<std::string, Kit_SmartPtr<Kit_Entity>>>& out, int depth)
+{
+    const Kit_SmartPtr<Kit_Node> node = Kit_SmartPtr<Kit_Node>::CheckedCast(element);
+    if (!node || depth > 32) return;
+    // The body is read when asked for: it is held while its entities are.
+    const Kit_SmartPtr<Kit_Body> body =
+        node->GetNodeType() == kitNodeBody ? node->GetBody() : Kit_SmartPtr<Kit_Body>();
+    for (std::uint32_t i = 0; body && i < body->GetEntities().size(); ++i)
+        if (body->GetEntities()[i]) out.emplace_back(node->GetName().Utf8(), body->GetEntities()[i]);
+    for (int i = 0; i < node->GetNumChildren(); ++i)
+        CollectEntities(node->GetChild(i), out, depth + 1);
+}
+
+// The points of a real part take the point style and the line values its
+// feature tree gives their geometry, once that tree is read (a point body's
+// vertex carries its point's values).
+TEST_F(RealPartBodiesTest, PointsCarryTheirFeaturesStyleAndLineValues)
+{
+    const std::string path = CorpusPart("jason232228__CATIA_teaching_material/part__pin.CATPart");
+    if (path.empty()) GTEST_SKIP() << "no corpus part";
+    Kit_ErrorStatus status = kitNoError;
+    const Kit_SmartPtr<Kit_Node> root = ReadRoot(path, status);
+    ASSERT_TRUE(root) << status;
+    std::vector<std::pair<std::string, Kit_SmartPtr<Kit_Entity>>> entities;
+    CollectEntities(root, entities, 0);
+    int styled = 0;
+    for (const auto& [node, entity] : entities) {
+        if (!entity->IsKindOf(kitClassVertex) || !entity->info()) continue;
+        Kit_Val pointType, symbol;
+        if (entity->info()->GetValue(Kit_string("PointType"), pointType) != kitNoError) continue;
+        ++styled;
+        EXPECT_EQ(node, "center_of_circle");
+        ASSERT_EQ(entity->info()->GetValue(Kit_string("Kit_PointSymbolType"), symbol), kitNoError);
+        Kit_StatusValue a, b;
+        EXPECT_EQ(pointType.GetInt(a), symbol.GetInt(b));
+        EXPECT_EQ(a.code(), 0);
+        EXPECT_EQ(b.code(), 0);
+        EXPECT_EQ(entity->info()->GetCurveLineType(), 1);
+        EXPECT_EQ(entity->info()->GetCurveThickNess(), 1);
+    }
+    EXPECT_EQ(styled, 1);
     End();
 }
 
