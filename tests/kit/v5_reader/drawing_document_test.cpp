@@ -137,6 +137,82 @@ std::string CorpusDrawing(const char* file)
     return {};
 }
 
+// The sheets of a corpus drawing read through the kit, kept while the kit
+// runs. A file the corpus holds must open and read (a failure otherwise).
+class CorpusSheets {
+public:
+    explicit CorpusSheets(const char* file)
+    {
+        const std::string path = CorpusDrawing(file);
+        m_found = !path.empty();
+        if (!m_found) return;
+        EXPECT_TRUE(g5r_catia_v5_reader_create());
+        Kit_ErrorStatus started = kitNoError;
+        m_api = Kit_API::StartAPI(Kit_string((m_work.Path() + "/").c_str()), started);
+        if (m_api == nullptr) {
+            ADD_FAILURE() << "the kit does not start";
+            return;
+        }
+        if (m_api->OpenDocument(Kit_string(path.c_str()), m_document) != kitNoError) {
+            ADD_FAILURE() << path << " does not open";
+            return;
+        }
+        m_component = m_document->GetRootComponent();
+        Kit_SmartPtr<Kit_Node> root;
+        if (m_api->ReadComponent(m_component, root) != kitNoError || !root) {
+            ADD_FAILURE() << path << " does not read";
+            return;
+        }
+        for (int i = 0; i < root->GetNumChildren(); ++i) {
+            const Kit_SmartPtr<Kit_Node> node =
+                Kit_SmartPtr<Kit_Node>::CheckedCast(root->GetChild(i));
+            if (!node || node->GetNodeType() != kitNodeDrawing) continue;
+            Kit_SmartPtr<Kit_Drawing> drawing;
+            g5r_drw_read_sheets(node->GetDataId(), drawing);
+            m_sheets.push_back(drawing);
+        }
+    }
+    ~CorpusSheets()
+    {
+        m_sheets.clear();
+        if (m_api == nullptr) return;
+        if (m_component) m_api->EndComponent(m_component);
+        if (m_document) m_api->EndDocument(m_document);
+        Kit_API::EndAPI(m_api);
+        kit_delete_registered_readers();
+    }
+    CorpusSheets(const CorpusSheets&) = delete;
+    CorpusSheets& operator=(const CorpusSheets&) = delete;
+
+    // Whether the corpus holds the file.
+    bool Found() const { return m_found; }
+    // Every view of every sheet.
+    template <class Visit>
+    void EachView(Visit visit) const
+    {
+        for (const Kit_SmartPtr<Kit_Drawing>& sheet : m_sheets)
+            for (const Kit_SmartPtr<Kit_View>& view : sheet->GetViews())
+                if (view) visit(*view);
+    }
+    // Every entity of every view of every sheet.
+    template <class Visit>
+    void EachEntity(Visit visit) const
+    {
+        EachView([&visit](const Kit_View& view) {
+            for (int i = 0; i < view.GetNumEntities(); ++i)
+                if (const Kit_SmartPtr<Kit_Entity> entity = view.GetEntity(i)) visit(*entity);
+        });
+    }
+
+private:
+    ScratchFolder m_work;
+    bool m_found = false;
+    Kit_API* m_api = nullptr;
+    Kit_SmartPtr<Kit_MainDoc> m_document;
+    Kit_SmartPtr<Kit_Component> m_component;
+    std::vector<Kit_SmartPtr<Kit_Drawing>> m_sheets;
+};
+
 // Views and dress-up that give no colour of their own show black on a
 // sheet: the display attributes know a drawing is being read.
 TEST(DrawingDocumentReal, UncolouredViewsAreBlackNotWhite)
@@ -151,42 +227,21 @@ TEST(DrawingDocumentReal, UncolouredViewsAreBlackNotWhite)
     int read = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::string path = CorpusDrawing(c.file);
-        if (path.empty()) continue;
+        const CorpusSheets drawing(c.file);
+        if (!drawing.Found()) continue;
         ++read;
-        ScratchFolder work;
-        ASSERT_TRUE(g5r_catia_v5_reader_create());
-        Kit_ErrorStatus started = kitNoError;
-        Kit_API* api = Kit_API::StartAPI(Kit_string((work.Path() + "/").c_str()), started);
-        ASSERT_NE(api, nullptr);
-        Kit_SmartPtr<Kit_MainDoc> document;
-        ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
-        Kit_SmartPtr<Kit_Component> component = document->GetRootComponent();
-        Kit_SmartPtr<Kit_Node> root;
-        ASSERT_EQ(api->ReadComponent(component, root), kitNoError);
         int views = 0, black = 0, white = 0;
-        for (int i = 0; i < root->GetNumChildren(); ++i) {
-            const Kit_SmartPtr<Kit_Node> node =
-                Kit_SmartPtr<Kit_Node>::CheckedCast(root->GetChild(i));
-            if (!node || node->GetNodeType() != kitNodeDrawing) continue;
-            Kit_SmartPtr<Kit_Drawing> drawing;
-            g5r_drw_read_sheets(node->GetDataId(), drawing);
-            for (const Kit_SmartPtr<Kit_View>& view : drawing->GetViews()) {
-                ++views;
-                if (!view->info()) continue;
-                const Kit_RGB colour = view->info()->GetColor();
-                const int sum = colour.red() + colour.green() + colour.blue();
-                black += colour.red() == 0 && sum == 0 ? 1 : 0;
-                white += sum == 3 * 255 ? 1 : 0;
-            }
-        }
+        drawing.EachView([&](const Kit_View& view) {
+            ++views;
+            if (!view.info()) return;
+            const Kit_RGB colour = view.info()->GetColor();
+            const int sum = colour.red() + colour.green() + colour.blue();
+            black += colour.red() == 0 && sum == 0 ? 1 : 0;
+            white += sum == 3 * 255 ? 1 : 0;
+        });
         EXPECT_EQ(views, c.views);
         EXPECT_GT(black, 0);
         EXPECT_EQ(white, 0);
-        api->EndComponent(component);
-        api->EndDocument(document);
-        Kit_API::EndAPI(api);
-        kit_delete_registered_readers();
     }
     if (read == 0) GTEST_SKIP() << "no corpus drawing";
 }
@@ -224,63 +279,6 @@ TEST(DrawingDocumentReal, SheetSizeKeptInTheModelTablesWithoutTheKit)
 
 namespace {
 
-// The sheets of a corpus drawing read through the kit, kept while the kit
-// runs; empty when the corpus does not hold the file.
-class CorpusSheets {
-public:
-    explicit CorpusSheets(const char* file)
-    {
-        const std::string path = CorpusDrawing(file);
-        if (path.empty()) return;
-        EXPECT_TRUE(g5r_catia_v5_reader_create());
-        Kit_ErrorStatus started = kitNoError;
-        m_api = Kit_API::StartAPI(Kit_string((m_work.Path() + "/").c_str()), started);
-        if (m_api == nullptr ||
-            m_api->OpenDocument(Kit_string(path.c_str()), m_document) != kitNoError)
-            return;
-        m_component = m_document->GetRootComponent();
-        Kit_SmartPtr<Kit_Node> root;
-        if (m_api->ReadComponent(m_component, root) != kitNoError || !root) return;
-        for (int i = 0; i < root->GetNumChildren(); ++i) {
-            const Kit_SmartPtr<Kit_Node> node =
-                Kit_SmartPtr<Kit_Node>::CheckedCast(root->GetChild(i));
-            if (!node || node->GetNodeType() != kitNodeDrawing) continue;
-            Kit_SmartPtr<Kit_Drawing> drawing;
-            g5r_drw_read_sheets(node->GetDataId(), drawing);
-            m_sheets.push_back(drawing);
-        }
-    }
-    ~CorpusSheets()
-    {
-        m_sheets.clear();
-        if (m_api == nullptr) return;
-        if (m_component) m_api->EndComponent(m_component);
-        if (m_document) m_api->EndDocument(m_document);
-        Kit_API::EndAPI(m_api);
-        kit_delete_registered_readers();
-    }
-    CorpusSheets(const CorpusSheets&) = delete;
-    CorpusSheets& operator=(const CorpusSheets&) = delete;
-
-    bool Read() const { return !m_sheets.empty(); }
-    // Every entity of every view of every sheet.
-    template <class Visit>
-    void EachEntity(Visit visit) const
-    {
-        for (const Kit_SmartPtr<Kit_Drawing>& sheet : m_sheets)
-            for (const Kit_SmartPtr<Kit_View>& view : sheet->GetViews())
-                for (int i = 0; view && i < view->GetNumEntities(); ++i)
-                    if (const Kit_SmartPtr<Kit_Entity> entity = view->GetEntity(i)) visit(*entity);
-    }
-
-private:
-    ScratchFolder m_work;
-    Kit_API* m_api = nullptr;
-    Kit_SmartPtr<Kit_MainDoc> m_document;
-    Kit_SmartPtr<Kit_Component> m_component;
-    std::vector<Kit_SmartPtr<Kit_Drawing>> m_sheets;
-};
-
 // The end points of the line a symbol geometry holds (a line, or a line
 // trimmed), appended.
 void LineEnds(const St_curve_entity* geometry, std::vector<Kit_pnt>& ends)
@@ -314,7 +312,7 @@ TEST(DrawingDocumentReal, SectionCalloutArrowsEndOnTheProfile)
           "RahilBabu__Flange-assembly/Drawing1.CATDrawing"}) {
         SCOPED_TRACE(file);
         const CorpusSheets drawing(file);
-        if (!drawing.Read()) continue;
+        if (!drawing.Found()) continue;
         drawing.EachEntity([&](Kit_Entity& entity) {
             Kit_Symbol* symbol = Kit_Symbol::CheckedCast(&entity);
             if (symbol == nullptr || symbol->GetNumLeaders() != 2) return;
@@ -362,7 +360,7 @@ TEST(DrawingDocumentReal, DimensionsKeepTheirValueKeys)
                              "RahilBabu__Flange-assembly/Drawing1.CATDrawing"}) {
         SCOPED_TRACE(file);
         const CorpusSheets drawing(file);
-        if (!drawing.Read()) continue;
+        if (!drawing.Found()) continue;
         drawing.EachEntity([&](Kit_Entity& entity) {
             Kit_Dimension* dimension = Kit_Dimension::CheckedCast(&entity);
             if (dimension == nullptr) return;
