@@ -10,26 +10,10 @@
 #include "kit/base/kit_info.h"
 #include "kit/base/kit_val.h"
 #include "kit/model/kit_read_options.h"
+#include "kit/text/g5r_dim_text_pieces.h"
 #include "kit/text/g5r_text_state.h"
 
 namespace {
-
-// Every key of the pieces' maps that the target lacks; the first piece in
-// pre-order that carries a key wins.
-void CollectTextAttributes(Kit_Info& target, Kit_GrDimTextTree* tree)
-{
-    if (tree == nullptr) return;
-    tree->visit([&](Kit_GrDimText* piece) {
-        if (piece->info.IsNull() || piece->info.get() == &target) return;
-        Kit_tab<Kit_string> keys;
-        piece->info->GetKeys(keys);
-        for (std::uint32_t i = 0; i < keys.size(); ++i) {
-            Kit_Val value;
-            if (target.GetValue(keys[i], value) == 0) continue;
-            if (piece->info->GetValue(keys[i], value) == 0) target.SetValue(keys[i], value);
-        }
-    });
-}
 
 bool BuildPresentationOption()
 {
@@ -87,7 +71,7 @@ int g5r_DimPresentationBuilder::CreateDimension()
     if (BuildPresentationOption() || shown != 0)
         formatter.TreeToTexts(texts, root, symbolLines, shown, 0);
     texts.GetInfo() = Kit_Info::create();
-    CollectTextAttributes(*texts.GetInfo(), root);
+    g5r_dim_collect_text_attributes(*texts.GetInfo(), root);
 
     Kit_SmartPtr<Kit_Dimension> dimension = Kit_Dimension::Create(DimensionKindCode(), texts);
     if (result != nullptr) *result = Kit_SmartPtr<Kit_Entity>(dimension);

@@ -611,6 +611,8 @@ Kit_StatusValue g5r_drw_build_area_fill(const g5r_SpecObject* fill, Kit_SmartPtr
     if (g5r_drw_build_area_fill_record(fill, record, axisObject) != 1 || record == nullptr)
         return -1;
     auto* inner = static_cast<St_kind846*>(record->item);
+    // A symbol's geometry holds curves: it takes the fill's contours and its
+    // colour; the fill record itself (with its hatching) is not a curve.
     Kit_SmartPtr<Kit_Symbol> symbol = Kit_Symbol::Create();
     if (St_kind847* boundary = BoundaryOf(inner)) {
         for (int i = 0; boundary->curves != nullptr && i < boundary->count; ++i) {

@@ -13,6 +13,10 @@
 #include "kit/drawings/g5r_drawing_state.h"
 #include "kit/drawings/g5r_drw_spec_values.h"
 #include "kit/features/g5r_spec_wireframe.h"
+#include "kit/records/st_composite.h"
+#include "kit/records/st_constructors.h"
+#include "kit/records/st_curve_eval.h"
+#include "kit/records/st_curve_resample.h"
 #include "kit/records/st_draughting_records.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_text_literal.h"
@@ -134,37 +138,59 @@ int DrawingMode(std::int32_t visibility)
 }
 
 // The two anchors of the arrows: the start of the profile's first line and
-// the end of its last, with the lines chained end to start as far as they
-// meet within 0.001 (a line that meets its predecessor backwards turns).
+// the end of its last, the lines chained end to start within 0.001 (a line
+// that meets its predecessor backwards is turned). The chain is a composite
+// of copies of the lines, one segment per profile curve (empty for a curve
+// that is not a line), released afterwards.
 void ArrowAnchors(const std::vector<St_curve_entity*>& profile, Kit_pnt& start, Kit_pnt& end)
 {
-    struct Segment {
-        bool line = false;
-        Kit_pnt start;
-        Kit_pnt end;
-    };
-    std::vector<Segment> segments;
-    for (St_curve_entity* geometry : profile) {
-        if (CurveOf(geometry) == nullptr) continue;
-        Segment s;
-        s.line = Ends(LineOf(CurveOf(geometry)), s.start, s.end);
-        segments.push_back(s);
-    }
-    const auto meet = [](const Kit_pnt& a, const Kit_pnt& b) {
-        return std::fabs(a.x - b.x) <= 0.001 && std::fabs(a.y - b.y) <= 0.001;
-    };
-    for (std::size_t i = 1; i < segments.size(); ++i) {
-        Segment& s = segments[i];
-        const Segment& previous = segments[i - 1];
-        if (!s.line || !previous.line) continue;
-        if (!meet(s.start, previous.end) && meet(s.end, previous.end)) std::swap(s.start, s.end);
-    }
     start = Kit_pnt();
     end = Kit_pnt();
-    if (!segments.empty() && segments.front().line)
-        start = Kit_pnt(segments.front().start.x, segments.front().start.y, 0.0);
-    if (!segments.empty() && segments.back().line)
-        end = Kit_pnt(segments.back().end.x, segments.back().end.y, 0.0);
+    std::vector<St_composite_curve_segment*> segments;
+    for (St_curve_entity* geometry : profile) {
+        if (CurveOf(geometry) == nullptr) continue;
+        St_composite_curve_segment* segment = st_new_composite_curve_segment();
+        if (segment == nullptr) break;
+        segments.push_back(segment);
+        Kit_pnt a;
+        Kit_pnt b;
+        if (!Ends(LineOf(CurveOf(geometry)), a, b)) continue;
+        const double from[3] = {a.x, a.y, a.z};
+        const double to[3] = {b.x, b.y, b.z};
+        St_line* line = st_new_line_from_points(from, to);
+        St_curve_entity* copy = line != nullptr ? st_new_curve_entity() : nullptr;
+        if (copy == nullptr) {
+            st_free_entity(100, line);
+            continue;
+        }
+        copy->kind = 100;
+        copy->item = line;
+        segment->parent = copy;
+    }
+    auto* composite = st_make<St_composite_curve>();
+    if (composite != nullptr && !segments.empty())
+        composite->segments = reinterpret_cast<void**>(st_new_ptr_array<St_composite_curve_segment>(
+            static_cast<std::int32_t>(segments.size())));
+    if (composite == nullptr || composite->segments == nullptr) {
+        for (St_composite_curve_segment* segment : segments)
+            st_free_composite_curve_segment(segment);
+        st_free_composite_curve(composite);
+        return;
+    }
+    composite->list_form = kStSegmentRecords;
+    for (St_composite_curve_segment* segment : segments)
+        composite->segments[composite->count++] = segment;
+    st_curve_resample(composite, 0.001);
+    St_coords point;
+    if (const St_curve_entity* first = st_composite_segment_curve(composite, 0)) {
+        st_curve_start_point(first, &point);
+        start = Kit_pnt(point.x, point.y, 0.0);
+    }
+    if (const St_curve_entity* last = st_composite_segment_curve(composite, composite->count - 1)) {
+        st_curve_end_point(last, &point);
+        end = Kit_pnt(point.x, point.y, 0.0);
+    }
+    st_free_composite_curve(composite);
 }
 
 void AddArrow(const g5r_SpecObject* callout, const g5r_SpecObject* arrow, const Kit_pnt& anchor,

@@ -59,15 +59,6 @@ std::vector<const g5r_SpecObject*> LinkedObjects(const g5r_SpecObject* object, c
     return out;
 }
 
-// The closed frame through the box's corners: top left, top right, bottom
-// right, bottom left and top left again.
-Kit_SmartPtr<Kit_Entity> ClosedFrame(const Kit_OrientedBox& box)
-{
-    Kit_tab<Kit_pnt> points;
-    for (const int corner : {0, 2, 8, 6, 0}) points.push_back(box.GetAnchorPoint(corner));
-    return Kit_Polyline::create(points);
-}
-
 }  // namespace
 
 int g5r_fdt_build_coord_dimension(const g5r_SpecObject* object, Kit_SmartPtr<Kit_2dEntity>& out)
@@ -130,8 +121,11 @@ int g5r_fdt_build_coord_dimension(const g5r_SpecObject* object, Kit_SmartPtr<Kit
     texts.Translate(position - texts.GetOuterBox().GetAnchorPoint(anchor));
     symbol->GetTexts() = texts;
 
-    Kit_tab<Kit_SmartPtr<Kit_Entity>> frame;
-    frame.push_back(ClosedFrame(texts.GetInnerBox()));
+    // The rectangle around the placed lines, closed.
+    const g5r_TextBlock block(1, texts.GetInnerBox(), 1, Kit_string());
+    g5r_AttachTable anchors;
+    g5r_EntityTable frame;
+    block.BuildCoordText(1, anchors, frame);
     symbol->SetEntityList(1, frame);
 
     Kit_SmartPtr<Kit_Annotation> annotation(symbol);

@@ -111,12 +111,9 @@ void g5r_dim_text_subtype_bits(const Kit_GrDimTextTree* node, std::uint32_t& bit
     }
 }
 
-void g5r_dim_collect_text_attributes(Kit_Entity& entity, Kit_GrDimTextTree* tree)
+void g5r_dim_collect_text_attributes(Kit_Info& target, Kit_GrDimTextTree* tree)
 {
     if (tree == nullptr) return;
-    Kit_EntityRecord* record = entity.GetRecord();
-    if (record->info.IsNull()) record->info = Kit_Info::create();
-    Kit_Info& target = *record->info;
     tree->visit([&](Kit_GrDimText* piece) {
         if (piece->info.IsNull() || piece->info.get() == &target) return;
         Kit_tab<Kit_string> keys;
@@ -127,4 +124,12 @@ void g5r_dim_collect_text_attributes(Kit_Entity& entity, Kit_GrDimTextTree* tree
             if (piece->info->GetValue(keys[i], value) == 0) target.SetValue(keys[i], value);
         }
     });
+}
+
+void g5r_dim_collect_text_attributes(Kit_Entity& entity, Kit_GrDimTextTree* tree)
+{
+    if (tree == nullptr) return;
+    Kit_EntityRecord* record = entity.GetRecord();
+    if (record->info.IsNull()) record->info = Kit_Info::create();
+    g5r_dim_collect_text_attributes(*record->info, tree);
 }
