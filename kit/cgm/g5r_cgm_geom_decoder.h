@@ -327,8 +327,9 @@ private:
 // The u range a fillet (216) is skinned over: its stored ends (a, b), each
 // replaced by the face's box (u-min, u-max, ...) when more than 0.1 from
 // it, then snapped to whole spans of breaks (an end within 0.01 of a break
-// takes in the span it touches); a range shorter than 0.01 becomes all the
-// breaks. faceBox null outside a face.
+// takes in the span it lies in: the start goes to the last break below it,
+// the end to the first break above it); a range shorter than 0.01 becomes
+// all the breaks. faceBox null outside a face.
 void g5r_cgm_fillet_u_range(const std::vector<double>& breaks, double a, double b,
                             const double* faceBox, double range[2]);
 

@@ -62,16 +62,26 @@ void g5r_cgm_fillet_u_range(const std::vector<double>& breaks, double a, double 
         if (std::abs(a - faceBox[0]) > kEndSlack) n = faceBox[0];
         if (std::abs(b - faceBox[1]) > kEndSlack) o = faceBox[1];
     }
-    // Ends near a break take in the whole span they touch.
+    // Ends near a break take in the whole span they touch: the start goes
+    // down to the last break below it, the end up to the first break above
+    // it. Breaks closer together than the snap (a fillet along a tight
+    // curve) are all near an end; taking the innermost of them would cut
+    // the fillet short of its own ends and of the face's edges.
     const double n0 = n, o0 = o;
     const std::size_t count = breaks.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (std::abs(breaks[i] - n0) >= kSnap) continue;
-        n = breaks[i] < n0 || i == 0 ? breaks[i] : breaks[i - 1];
+    auto near = [&](double t) {
+        return std::any_of(breaks.begin(), breaks.end(),
+                           [&](double x) { return std::abs(x - t) < kSnap; });
+    };
+    if (near(n0)) {
+        n = breaks.front();
+        for (double x : breaks)
+            if (x < n0) n = x;
     }
-    for (std::size_t i = count; i-- > 0;) {
-        if (std::abs(breaks[i] - o0) >= kSnap) continue;
-        o = o0 < breaks[i] || i + 1 == count ? breaks[i] : breaks[i + 1];
+    if (near(o0)) {
+        o = breaks.back();
+        for (std::size_t i = count; i-- > 0;)
+            if (breaks[i] > o0) o = breaks[i];
     }
     if (std::abs(n - o) < kSnap && count > 0) {
         n = breaks.front();

@@ -22,11 +22,12 @@ using rivu_test::CgmRecord;
 constexpr std::int32_t kFillet = 1, kCarrier = 2, kPlane = 3;
 
 // The fillet between the planes z = 0 and y = 0 along x: rails (t, r, 0)
-// and (t, 0, r), the ball's centre (t, r, r); nodes at 0, 1, 2.
-std::vector<std::uint8_t> QuarterFillet(double radius, double t0 = 0, double t1 = 2)
+// and (t, 0, r), the ball's centre (t, r, r); nodes at 0, 1, 2 unless given.
+std::vector<std::uint8_t> QuarterFillet(double radius, double t0 = 0, double t1 = 2,
+                                        const std::vector<double>& at = {0, 1, 2})
 {
     std::vector<CgmFilletNode> nodes;
-    for (const double t : {0.0, 1.0, 2.0}) {
+    for (const double t : at) {
         nodes.push_back({t,
                          {{t, radius, 0}, {t, 0, radius}, {t, radius, radius}},
                          {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}}});
@@ -137,6 +138,25 @@ TEST(CgmGeomFilletTest, ExtentAcrossTheBall)
     }
 }
 
+// Nodes closer together than the snap (a fillet along a tight curve, as
+// in DRONE DESIGN): the fillet still reaches its own ends, where the face's
+// edges lie.
+TEST(CgmGeomFilletTest, DenseNodesKeepTheFilletToItsEnds)
+{
+    const double radius = 3;
+    const std::vector<double> at = {0, 0.004, 0.008, 0.012, 1, 1.988, 1.992, 1.996, 2};
+    const double face[4] = {0.001, 1.999, 0, radius};
+    const Decoded d = Decode(Fillet(QuarterFillet(radius, 0, 2, at)), kFillet, face);
+    ASSERT_TRUE(d.surface) << Why(d.report);
+    EXPECT_NEAR(d.domain[0], 0, 1e-9);
+    EXPECT_NEAR(d.domain[1], 2, 1e-9);
+    for (const double u : {face[0], face[1]}) {
+        Kit_pnt p;
+        ASSERT_EQ(d.surface->EvaluatePoint(u, radius / 2, p), kitNoError) << u;
+        EXPECT_NEAR(p.x, u, 1e-6);
+    }
+}
+
 TEST(CgmGeomFilletTest, UnusableFilletsAreReportedWithoutFallingBack)
 {
     std::vector<std::uint8_t> shortRecord = QuarterFillet(3);
@@ -176,6 +196,8 @@ TEST(CgmGeomFilletTest, UnusableFilletsAreReportedWithoutFallingBack)
 TEST(CgmGeomFilletTest, URangeFollowsTheFaceAndSnapsToSpans)
 {
     const std::vector<double> breaks = {0, 1, 2};
+    // Breaks closer together than the snap near both ends.
+    const std::vector<double> dense = {0, 0.004, 0.008, 0.012, 1, 1.988, 1.992, 1.996, 2};
     const double face[4] = {0, 2, 0, 1}, wider[4] = {0.5, 1.5, 0, 1},
                  touching[4] = {0.995, 2, 0, 1};
     struct Case {
@@ -183,20 +205,24 @@ TEST(CgmGeomFilletTest, URangeFollowsTheFaceAndSnapsToSpans)
         double a, b;
         const double* face;
         double n, o;
+        const std::vector<double>* breaks;
     };
     const Case cases[] = {
-        {"ends near the outer breaks snap outwards", 0.005, 1.995, face, 0, 2},
-        {"stored ends far from the face give way to it", 0.3, 1.7, wider, 0.5, 1.5},
-        {"an end just below a break takes in the span before", 0.995, 2, touching, 0, 2},
-        {"an end just above a break keeps that break", 1.005, 2, nullptr, 1, 2},
-        {"outside a face the stored ends stand", 0.3, 1.7, nullptr, 0.3, 1.7},
-        {"a range shorter than the snap is every break", 1.5, 1.505, nullptr, 0, 2},
-        {"ends near one break snap apart", 1.002, 1.004, nullptr, 1, 2},
+        {"ends near the outer breaks snap outwards", 0.005, 1.995, face, 0, 2, &breaks},
+        {"stored ends far from the face give way to it", 0.3, 1.7, wider, 0.5, 1.5, &breaks},
+        {"an end just below a break takes in the span before", 0.995, 2, touching, 0, 2, &breaks},
+        {"an end just above a break keeps that break", 1.005, 2, nullptr, 1, 2, &breaks},
+        {"outside a face the stored ends stand", 0.3, 1.7, nullptr, 0.3, 1.7, &breaks},
+        {"a range shorter than the snap is every break", 1.5, 1.505, nullptr, 0, 2, &breaks},
+        {"ends near one break snap apart", 1.002, 1.004, nullptr, 1, 2, &breaks},
+        {"ends on the outer breaks among dense ones stay there", 0, 2, face, 0, 2, &dense},
+        {"ends among dense breaks take in the span they lie in", 0.005, 1.995, face, 0.004, 1.996,
+         &dense},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         double range[2] = {-1, -1};
-        g5r_cgm_fillet_u_range(breaks, c.a, c.b, c.face, range);
+        g5r_cgm_fillet_u_range(*c.breaks, c.a, c.b, c.face, range);
         EXPECT_DOUBLE_EQ(range[0], c.n);
         EXPECT_DOUBLE_EQ(range[1], c.o);
     }
