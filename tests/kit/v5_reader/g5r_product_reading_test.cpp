@@ -619,6 +619,54 @@ TEST_F(ProductReadingTest, InstancesColouredWithoutAShowStateAreShown)
     if (read == 0) GTEST_SKIP() << "no corpus product with such instances";
 }
 
+// An instance's assembly colour keeps the opacity its record stores as it
+// stands (255 on the white cube the product's preview shows opaque, 170 to
+// 172 on the tail's foams); a record that stores none leaves the opacity
+// unset, so that the instance does not come in transparent.
+TEST_F(ProductReadingTest, InstanceColoursKeepTheOpacityTheirRecordsStore)
+{
+    struct Case {
+        const char* file;
+        int object;  // the instance's product object
+        Kit_RGB colour;
+    } cases[] = {
+        {"evereux__pycatia/tests__CF_SubProduct1.CATProduct", 4, Kit_RGB(255, 255, 255, 255)},
+        {"paramvirlobana__CAD_data/config_1__Structures__A-T-E-Tail-A.CATProduct", 16,
+         Kit_RGB(255, 255, 128, 172)},
+        {"paramvirlobana__CAD_data/config_1__Structures__A-T-E-Tail-A.CATProduct", 13,
+         Kit_RGB(255, 255, 128, -1)},
+        {"OmarAskour__CAD-Multifunction-machine/gesamtBohrer.CATProduct", 439,
+         Kit_RGB(0, 0, 255, -1)},
+    };
+    int read = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ", object " + std::to_string(c.object));
+        const std::string path = CorpusFile(c.file);
+        if (path.empty()) continue;
+        ++read;
+        ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+        const Kit_SmartPtr<Kit_Component> product = Child(document->GetRootComponent(), 0);
+        ASSERT_TRUE(product);
+        std::optional<Kit_RGB> colour;
+        for (int i = 0; i < product->GetNumChildren(); ++i) {
+            const Kit_SmartPtr<Kit_Component> instance = Child(product, i);
+            if (!instance || !instance->GetInfo() ||
+                IntAttribute(*instance, "V5IdSpec") != c.object)
+                continue;
+            int r = 0, g = 0, b = 0, a = 0;
+            if (kit_color_get_rgba(instance->GetInfo()->GetColorId(), r, g, b, a) == 0)
+                colour = Kit_RGB(r, g, b, a);
+        }
+        ASSERT_TRUE(colour.has_value()) << "no coloured instance of that object";
+        const auto parts = [](const Kit_RGB& k) {
+            return std::vector<int>{k.red(), k.green(), k.blue(), k.alpha()};
+        };
+        EXPECT_EQ(parts(*colour), parts(c.colour));
+        api->EndDocument(document);
+    }
+    if (read == 0) GTEST_SKIP() << "no corpus product with such instances";
+}
+
 // Opening a product document for its product-level data, case by case;
 // a link expecting another identifier than the document's refuses it.
 TEST_F(ProductReadingTest, ProductDocumentOpeningGivesAStatusPerCase)
