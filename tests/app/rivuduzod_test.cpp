@@ -1571,6 +1571,39 @@ TEST_F(Rivuduzod, ProductWithEveryLinkMissingFails)
     EXPECT_NE(run.out.find("linked document not found: "), std::string::npos) << run.out;
 }
 
+// A real product whose one linked part is there but cannot be read (skipped
+// without the corpus, or when root cannot give up its file access): it
+// brings nothing, its line names the part and says why, and the log gives
+// the input-file status.
+TEST_F(Rivuduzod, ProductWhoseLinkedPartDoesNotOpenFails)
+{
+    const fs::path source = fs::path(rivu_source_dir()) / ".." / "shared" / "corpus" /
+                            "wwu-restek__rt-hackathon";
+    if (!fs::exists(source / "Door latch.CATProduct")) GTEST_SKIP() << "no corpus product";
+    const fs::path folder = DataHome() / "latch";
+    fs::create_directories(folder);
+    for (const char* name : {"Door latch.CATProduct", "door latch_2.CATPart"})
+        fs::copy_file(source / name, folder / name);
+    const fs::path part = folder / "door latch_2.CATPart";
+    fs::permissions(part, fs::perms::none);
+    without_file_override_ = true;
+    const Outcome run = Start({"import", (folder / "Door latch.CATProduct").string(), "--doc",
+                               (DataHome() / "d.rvd").string()});
+    without_file_override_ = false;
+    if (run.status == kCannotDropOverride) GTEST_SKIP() << "root keeps its file access";
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find(": nothing imported; 1 component not read: door latch_2 (V5 document "
+                           "at 0x0: " +
+                           part.string() + " cannot be opened: " + std::strerror(EACCES) + ")"),
+              std::string::npos)
+        << run.out;
+    const Outcome log = Start({"log"});
+    EXPECT_NE(log.out.find("component door latch_2 could not be read (status -5: "
+                           "kitErrorInputFile)"),
+              std::string::npos)
+        << log.out;
+}
+
 // A real part whose two holes come as drill notes on the features level
 // (skipped without the corpus): its report in the log counts them.
 TEST_F(Rivuduzod, LogCountsTheHoleFeaturesThatCame)
