@@ -311,6 +311,22 @@ TEST_F(Rivuduzod, SetRefusesEmptyNumbersAndToleranceZero)
         << shown.out;
 }
 
+// The file's own version is the plug-in's to write: set by hand it would be
+// written over unseen, so it is refused like any value that cannot be kept.
+TEST_F(Rivuduzod, SetRefusesTheSettingsFilesVersion)
+{
+    ASSERT_EQ(Start({"settings"}).status, 0);
+    const std::string before = ReadFile(SettingsFile());
+    const Outcome run = Start({"settings", "--set", "main.config_file_version=99"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("main.config_file_version not set: config_file_version is the version "
+                           "of the settings file's form, which the plug-in keeps"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFile(SettingsFile()), before);
+}
+
 // A settings file the user cannot read holds settings all the same: it is
 // said and kept aside, as a damaged one is, not written over unseen.
 TEST_F(Rivuduzod, UnreadableSettingsFileIsKeptAside)
@@ -354,6 +370,25 @@ TEST_F(Rivuduzod, DamagedSettingsFileIsReportedAndKeptAside)
     EXPECT_NE(Section(run.out, "writev4").find("nurbs_conv_tol=0.001"), std::string::npos);
     // The next run finds nothing wrong.
     EXPECT_EQ(Start({"settings"}).err.find("[Settings]"), std::string::npos);
+}
+
+// A file that stops reading at one value keeps those it gave before it; the
+// values after it, even good ones, take their defaults, and the report says so.
+TEST_F(Rivuduzod, DamagedSettingsFileKeepsTheValuesBeforeTheDamage)
+{
+    fs::create_directories(DataDir());
+    WriteFile(SettingsFile(),
+              "readv5 {\n  stitch_tol = 0.5\n}\nmain {\n  auto_fit = maybe\n}\n"
+              "readv4 {\n  color_solid = 44\n}\n");
+    const Outcome run = Start({"settings"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find(".damaged; the values it gives before the first that does not read "
+                           "are used, the default settings for every other."),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(Section(run.out, "readv5").find("stitch_tol=0.5\n"), std::string::npos) << run.out;
+    EXPECT_NE(Section(run.out, "main").find("auto_fit=true\n"), std::string::npos) << run.out;
+    EXPECT_NE(Section(run.out, "readv4").find("color_solid=9\n"), std::string::npos) << run.out;
 }
 
 TEST_F(Rivuduzod, LogPrintsTheUserLog)
@@ -1341,6 +1376,12 @@ TEST_F(Rivuduzod, ImportLineSaysWhatDidNotCome)
                            "record (type 150): "),
               std::string::npos)
         << log.out;
+    // And that the part without a body brought nothing.
+    EXPECT_NE(log.out.find((DataHome() / "Bodiless.CATPart").string() +
+                           ": nothing imported: the document holds no geometry the import "
+                           "takes\n"),
+              std::string::npos)
+        << log.out;
 }
 
 // The first file of an import that brings something replaces what the
@@ -2008,6 +2049,11 @@ TEST_F(Rivuduzod, BatchNeedsAFolderAndATarget)
         const Outcome run = Start(c.args);
         EXPECT_EQ(run.status, c.status) << c.args.back();
         EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        // Arguments refused: the usage shown is the command's own.
+        if (c.status == 2) {
+            EXPECT_NE(run.err.find("\nusage: rivuduzod batch FOLDER --out DIR"), std::string::npos)
+                << run.err;
+        }
     }
     // An empty folder converts nothing and fails nothing.
     const Outcome empty = Start({"batch", source.string(), "--out", (DataHome() / "o").string()});
@@ -2232,6 +2278,33 @@ TEST_F(Rivuduzod, TreeExportThatCannotBeWrittenFails)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("exported to " + csv.string() + "\n"), std::string::npos) << run.out;
     EXPECT_EQ(ReadFile(csv).rfind("Node Name;Property Value\r\nBody.1", 0), 0u) << ReadFile(csv);
+}
+
+// A file or group name given to the tree may hold spaces, typed as one word
+// or inside a command quoted whole.
+TEST_F(Rivuduzod, TreeTakesNamesWithSpaces)
+{
+    const fs::path part = WriteCubePart();
+    const fs::path doc = DataHome() / "d.rvd";
+    ASSERT_EQ(Start({"import", part.string(), "--doc", doc.string()}).status, 0);
+    const fs::path word = DataHome() / "my body.csv";
+    Outcome run = Start({"tree", "--doc", doc.string(), "export", "1", word.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "exported to " + word.string() + "\n");
+    EXPECT_EQ(ReadFile(word).rfind("Node Name;Property Value\r\nBody.1", 0), 0u) << ReadFile(word);
+    const fs::path quoted = DataHome() / "the  body .csv";
+    run = Start({"tree", "--doc", doc.string(), "export 1 " + quoted.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(quoted)) << run.out;
+
+    run = Start({"tree", "--doc", doc.string(), "select", "1", "group", "new", "Outer faces"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    run = Start({"tree", "--doc", doc.string(), "select 1", "group new Inner  faces"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    run = Start({"tree", "--doc", doc.string(), "groups"});
+    EXPECT_NE(run.out.find("group 0 Outer faces: 1 nodes\ngroup 1 Inner  faces: 1 nodes\n"),
+              std::string::npos)
+        << run.out;
 }
 
 // The tree page's push button finds the host's selection in the tree: the
