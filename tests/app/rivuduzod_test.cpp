@@ -2273,6 +2273,17 @@ TEST_F(Rivuduzod, TreeExportThatCannotBeWrittenFails)
                   std::string::npos)
             << run.err;
     }
+    // A disk that fills (here a file-size limit, which cuts what the run
+    // prints too) leaves no file the export made.
+    const fs::path cut = DataHome() / "cut.csv";
+    {
+        const rivu_test::ScopedFileSizeLimit limit(16);
+        if (limit.Set()) {
+            const Outcome limited = Start({"tree", "--doc", doc.string(), "export", "1", cut.string()});
+            EXPECT_EQ(limited.status, 1) << limited.out;
+            EXPECT_FALSE(fs::exists(cut));
+        }
+    }
     const fs::path csv = DataHome() / "body.csv";
     const Outcome run = Start({"tree", "--doc", doc.string(), "export", "1", csv.string()});
     EXPECT_EQ(run.status, 0) << run.err;
