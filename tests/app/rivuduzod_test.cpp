@@ -898,6 +898,17 @@ TEST_F(Rivuduzod, SettingsSheetWithoutPromptsShowsWhatItHolds)
     EXPECT_NE(run.out.find("  1010 = 12\n"), std::string::npos) << run.out;
     // Accepted as it stood: the file holds the same values.
     EXPECT_NE(Section(ReadFile(SettingsFile()), "readv5").find("axis_level=12"), std::string::npos);
+
+    // The sheet an import opens after its files shows the same, after their lines.
+    const fs::path part = WriteCubePart();
+    const Outcome import =
+        Start({"import", part.string(), "--doc", (DataHome() / "d.rvd").string(), "--dialog"});
+    ASSERT_EQ(import.status, 0) << import.err;
+    EXPECT_EQ(import.out.rfind(part.string() + ": 6 entities: ", 0), 0u) << import.out;
+    EXPECT_NE(import.out.find("\nThe settings sheet was answered without prompts"),
+              std::string::npos)
+        << import.out;
+    EXPECT_NE(import.out.find("  1010 = 12\n"), std::string::npos) << import.out;
 }
 
 // The texts of the message file after ";" are the controls' tooltips: the
