@@ -221,10 +221,10 @@ bool RunCatiaTreeCommand(const std::string& line)
     } else if (verb == "group" && words.size() == 2 && words[1] == "new") {
         // The name is asked in the group's dialog.
         CDlgCatiaTreeNewGroup ask("", "");
-        if (ask.DoModal() == rivu::ui::IDOK && !ask.Name().empty() &&
-            !control.NewGroup(ask.Name())) {
-            return refused("no node is selected");
+        if (ask.DoModal() != rivu::ui::IDOK || ask.Name().empty()) {
+            return refused("no group made: no name was given");
         }
+        if (!control.NewGroup(ask.Name())) return refused("no node is selected");
     } else if (verb == "group" && words.size() == 2 && words[1] == "edit") {
         if (control.Tree()) {
             CDlgCatiaTreeGroupEdit edit(control.Tree());

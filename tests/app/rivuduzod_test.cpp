@@ -2327,6 +2327,12 @@ TEST_F(Rivuduzod, TreeTakesNamesWithSpaces)
     EXPECT_NE(run.out.find("group 0 Outer faces: 1 nodes\ngroup 1 Inner  faces: 1 nodes\n"),
               std::string::npos)
         << run.out;
+    // Without a name, and no terminal to type one, no group is made: said.
+    run = Start({"tree", "--doc", doc.string(), "select", "1", "group", "new"});
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.err.find("no group made: no name was given"), std::string::npos) << run.err;
+    EXPECT_EQ(Start({"tree", "--doc", doc.string(), "groups"}).out.find("group 2"),
+              std::string::npos);
 }
 
 // The tree page's push button finds the host's selection in the tree: the
