@@ -67,6 +67,31 @@ TEST_F(PcurvesTest, SquareBoundaryGivesFourChainedClosedSegments)
     }
 }
 
+// Without closing (flag 0) a boundary with a point on a closed surface's seam
+// does not map: the marked empty composite comes back, not a curve through
+// the absent parameter.
+TEST_F(PcurvesTest, SeamPointsWithoutClosingGiveTheMarkedEmptyComposite)
+{
+    St_bspline_surface* sheet = Sheet();
+    sheet->u_closed = 1;
+    St_composite_curve* across =
+        MakeComposite({Wrap(100, MakeLine({0, 2, 0}, {6, 2, 0}))});
+    St_composite_curve* loop = st_composite_curve_to_surface_pcurves_flag(sheet, across, 1, 0);
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->count, 0);
+    EXPECT_EQ(loop->self_intersect, 1);
+    st_free_composite_curve(loop);
+    // Away from the seam the same line maps.
+    sheet->u_closed = 0;
+    loop = st_composite_curve_to_surface_pcurves_flag(sheet, across, 1, 0);
+    ASSERT_NE(loop, nullptr);
+    EXPECT_GT(loop->count, 0);
+    st_free_composite_curve(loop);
+    st_free_composite_curve(across);
+    st_free_bspline_surface(sheet);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
 TEST_F(PcurvesTest, CornersSplitATable)
 {
     // An L-shaped polyline as one table: two pieces, the corner span left out.
