@@ -253,6 +253,14 @@ St_composite_curve* st_composite_curve_to_surface_pcurves_flag(const St_bspline_
         if (empty) empty->self_intersect = 1;
         return empty;
     }
+    // A table that crosses a closed direction's seam is cut there, each
+    // part ending on the end it runs into.
+    if (surface->u_closed == 1 && surface->u_knot_count >= 2)
+        st_point_tables_split_at_seam(0, tables, surface->u_knots[0],
+                                      surface->u_knots[surface->u_knot_count - 1]);
+    if (surface->v_closed == 1 && surface->v_knot_count >= 2)
+        st_point_tables_split_at_seam(1, tables, surface->v_knots[0],
+                                      surface->v_knots[surface->v_knot_count - 1]);
     // The NURBS images carry no tag of their own.
     for (St_point_samples* t : tables) t->spare = 0;
     return st_tables_to_quadratic_loop(tables, orientation, flag == 1);
