@@ -23,6 +23,7 @@
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "tests/support/corpus.h"
+#include "tests/support/corpus_parts.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -88,25 +89,15 @@ TEST_P(SpecLinkCorpusSmokeTest, ReferenceKindsMarkedAndPocketOrHoleParentsRefuse
     Kit_API* api = Kit_API::StartAPI(Kit_string((work.Path() + "/").c_str()), started);
     ASSERT_NE(api, nullptr);
     Tally tally;
-    for (const fs::path& path : rivu_test::CorpusFiles(directory, {".catpart"})) {
+    rivu_test::ForEachReadCorpusPart(api, directory, [&](const fs::path& path) {
         SCOPED_TRACE(path.string());
-        Kit_SmartPtr<Kit_MainDoc> document;
-        if (api->OpenDocument(Kit_string(path.string().c_str()), document) != kitNoError) {
-            api->EndDocument(document);
-            continue;
-        }
-        Kit_SmartPtr<Kit_Component> component = document->GetRootComponent();
-        Kit_SmartPtr<Kit_Node> root;
-        api->ReadComponent(component, root);
         if (g5r_spec_select_main_reader(0) == 0) {
             ++tally.parts;
             CountReferenceKinds(tally);
             if (const g5r_CorrespReader* reader = g5r_corresp_get_current())
                 CountPocketAndHoleLinks(tally, *reader);
         }
-        api->EndComponent(component);
-        api->EndDocument(document);
-    }
+    });
     Kit_API::EndAPI(api);
     kit_delete_registered_readers();
     std::printf(

@@ -34,6 +34,7 @@
 #include "tests/plugin/import_v5/host_entities.h"
 #include "tests/plugin/import_v5/import_test_fixture.h"
 #include "tests/support/corpus.h"
+#include "tests/support/corpus_parts.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -414,16 +415,8 @@ TEST_P(RecordPointsCorpus, PointsTakeTheWholePlacement)
     Kit_API* api = Kit_API::StartAPI(Kit_string((work.Path() + "/").c_str()), started);
     ASSERT_NE(api, nullptr);
     int points = 0, parts = 0;
-    for (const fs::path& path : rivu_test::CorpusFiles(directory, {".catpart"})) {
+    rivu_test::ForEachReadCorpusPart(api, directory, [&](const fs::path& path) {
         SCOPED_TRACE(path.string());
-        Kit_SmartPtr<Kit_MainDoc> document;
-        if (api->OpenDocument(Kit_string(path.string().c_str()), document) != kitNoError) {
-            api->EndDocument(document);
-            continue;
-        }
-        Kit_SmartPtr<Kit_Component> component = document->GetRootComponent();
-        Kit_SmartPtr<Kit_Node> root;
-        api->ReadComponent(component, root);
         std::vector<std::int32_t> keys;
         if (g5r_CgmReader* reader = g5r_current_cgm_reader()) {
             for (const auto& object : reader->objects)
@@ -469,9 +462,7 @@ TEST_P(RecordPointsCorpus, PointsTakeTheWholePlacement)
             EXPECT_NEAR(e.pt.x[2], 300 + p[2], 1e-9) << keys[i];
             ++points;
         }
-        api->EndComponent(component);
-        api->EndDocument(document);
-    }
+    });
     Kit_API::EndAPI(api);
     kit_delete_registered_readers();
     std::printf("%d point objects of %d parts placed\n", points, parts);
