@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <functional>
 
-class Kit_API;
-
 namespace rivu_test {
 
-// Opens each CATPart of the folder, reads its root component and hands its
-// path to `visit` while the reading context holds the part; then ends the
-// component and the document. A part that does not open is passed over.
-void ForEachReadCorpusPart(Kit_API* api, const std::filesystem::path& directory,
+// In a kit session of its own with the V5 reader, opens each CATPart of the
+// folder, reads its root component and hands its path to `visit` while the
+// reading context holds the part; then ends the component and the document.
+// A part that does not open is passed over. False when the session did not
+// start (nothing is visited).
+bool ForEachReadCorpusPart(const std::filesystem::path& directory,
                            const std::function<void(const std::filesystem::path&)>& visit);
 
 }  // namespace rivu_test

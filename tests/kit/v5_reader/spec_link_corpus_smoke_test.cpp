@@ -83,13 +83,8 @@ TEST_P(SpecLinkCorpusSmokeTest, ReferenceKindsMarkedAndPocketOrHoleParentsRefuse
 {
     const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
-    ScratchFolder work;
-    ASSERT_TRUE(g5r_catia_v5_reader_create());
-    Kit_ErrorStatus started = kitNoError;
-    Kit_API* api = Kit_API::StartAPI(Kit_string((work.Path() + "/").c_str()), started);
-    ASSERT_NE(api, nullptr);
     Tally tally;
-    rivu_test::ForEachReadCorpusPart(api, directory, [&](const fs::path& path) {
+    const bool started = rivu_test::ForEachReadCorpusPart(directory, [&](const fs::path& path) {
         SCOPED_TRACE(path.string());
         if (g5r_spec_select_main_reader(0) == 0) {
             ++tally.parts;
@@ -98,8 +93,7 @@ TEST_P(SpecLinkCorpusSmokeTest, ReferenceKindsMarkedAndPocketOrHoleParentsRefuse
                 CountPocketAndHoleLinks(tally, *reader);
         }
     });
-    Kit_API::EndAPI(api);
-    kit_delete_registered_readers();
+    ASSERT_TRUE(started);
     std::printf(
         "parts with spec data %d: geometry marked as axis systems %d/%d, planes %d/%d, axis "
         "lines %d/%d; naming records of pockets and holes %d, links kept from them %d\n",

@@ -409,13 +409,8 @@ TEST_P(RecordPointsCorpus, PointsTakeTheWholePlacement)
     namespace fs = std::filesystem;
     const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
-    ScratchFolder work;
-    ASSERT_TRUE(g5r_catia_v5_reader_create());
-    Kit_ErrorStatus started = kitNoError;
-    Kit_API* api = Kit_API::StartAPI(Kit_string((work.Path() + "/").c_str()), started);
-    ASSERT_NE(api, nullptr);
     int points = 0, parts = 0;
-    rivu_test::ForEachReadCorpusPart(api, directory, [&](const fs::path& path) {
+    const bool started = rivu_test::ForEachReadCorpusPart(directory, [&](const fs::path& path) {
         SCOPED_TRACE(path.string());
         std::vector<std::int32_t> keys;
         if (g5r_CgmReader* reader = g5r_current_cgm_reader()) {
@@ -463,8 +458,7 @@ TEST_P(RecordPointsCorpus, PointsTakeTheWholePlacement)
             ++points;
         }
     });
-    Kit_API::EndAPI(api);
-    kit_delete_registered_readers();
+    ASSERT_TRUE(started);
     std::printf("%d point objects of %d parts placed\n", points, parts);
     EXPECT_GT(points, 0);
 }
