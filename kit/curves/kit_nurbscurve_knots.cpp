@@ -173,6 +173,7 @@ Kit_ErrorStatus Kit_NurbsCurve::Restrict(double range[2])
     double t0 = range[0];
     double t1 = range[1];
     if (std::fabs(t0 - k0) < 1e-8 && std::fabs(t1 - kn) < 1e-8) return kitNoError;
+    // An inverted range (or a NaN end) would cut nothing sensible.
     if (!(k0 <= t1) || !(kn >= t0) || !(t0 <= t1)) return kitErrorInvalidRange;
     bool clampedToKnots = false;
     if (t0 < k0) {

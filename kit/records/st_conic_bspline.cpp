@@ -160,6 +160,7 @@ St_bspline_curve* approximate(double t0, double t1, double size, int32_t* span_c
         st_conic_span_count(size, t0, t1, &base);
         *span_count = 2 * base;
     }
+    // Sizes and ranges from files could ask for any count: refused.
     if (*span_count > 1000) return nullptr;
     std::vector<double> parameters, knots;
     sampling(t0, t1, scale, span_count, &parameters, &knots);

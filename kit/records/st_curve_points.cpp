@@ -335,6 +335,8 @@ void st_circle_arc_points(const St_conic* circle, St_polyline* polyline, St_coor
     }
     st_copy_header(&polyline->header, &circle->header);
     polyline->header.name[0] = '\0';
+    // Angles in the circle's own plane: a projection on a coordinate plane
+    // puts the points of a tilted circle off the circle.
     const double r = circle->first;
     const double a1 = frame.angle_of(p1, r, r);
     const double a2 = arc_end(a1, frame.angle_of(p2, r, r));

@@ -195,9 +195,9 @@ Kit_ErrorStatus CatiaV5Reader::ReadComponent(const Kit_SmartPtr<Kit_Component>& 
                 return kitNoError;
             AddLayerInfosNode(component, root);
             if (component->GetNumChildren() == 0) ReadPartNodes(component, root);
+            ReadComponentMeasures(component, asmIdCounter, root);
             ReadComponentAnnotations(component, 0, root);
             AddAnnotationSetNode(component, 0, root);
-            ReadComponentMeasures(component, asmIdCounter, root);
             ReadSetsAndPublications(component, false);
             ResolvePublicationConnectors(component, asmIdCounter);
             ResolveAnnotationConnectors(component, asmIdCounter);
@@ -313,12 +313,15 @@ int CatiaV5Reader::ReadComponentMeasures(const Kit_SmartPtr<Kit_Component>& comp
     g5r_MeasureSelectionMap selection;
     Kit_tab<Kit_SmartPtr<Kit_Node>> elements;
     g5r_measure_read_all(component, selection, elements);
-    // A product below the root shows the measures of its parts only.
+    // A product below the root shows the measures of its parts only: only
+    // the top product carries "V5IsRoot" as the char 1. A product the top
+    // one holds in its own file would show the top one's measures again.
     Kit_Val isRoot;
     Kit_StatusValue status = 0;
-    const bool rootDocument = !component->GetInfo() ||
-                       component->GetInfo()->GetValue(Kit_string("V5IsRoot"), isRoot) != 0 ||
-                       isRoot.GetChar(status) != 0;
+    const bool rootDocument =
+        component->GetInfo() &&
+        component->GetInfo()->GetValue(Kit_string("V5IsRoot"), isRoot) == 0 &&
+        isRoot.GetChar(status) == 1 && status == 0;
     if (type != 1 || rootDocument)
         g5r_measure_read_stream(component, path, kind, uuid, g5r_kMeasureNodes, selection, none,
                                 root);

@@ -1107,6 +1107,50 @@ TEST_F(Rivuduzod, ProbeTreeShowsWhereAnAnnotationPoints)
     EXPECT_NE(run.out.find("view \"Front View.1\" showing 1\n", at), std::string::npos) << run.out;
 }
 
+// A real part's tree shows its measures before its annotation set, as the
+// part is read: geometry, measures, then annotations (skipped without the
+// corpus).
+TEST_F(Rivuduzod, ProbeTreeShowsAPartsMeasuresBeforeItsAnnotations)
+{
+    const fs::path part = fs::path(rivu_source_dir()) / ".." / "shared" / "corpus" /
+                          "evereux__pycatia" / "tests__CF_catia_measurable_part.CATPart";
+    if (!fs::exists(part)) GTEST_SKIP() << "no corpus part " << part;
+    const Outcome run = Start({"probe", "--tree", part.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::size_t measures = run.out.find("    group \"measure\"\n");
+    const std::size_t annotations = run.out.find("    annotations \"AnnotSet\": ");
+    ASSERT_NE(measures, std::string::npos) << run.out;
+    ASSERT_NE(annotations, std::string::npos) << run.out;
+    EXPECT_LT(measures, annotations) << run.out;
+}
+
+// A real product's measures show once, under its top product: a product
+// that the top one holds in its own file (here "Entretoises 190mm", six
+// times) would show the same measure stream again (skipped without the
+// corpus).
+TEST_F(Rivuduzod, ProbeTreeShowsAProductsMeasuresUnderItsTopOnly)
+{
+    const fs::path product = fs::path(rivu_source_dir()) / ".." / "shared" / "corpus" /
+                             "ens-krobot__meca_2010_Junior" / "Assemblage.CATProduct";
+    if (!fs::exists(product)) GTEST_SKIP() << "no corpus product " << product;
+    const Outcome run = Start({"probe", "--tree", product.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    // The top product's root holds the group.
+    EXPECT_NE(run.out.find("    group \"Root\"\n      group \"measure\"\n"), std::string::npos)
+        << run.out;
+    int inner = 0;
+    for (std::size_t at = run.out.find("      product \"Entretoises 190mm\": ");
+         at != std::string::npos;
+         at = run.out.find("      product \"Entretoises 190mm\": ", at + 1)) {
+        ++inner;
+        const std::size_t root = run.out.find("        group \"Root\"\n", at);
+        ASSERT_NE(root, std::string::npos) << run.out;
+        EXPECT_NE(run.out.compare(root + 21, 26, "          group \"measure\"\n"), 0)
+            << run.out.substr(at, 400);
+    }
+    EXPECT_EQ(inner, 6);
+}
+
 // A real part's note in a TrueType face is measured with the system's fonts
 // (those scripts/setup.sh installs), not with the stroke font that stands in
 // without them: 15 characters at 5 mm would make 71.43 x 7.857 (skipped
