@@ -5,6 +5,7 @@
 
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/model/kit_reading_session.h"
 #include "kit/product/g5r_instance_readers.h"
 #include "kit/product/g5r_linked_documents.h"
 #include "kit/product/g5r_product_components.h"
@@ -192,10 +193,12 @@ int g5r_asm_read_document_tree(std::string documentPath, std::string foundPath,
 {
     g5r_ProductReadState& state = g5r_product_read_state();
     if (tree == nullptr) return 1;
-    // 1. Our paths keep "/" as separator; the folder of the document is
-    // where its links are looked for first.
+    // 1. Our paths keep "/" as separator. The document is the current file
+    // while walked, and its folder is where its links are looked for first:
+    // they resolve from it, not from the opened document.
     documentPath = Slashes(documentPath);
     const std::string linkedAs = documentPath;
+    kit_set_current_file_name(Kit_string(documentPath.c_str()));
     g5r_root_dir_create();
     *g5r_root_dir_get() = fs::path(documentPath).parent_path().string();
     // 2.
@@ -246,7 +249,10 @@ int g5r_asm_read_document_tree(std::string documentPath, std::string foundPath,
             CloseDocument(readContext);
             return status == kNotSupported ? kNotSupported : 1;
         }
-        if (!actual.empty()) documentPath = Slashes(actual);
+        if (!actual.empty()) {
+            documentPath = Slashes(actual);
+            kit_set_current_file_name(Kit_string(documentPath.c_str()));
+        }
         documentUuid = g5r_doc_get_uuid();
         // The document read loaded its extension map: the node that links
         // it takes the first entry. What its identifiers let be checked is

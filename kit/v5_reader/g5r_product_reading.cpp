@@ -33,6 +33,7 @@
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/model/kit_reading_session.h"
 #include "kit/product/g5r_component_data.h"
 #include "kit/product/g5r_document_tree.h"
 #include "kit/product/g5r_instance_readers.h"
@@ -358,7 +359,11 @@ bool WalkProductStructure(const std::string& path, const std::vector<std::string
         g5r_doc_set_path(path);
         g5r_doc_detect_file_type();
         g5r_spec_extensions_load();
+        // The walk makes each document it reads the current file; the
+        // conversion that follows reads the opened one.
+        const Kit_string opened = kit_current_file_name();
         status = g5r_asm_read_document_tree(path, path, tree, &files, "");
+        kit_set_current_file_name(opened);
     }
     g5r_reader_free_paths();
     int components = 0;

@@ -1,5 +1,6 @@
 #include "plugin/import_v5/cat5_import_driver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -235,6 +236,14 @@ bool cat5_SelectParts(const Cat5ComponentTreeStats& stats, std::vector<std::stri
         names.clear();
         *count = 0;
         return true;
+    }
+    // A part whose file does not open was never the user's to leave out:
+    // the question offers it disabled. It stays in the import, whose read
+    // of it says why it did not come, instead of vanishing from the result.
+    std::size_t i = 0;
+    for (const auto& [name, part] : stats.parts) {
+        if (readable[i++] == 0 && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
     }
     *count = 0;
     for (const std::string& name : names) {

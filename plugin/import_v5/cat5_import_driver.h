@@ -28,7 +28,8 @@ std::string cat5_WhyNoRelease(const std::string& path);
 // and views; false and why when its sheets do not read.
 bool cat5_DescribeDrawing(const std::string& path, int& sheets, int& views, std::string& why);
 std::string cat5_FormatReleaseTitle(const std::string& path, int release);
-// The parts to import: every distinct part name, then what the user keeps.
+// The parts to import: every distinct part name, then what the user keeps
+// and every part whose file does not open (the question cannot keep those).
 // True when a selection was made; abort when the user cancelled.
 bool cat5_SelectParts(const Cat5ComponentTreeStats& stats, std::vector<std::string>& names,
                       int* count, bool* abort);

@@ -1700,6 +1700,73 @@ TEST_F(Rivuduzod, ProductWhoseLinkedPartDoesNotOpenFails)
         << log.out;
 }
 
+// A real product of four parts, one of them unreadable, damaged or gone
+// (skipped without the corpus): the three others come, and the line and the
+// log say which part did not and why; the import fails, as the batch says
+// the product converted in part. The parts question the import asks offers
+// an unreadable part disabled: its default answer never drops it silently.
+TEST_F(Rivuduzod, ProductWithAPartNotReadSaysWhichAndFails)
+{
+    const fs::path source = rivu_test::CorpusDirectory() / "sirapassorn-junpong__catia";
+    if (!fs::exists(source / "slider_crank.CATProduct")) GTEST_SKIP() << "no corpus product";
+    enum class Fault { Unreadable, Damaged, Missing };
+    struct Case {
+        const char* what;
+        Fault fault;
+        std::string said;  // on the import's line, after the entities
+        const char* logged;
+    };
+    const fs::path box = DataHome() / "crank" / "box.CATPart";
+    const Case cases[] = {
+        {"unreadable", Fault::Unreadable,
+         "; 1 component not read: box (V5 document at 0x0: " + box.string() +
+             " cannot be opened: " + std::strerror(EACCES) + ")",
+         "component box could not be read (status -5: kitErrorInputFile)"},
+        {"damaged", Fault::Damaged,
+         "; 1 component not read: box (V5 container at 0x0: the document does not convert: ",
+         "component box could not be read"},
+        {"missing", Fault::Missing, "; 1 linked document not found: box.CATPart",
+         "linked document not found: C:/Users/Admin/Desktop/HW ASM/ASM1/box.CATPart"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = box.parent_path();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const char* name : {"slider_crank.CATProduct", "base.CATPart", "box.CATPart",
+                                 "connect1.CATPart", "connect2.CATPart"})
+            fs::copy_file(source / name, folder / name);
+        fs::permissions(box, fs::perms::owner_read | fs::perms::owner_write);
+        if (c.fault == Fault::Unreadable) fs::permissions(box, fs::perms::none);
+        if (c.fault == Fault::Damaged) fs::resize_file(box, 3000);
+        if (c.fault == Fault::Missing) fs::remove(box);
+        const fs::path product = folder / "slider_crank.CATProduct";
+        without_file_override_ = c.fault == Fault::Unreadable;
+        const Outcome run =
+            Start({"import", product.string(), "--doc", (DataHome() / "d.rvd").string()});
+        if (run.status == kCannotDropOverride) {
+            without_file_override_ = false;
+            continue;
+        }
+        EXPECT_EQ(run.status, 1) << run.out << run.err;
+        EXPECT_EQ(run.out.rfind(product.string() + ": 31 entities: ", 0), 0u) << run.out;
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+        EXPECT_NE(Start({"log"}).out.find(c.logged), std::string::npos);
+        if (c.fault == Fault::Unreadable) {
+            const fs::path out = DataHome() / "out";
+            const Outcome batch =
+                Start({"batch", folder.string(), "--out", out.string(), "--assemblies"});
+            EXPECT_EQ(batch.status, 1) << batch.out << batch.err;
+            EXPECT_NE(batch.out.find(c.said), std::string::npos) << batch.out;
+            EXPECT_NE(batch.out.find("; converted in part\n"), std::string::npos) << batch.out;
+            EXPECT_NE(batch.out.find("\n0 converted, 1 converted in part, 0 not converted"),
+                      std::string::npos)
+                << batch.out;
+        }
+        without_file_override_ = false;
+    }
+}
+
 // A real part whose two holes come as drill notes on the features level
 // (skipped without the corpus): its report in the log counts them.
 TEST_F(Rivuduzod, LogCountsTheHoleFeaturesThatCame)

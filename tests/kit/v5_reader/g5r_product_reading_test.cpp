@@ -485,6 +485,43 @@ TEST_F(ProductReadingTest, LinkedSubProductsAnnotationSetsAreReadWithTheProduct)
     }
 }
 
+// A sub-product in a folder of its own links a product saved elsewhere that
+// now stands beside it. The opened product also names its own document (an
+// instance of link 0), so the folder it was saved in is known and the link
+// is re-rooted on the document being read: that must be the sub-product,
+// not the opened product, for the link's file to be found beside it and
+// what the linked product adds to the read (its annotation sets) to come.
+TEST_F(ProductReadingTest, SubProductsLinksAreFoundFromItsOwnFolder)
+{
+    std::filesystem::create_directories(folder.path() / "asm" / "mid");
+    folder.Write("asm/mid/Sub.CATProduct",
+                 rivu_test::WriteV5Product(
+                     {"C:\\work\\Bolt.CATPart"}, {{0, "Bolt.1"}},
+                     {{"CATTTRSCont", rivu_test::WriteProductAnnotationStream()}}));
+    folder.Write("asm/mid/Mid.CATProduct",
+                 rivu_test::WriteV5ProductLinks("E:\\work\\mid\\Mid.CATProduct",
+                                                {{"D:\\elsewhere\\Sub.CATProduct", std::nullopt}},
+                                                {{0, "Sub.1"}}));
+    const std::string path = folder.Write(
+        "asm/Top.CATProduct",
+        rivu_test::WriteV5ProductLinks("E:\\work\\Top.CATProduct",
+                                       {{"E:\\work\\mid\\Mid.CATProduct", std::nullopt}},
+                                       {{-1, "Self.1"}, {0, "Mid.1"}}));
+    (*Kit_ReadOptions::Current())->skipAnnotationSetStatus = 0;
+    ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+    const Kit_SmartPtr<Kit_Component> top = Child(document->GetRootComponent(), 0);
+    ASSERT_TRUE(top);
+    ASSERT_EQ(top->GetNumChildren(), 1);
+    const Kit_SmartPtr<Kit_Component> mid = Child(Child(top, 0), 0);
+    ASSERT_TRUE(mid);
+    EXPECT_EQ(mid->GetFullPathName().c_str(), folder.File("asm/mid/Mid.CATProduct"));
+    ASSERT_EQ(mid->GetNumChildren(), 1);
+    EXPECT_EQ(IntAttribute(*Child(mid, 0), "V5LinkFound"), 1);
+    EXPECT_EQ(Child(Child(mid, 0), 0)->GetFullPathName().c_str(),
+              folder.File("asm/mid/Sub.CATProduct"));
+    EXPECT_NE(g5r_fdt_connector_list(), nullptr) << "the annotation sets of Sub were not read";
+}
+
 }  // namespace
 
 namespace {

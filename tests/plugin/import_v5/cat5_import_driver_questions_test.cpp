@@ -149,6 +149,11 @@ TEST_F(ImportDriverQuestions, PartsTheUserKeeps)
         // The same list back is no selection.
         {"both kept", &two, true, {"Axle", "Wheel"}, false, 1, false, 6, {"Axle", "Wheel"}},
         {"one kept", &two, true, {"Wheel"}, false, 1, true, 4, {"Wheel"}},
+        // A part whose file does not open cannot be chosen: left out of the
+        // answer, it stays, and its read says why it did not come.
+        {"the unreadable part left out", &two, true, {"Axle"}, false, 1, false, 6,
+         {"Axle", "Wheel"}},
+        {"nothing kept", &two, true, {}, false, 1, true, 4, {"Wheel"}},
         // A longer list is a selection; a name not found counts nothing.
         {"an unknown name added",
          &two,
