@@ -12,6 +12,7 @@
 #include "kit/records/st_curve_eval.h"
 #include "kit/records/st_curve_records.h"
 #include "kit/records/st_interpolation.h"
+#include "kit/records/st_kernel_records.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_nurbs_resample.h"
 #include "kit/records/st_polynomial.h"
@@ -355,7 +356,7 @@ St_select* Spline(const g5r_SpecObject* object)
     g5r_wire_trim_by_points(object, entity);
     if (entity->kind == 130) {
         // The basis is cut to the trims; a basis that cannot be cut stays whole.
-        st_trimmed_curve_cut_basis(static_cast<St_trimmed_curve*>(entity->item));
+        kit_iwapi_trim_basis_curve(static_cast<St_trimmed_curve*>(entity->item));
     }
     return entity;
 }

@@ -30,13 +30,6 @@ std::vector<St_coords*> st_nurbs_curve_points_at(const St_bspline_curve* curve,
 // an invalid curve or a range that collapses.
 St_bspline_curve* st_nurbs_curve_cut_range(const St_bspline_curve* curve, double t0, double t1);
 
-// The basis of a trimmed curve cut to its trims: a basis of another kind
-// than 126 becomes the NURBS form of the whole trimmed curve first; the
-// end trim snaps to a knot within 1e-6; nothing is cut when the trims span
-// the basis or are degenerate. The trims stay as they were. 0, or -1003
-// when there is no basis or it cannot be cut.
-int st_trimmed_curve_cut_basis(St_trimmed_curve* trimmed);
-
 // Whole-curve sampling for degree p: every knot span cut into `sub_spans`
 // pieces of p - 1 steps; parameters: the first knot, half a step in, the
 // inner step points, the last knot; knots: the ends p + 1 times, the piece

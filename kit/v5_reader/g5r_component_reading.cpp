@@ -303,8 +303,21 @@ int CatiaV5Reader::ReadComponentMeasures(const Kit_SmartPtr<Kit_Component>& comp
     // The measure stream has a spec reader of its own; the part's stays
     // the current one for what is read after.
     G5r_SpecReader* current = g5r_spec_state().current;
+    // A product below the root shows the measures of its parts only, and
+    // registers none of its own: a product's measures would otherwise match
+    // every component read after it. Only the top product carries
+    // "V5IsRoot" as the char 1; a product the top one holds in its own file
+    // would show the top one's measures again.
+    Kit_Val isRoot;
+    Kit_StatusValue status = 0;
+    const bool rootDocument =
+        component->GetInfo() &&
+        component->GetInfo()->GetValue(Kit_string("V5IsRoot"), isRoot) == 0 &&
+        isRoot.GetChar(status) == 1 && status == 0;
+    const bool ownMeasures = type != 1 || rootDocument;
     Kit_SmartPtr<Kit_FdtAnnotationSet> none;
-    if (g5r_measure_read_stream(Kit_SmartPtr<Kit_Component>(), path, kind, uuid,
+    if (ownMeasures &&
+        g5r_measure_read_stream(Kit_SmartPtr<Kit_Component>(), path, kind, uuid,
                                 g5r_kMeasureRegister, {}, none, Kit_SmartPtr<Kit_Node>()) != 0) {
         kit_reading_diagnostics().Report(Kit_Severity::Warning, "measures", 0, -1,
                                          "the measure stream does not read: its measures are "
@@ -313,16 +326,7 @@ int CatiaV5Reader::ReadComponentMeasures(const Kit_SmartPtr<Kit_Component>& comp
     g5r_MeasureSelectionMap selection;
     Kit_tab<Kit_SmartPtr<Kit_Node>> elements;
     g5r_measure_read_all(component, selection, elements);
-    // A product below the root shows the measures of its parts only: only
-    // the top product carries "V5IsRoot" as the char 1. A product the top
-    // one holds in its own file would show the top one's measures again.
-    Kit_Val isRoot;
-    Kit_StatusValue status = 0;
-    const bool rootDocument =
-        component->GetInfo() &&
-        component->GetInfo()->GetValue(Kit_string("V5IsRoot"), isRoot) == 0 &&
-        isRoot.GetChar(status) == 1 && status == 0;
-    if (type != 1 || rootDocument)
+    if (ownMeasures)
         g5r_measure_read_stream(component, path, kind, uuid, g5r_kMeasureNodes, selection, none,
                                 root);
     g5r_spec_state().current = current;

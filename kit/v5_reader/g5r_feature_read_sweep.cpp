@@ -55,8 +55,10 @@ void Sections(const g5r_SpecObject* object, Kit_feat_loft& loft)
     const g5r_SpecAttribute* sections = g5r_feat_find(object, "Sections");
     if (sections == nullptr) return;
     for (const g5r_SpecValue& value : sections->values) {
-        auto section = std::make_unique<Kit_feat_section>();
+        // A value that links no section object holds no section.
         const g5r_SpecObject* holder = g5r_feat_linked(&value);
+        if (holder == nullptr) continue;
+        auto section = std::make_unique<Kit_feat_section>();
         if (const g5r_SpecObject* curve = g5r_feat_first_element(holder, "SectionCurve"))
             g5r_feat_collect(curve->geometryId, *section->curve, 1);
         if (const g5r_SpecObject* point = g5r_feat_first_element(holder, "SectionPoint")) {

@@ -33,10 +33,13 @@
 #include "kit/model/kit_reader.h"
 #include "kit/model/kit_reading_context.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
+#include "kit/properties/g5r_measure_stream.h"
+#include "kit/properties/g5r_measure_values.h"
 #include "kit/surfaces/kit_elementary_surfaces.h"
 #include "kit/surfaces/kit_plane_surface.h"
 #include "tests/kit/v5_reader/v5_session_fixture.h"
 #include "tests/support/cgm_body_writer.h"
+#include "tests/support/measure_stream_writer.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/v5_part_writer.h"
 
@@ -171,6 +174,38 @@ public:
         throw Kit_Exception(Kit_string(__FILE__), __LINE__, Kit_string("Out Of Range"));
     }
 };
+
+// The measures of a document are registered by a part or the root product
+// only: a product below the root, whose measures would match every
+// component read after it, registers none and shows none.
+TEST_F(V5ReaderTest, OnlyAPartOrTheRootProductRegistersItsMeasures)
+{
+    rivu_test::V5PartSpec spec = rivu_test::CubePart();
+    spec.measures = rivu_test::WriteMeasureStream();
+    const std::string path =
+        folder.Write("measured.CATPart", rivu_test::WriteV5Part(spec));
+    Kit_ErrorStatus status = kitNoError;
+    ASSERT_TRUE(ReadRoot(path, status)) << status;
+    ASSERT_TRUE(g5r_measure_state().connectors);
+    EXPECT_EQ(g5r_measure_state().connectors->size(), 3) << "the part registers its measures";
+    CatiaV5Reader* reader = g5r_catia_v5_reader();
+    ASSERT_NE(reader, nullptr);
+    for (const char isRoot : {char{0}, char{1}}) {
+        SCOPED_TRACE(isRoot != 0 ? "root product" : "product below the root");
+        g5r_measure_free();
+        g5r_measure_state().reset();
+        const Kit_SmartPtr<Kit_Component> product = document->CreatePrototypeComponent(
+            Kit_string(path.c_str()), Kit_string("Sub"), g5r_kV5ReaderSlot);
+        product->GetInfo()->SetValue(Kit_string("FileType"), Kit_Val(1));
+        product->GetInfo()->SetValue(Kit_string("V5IsRoot"), Kit_Val(isRoot));
+        const Kit_SmartPtr<Kit_Node> top = product->CreateGroupNode(Kit_string("top"));
+        EXPECT_EQ(reader->ReadComponentMeasures(product, Kit_string(), top), 0);
+        const auto& connectors = g5r_measure_state().connectors;
+        EXPECT_EQ(connectors ? connectors->size() : 0, isRoot != 0 ? 3 : 0);
+        EXPECT_EQ(top->GetNumChildren(), isRoot != 0 ? 1 : 0) << "the \"measure\" group";
+    }
+    End();
+}
 
 TEST_F(V5ReaderTest, ExceptionInsideTheReadGivesMinus22AndNoDocument)
 {

@@ -179,7 +179,7 @@ TEST_F(SweepReaderTest, LoftSectionsGuidesSpineAndCoupling)
 {
     g5r_SpecObject& loft = store.Add(kHybridShape, 59);
     // A section with a curve and a point, one with a curve of no geometry,
-    // and a value that links nothing: three sections all the same.
+    // and a value that links nothing, which is no section.
     g5r_SpecObject& first = store.Add();
     AddAttribute(first, "SectionCurve", SpecLink(Geometry(1)));
     AddAttribute(first, "SectionPoint", SpecLink(Geometry(10)));
@@ -205,7 +205,7 @@ TEST_F(SweepReaderTest, LoftSectionsGuidesSpineAndCoupling)
     const Kit_SmartPtr<Kit_feat> feature = Build(loft);
     const auto* record = feature->DataAs<Kit_feat_loft>();
     ASSERT_NE(record, nullptr);
-    ASSERT_EQ(record->sections.size(), 3u);
+    ASSERT_EQ(record->sections.size(), 2u);
     EXPECT_EQ(record->sections[0]->curve->total, 1);
     EXPECT_EQ(Entities(record->sections[0]->pointElements.get()), 1);
     EXPECT_EQ(record->sections[1]->curve->total, 0);
