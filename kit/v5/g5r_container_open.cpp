@@ -106,6 +106,7 @@ private:
     void load_payloads();
     void read_sub_streams();
     void read_child_list(g5r_ContainerStream& entry);
+    void TakeAsNode(g5r_ContainerStream& entry, const std::vector<std::int32_t>& children) const;
     void AddUnlistedChildren(g5r_ContainerStream& node,
                              const std::vector<std::int32_t>& children) const;
     void check_sub_stream_cycles() const;
@@ -216,6 +217,14 @@ void g5r_V5File::read_directory()
     const auto count = static_cast<std::int16_t>(tocReader_.ReadUInt16());
     if (count < 0) {
         Fail(kDamaged, g5r_format("V5 container: negative entry count %d at 0x%zx", count,
+                                  kEntryCountOffset));
+    }
+    // Every real table lists its root and the streams under it: a count of
+    // none is zeroed bytes, and a document read from it would hold nothing
+    // and be taken for one of a release the reader does not know.
+    if (count == 0) {
+        Fail(kDamaged, g5r_format("V5 container: the table of contents lists no entries (its "
+                                  "entry count at 0x%zx is 0)",
                                   kEntryCountOffset));
     }
     const std::int64_t room = tocReader_.Remaining();
@@ -431,6 +440,12 @@ void g5r_V5File::read_sub_streams()
         const g5r_ContainerStream* entry = directory_->At(i);
         childrenOf[entry->parentId].push_back(entry->id);
     }
+    for (int i = 1; i < directory_->Count(); ++i) {
+        g5r_ContainerStream& entry = *directory_->At(i);
+        if (entry.node || entry.id == 0) continue;
+        const auto found = childrenOf.find(entry.id);
+        if (found != childrenOf.end()) TakeAsNode(entry, found->second);
+    }
     for (int i = 0; i < directory_->Count(); ++i) {
         g5r_ContainerStream& entry = *directory_->At(i);
         if (!entry.node) {
@@ -451,6 +466,27 @@ void g5r_V5File::read_sub_streams()
             AddUnlistedChildren(entry, childrenOf[entry.id]);
         }
     }
+}
+
+// In every real table of contents (227 documents of every kind, R11 to R34)
+// an entry named as a parent is marked as a node. One that is not had its
+// kind damaged: the streams below it (a spec container, the product
+// stream) would be found by no search of the tree, and what they hold
+// would be lost without a word. It is taken as the node it stands for.
+void g5r_V5File::TakeAsNode(g5r_ContainerStream& entry,
+                            const std::vector<std::int32_t>& children) const
+{
+    std::string ids;
+    for (std::size_t i = 0; i < children.size() && i < 8; ++i)
+        ids += (i == 0 ? "" : ", ") + std::to_string(children[i]);
+    if (children.size() > 8) ids += " and " + std::to_string(children.size() - 8) + " more";
+    kit_reading_diagnostics().Report(
+        Kit_Severity::Error, "V5 container", 0, entry.id,
+        g5r_format("entry %d (%s) is the parent of entries %s in the table of contents but is "
+                   "not marked as a node: the table is damaged; taken as a node",
+                   entry.id, entry.name.c_str(), ids.c_str()));
+    entry.node = true;
+    entry.streamType = BLOCK_NODE;
 }
 
 // The table of contents names each entry's parent, and a node's child list

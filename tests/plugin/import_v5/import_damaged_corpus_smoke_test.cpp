@@ -456,6 +456,15 @@ std::function<void(Bytes&)> FlipAll(std::vector<std::size_t> places)
     };
 }
 
+// A big-endian field of the table of contents set to a value.
+std::function<void(Bytes&)> SetField(std::size_t at, std::size_t width, std::uint32_t value)
+{
+    return [=](Bytes& bytes) {
+        for (std::size_t i = 0; i < width; ++i)
+            bytes.at(at + i) = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
+    };
+}
+
 // Damages met on real files that lost a sketch, a level or the whole part
 // and said nothing, or named something other than the damage: each now
 // says it in the log and names it on the import's line.
@@ -482,6 +491,14 @@ TEST_F(ImportDamagedCorpus, LossesFromDamageAreSaidOnTheLine)
          FlipAll({0x3143, 0x4b00, 0x6489, 0x984a, 0xb381, 0xc63e, 0xcd3a, 0xd6d4}),
          "1 of the 2 levels the standard lists have no name that reads (the first numbered 1)",
          false},
+        // The table of contents: the kind of the spec container's node set
+        // from 1 to 2 (the feature tree and the part's name were lost
+        // unsaid), the entry count zeroed (the product was said to be of a
+        // release the reader does not read).
+        {"sirapassorn-junpong__catia/connect2.CATPart", "table entry 15's kind set to 2",
+         SetField(0xf432, 2, 2), "is not marked as a node", true},
+        {"ArianaAnd__Catia-turbojet/Finalizare.CATProduct", "4 KB zeroed at 0x4b9a",
+         Zero(0x4b9a, 4096), "the table of contents lists no entries", true},
     };
     GetMainSettings()->append_new_log = 0;
     int read = 0;
