@@ -499,6 +499,17 @@ TEST_F(ImportDamagedCorpus, LossesFromDamageAreSaidOnTheLine)
          SetField(0xf432, 2, 2), "is not marked as a node", true},
         {"ArianaAnd__Catia-turbojet/Finalizare.CATProduct", "4 KB zeroed at 0x4b9a",
          Zero(0x4b9a, 4096), "the table of contents lists no entries", true},
+        // The drafting standard emptied (its extent length set to 0) or
+        // zeroed, or its records not reading: the level names went, unsaid
+        // or said as a warning only.
+        {"sirapassorn-junpong__catia/connect2.CATPart", "standard extent length set to 0",
+         SetField(0x10498, 4, 0), "the document lists a standard stream of no bytes", true},
+        {"NithaElizabeth__3DOFParallelManipulatorModelling/Base.CATPart",
+         "4 KB zeroed at 0xe5e1", Zero(0xe5e1, 4096), "declares 0 records", true},
+        {"ArianaAnd__RoboCars/arduino.CATPart", "byte 0xb1518 flipped", Flip(0xb1518),
+         "the standard is read as far as 1070 of 1826 records", true},
+        {"wwu-restek__rt-hackathon/door latch.CATPart", "4 KB zeroed at 0x11cb7",
+         Zero(0x11cb7, 4096), "do not read as the standard wrote them", true},
     };
     GetMainSettings()->append_new_log = 0;
     int read = 0;
