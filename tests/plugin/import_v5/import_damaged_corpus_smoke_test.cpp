@@ -519,6 +519,20 @@ TEST_F(ImportDamagedCorpus, LossesFromDamageAreSaidOnTheLine)
          "4 KB zeroed at 0x1b8b5", Zero(0x1b8b5, 4096), "the scene graph closes", true},
         {"tamamokiyohime__Arrow-Writer/GT2-72T.CATPart", "4 KB zeroed at 0x1528b3",
          Zero(0x1528b3, 4096), "is no node type", true},
+        // A body the feature tree names that is not in the CGM stream (every
+        // surface of the part went), a container without its entry in the
+        // list (the feature tree went), the product stream emptied or its
+        // type name "CATProdCont" damaged (the part took its part feature's
+        // name): said as warnings only.
+        {"glorymanu__macroprocessor/CAD/BAG BASE.CATPart", "byte 0x16945 flipped",
+         Flip(0x16945), "no object of this key", true},
+        {"SUNDARAKRISHNAN-G__BULLDOZER-ARM-CATIA/Part6.CATPart", "8 bytes flipped",
+         FlipAll({0x1f2, 0x1229, 0x2cab, 0x3459, 0x3d15, 0x9e58, 0x11963, 0x12b4d}),
+         "has no entry in the document's list of containers", true},
+        {"sirapassorn-junpong__catia/box.CATPart", "product stream extent length set to 0",
+         SetField(0x103c8, 4, 0), "does not read from its product stream", true},
+        {"NithaElizabeth__3DOFParallelManipulatorModelling/Base.CATPart", "byte 0x29c9 flipped",
+         Flip(0x29c9), "does not read from its product stream", true},
     };
     GetMainSettings()->append_new_log = 0;
     int read = 0;
