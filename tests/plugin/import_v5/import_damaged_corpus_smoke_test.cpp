@@ -533,6 +533,10 @@ TEST_F(ImportDamagedCorpus, LossesFromDamageAreSaidOnTheLine)
          SetField(0x103c8, 4, 0), "does not read from its product stream", true},
         {"NithaElizabeth__3DOFParallelManipulatorModelling/Base.CATPart", "byte 0x29c9 flipped",
          Flip(0x29c9), "does not read from its product stream", true},
+        // A face key of a shell's child list damaged: the face was left out
+        // of its body unsaid.
+        {"wwu-restek__rt-hackathon/Part1.CATPart", "byte 0x11a5a flipped", Flip(0x11a5a),
+         "shell child", true},
     };
     GetMainSettings()->append_new_log = 0;
     int read = 0;
