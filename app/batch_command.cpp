@@ -196,7 +196,7 @@ int RunBatchCommand(int argc, char** argv)
     std::string why;
     if (!TakeBatchOptions(args, out, assemblies, recursive, &why)) {
         std::fprintf(stderr, "rivuduzod batch: %s\n", why.c_str());
-        PrintUsage(stderr);
+        PrintUsage("batch", stderr);
         return kExitUsage;
     }
     std::vector<char*> pointers;
@@ -209,7 +209,7 @@ int RunBatchCommand(int argc, char** argv)
     }
     if (options.files.size() != 1 || out.empty()) {
         std::fprintf(stderr, "rivuduzod batch: give one folder to convert and --out DIR\n");
-        PrintUsage(stderr);
+        PrintUsage("batch", stderr);
         return kExitUsage;
     }
     const std::string source = options.files.front();

@@ -8,6 +8,7 @@
 #include "app/heap_reserve.h"
 #include "app/host_session.h"
 #include "app/import_line.h"
+#include "app/settings_command.h"
 
 int RunImportCommand(int argc, char** argv)
 {
@@ -66,8 +67,9 @@ int RunImportCommand(int argc, char** argv)
         // The settings command as the host's user opens it after an import:
         // with Ctrl held, the debug window, which tells where an entity of
         // the last import came from.
-        if (opts.dialog) {
-            if (auto* settings = plugin.Entry<int()>("mcxintf_Settings")) settings();
+        if (opts.dialog && !RunSettingsSheet(opts, plugin)) {
+            std::fprintf(stderr, "rivuduzod import: the plug-in has no settings command\n");
+            result.exit_code = kExitFailed;
         }
         return result;
     });

@@ -67,22 +67,9 @@ CommandResult RunSettings(const AppOptions& options, PluginLibrary& plugin)
         std::fputs(plugin.Text("cat_GetSettingsText").c_str(), stdout);
         return {};
     }
-    auto* settings = plugin.Entry<int()>("mcxintf_Settings");
-    if (settings == nullptr) {
+    if (!RunSettingsSheet(options, plugin)) {
         std::fprintf(stderr, "rivuduzod settings: the plug-in has no settings command\n");
         return {kExitFailed, false};
-    }
-    settings();
-    // Without prompts the sheet takes its default answer unseen: show what
-    // it held. With Ctrl held there is no sheet, only the debug window.
-    if (!options.interactive && !options.ctrl) {
-        std::printf(
-            "The settings sheet was answered without prompts (--interactive lets you "
-            "change it); it holds:\n%s",
-            plugin.Text("cat_GetSettingsText").c_str());
-        // Each page as the user would see it: its controls and their values.
-        const std::string pages = plugin.Text("cat_GetSettingsPagesText");
-        if (!pages.empty()) std::printf("\nIts pages:\n%s", pages.c_str());
     }
     return {};
 }
@@ -97,6 +84,25 @@ const char* Conflict(const AppOptions& options)
 }
 
 }  // namespace
+
+bool RunSettingsSheet(const AppOptions& options, PluginLibrary& plugin)
+{
+    auto* settings = plugin.Entry<int()>("mcxintf_Settings");
+    if (settings == nullptr) return false;
+    settings();
+    // Without prompts the sheet takes its default answer unseen: show what
+    // it held. With Ctrl held there is no sheet, only the debug window.
+    if (!options.interactive && !options.ctrl) {
+        std::printf(
+            "The settings sheet was answered without prompts (--interactive lets you "
+            "change it); it holds:\n%s",
+            plugin.Text("cat_GetSettingsText").c_str());
+        // Each page as the user would see it: its controls and their values.
+        const std::string pages = plugin.Text("cat_GetSettingsPagesText");
+        if (!pages.empty()) std::printf("\nIts pages:\n%s", pages.c_str());
+    }
+    return true;
+}
 
 int RunSettingsCommand(int argc, char** argv)
 {

@@ -4,4 +4,11 @@
 // command (--ctrl and --shift hold those keys).
 #pragma once
 
+#include "app/app_options.h"
+#include "app/plugin_library.h"
+
 int RunSettingsCommand(int argc, char** argv);
+
+// The plug-in's settings command, as --dialog runs it: without prompts,
+// what the sheet and its pages held is printed. False without the command.
+bool RunSettingsSheet(const AppOptions& options, PluginLibrary& plugin);

@@ -22,7 +22,7 @@ if [ $# -gt 0 ] && [[ "$1" != -* ]]; then
   fi
   if [ ! -e "$1" ] && [[ "$1" == *.* || "$1" == */* ]]; then
     echo "run.sh: $1: no such file (a command is one of: import, export, contents, batch," \
-      "tree, version, settings, log, probe, help)" >&2
+      "tree, units, version, settings, log, probe, help)" >&2
     exit 2
   fi
 fi

@@ -190,9 +190,18 @@ void Kit_Curve::SetTrimPoints(const Kit_pnt& start, const Kit_pnt& end)
 
 bool Kit_Curve::ResolveTrimPoints()
 {
+    // A line's inversion refuses a point more than 0.001 off it, yet the
+    // foot it gives is where the trim ends: a tolerant edge's vertex lies a
+    // few thousandths off its line, and the fallback, the domain's ends,
+    // would make the edge an unbounded line.
+    const auto parameter = [this](const Kit_pnt& point, double& t) {
+        const Kit_ErrorStatus status = InvertPoint(point, t);
+        return status == kitNoError ||
+               (status == kitErrorCannotCompute && GetType() == kitClassLine && std::isfinite(t));
+    };
     double a = 0.0, b = 0.0;
-    if (InvertPoint(m_curve.startPoint, a) != kitNoError) return false;
-    if (InvertPoint(m_curve.endPoint, b) != kitNoError) return false;
+    if (!parameter(m_curve.startPoint, a)) return false;
+    if (!parameter(m_curve.endPoint, b)) return false;
     m_curve.startParameter = a;
     m_curve.endParameter = b;
     m_curve.domainState = kitCurveTrimmedByParameters;

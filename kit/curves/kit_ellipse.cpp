@@ -183,10 +183,12 @@ Kit_ErrorStatus Kit_Ellipse::InvertPoint(const Kit_pnt& point, double& t)
             theta = r + kTwoPi;
         }
     }
+    // No distance test: a point off the ellipse gets the angle of its
+    // projection, and a caller that needs the point on the curve compares
+    // the distance itself. A trim's end at a tolerant vertex a few
+    // thousandths off still ends the arc there.
     t = theta;
-    Kit_pnt onCurve;
-    EvaluatePoint(theta, onCurve);
-    return (onCurve - point).Norm() < 0.001 ? kitNoError : kitErrorCannotCompute;
+    return kitNoError;
 }
 
 Kit_pnt Kit_Ellipse::GetStartPoint()

@@ -30,7 +30,7 @@ public:
     Kit_ErrorStatus GetBoundingBox(Kit_pnt& min, Kit_pnt& max) override;
     using Kit_Curve::GetBoundingBox;
     Kit_ErrorStatus GetDomain(double& t0, double& t1) override;
-    // The angle of the point; -1002 when the point lies 0.001 or more away.
+    // The angle of the point's projection; no distance test.
     Kit_ErrorStatus InvertPoint(const Kit_pnt& point, double& t) override;
     Kit_ErrorStatus EvaluatePoint(double t, Kit_pnt& point) override;
     Kit_ErrorStatus EvaluateDerivative(double t, Kit_vec& derivative) override;

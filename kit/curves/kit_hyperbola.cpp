@@ -69,10 +69,9 @@ Kit_ErrorStatus Kit_Hyperbola::GetDomain(double& t0, double& t1)
 
 Kit_ErrorStatus Kit_Hyperbola::InvertPoint(const Kit_pnt& point, double& t)
 {
+    // The parameter is the Y coordinate; no distance test, as for ellipses.
     t = (point - m_centre).Dot(GetYDirection());
-    Kit_pnt onCurve;
-    EvaluatePoint(t, onCurve);
-    return (onCurve - point).Norm() < 0.001 ? kitNoError : kitErrorCannotCompute;
+    return kitNoError;
 }
 
 Kit_ErrorStatus Kit_Hyperbola::EvaluatePoint(double t, Kit_pnt& point)

@@ -27,7 +27,7 @@ public:
     Kit_Hyperbola* Clone() const override;
 
     Kit_ErrorStatus GetDomain(double& t0, double& t1) override;
-    // -1002 when the point lies 0.001 or more away.
+    // The Y coordinate of the point; no distance test.
     Kit_ErrorStatus InvertPoint(const Kit_pnt& point, double& t) override;
     Kit_ErrorStatus EvaluatePoint(double t, Kit_pnt& point) override;
     // The points at the ends of the trim, or of the unbounded domain.

@@ -69,8 +69,8 @@ public:
     Kit_SmartPtr<Kit_Polyline> GetPolyline(std::uint8_t count, double tolerance) override;
     // The trimmed piece as an untrimmed curve (cached).
     Kit_SmartPtr<Kit_NurbsCurve> ToNurbs() override;
-    // Newton iteration; -1002 without convergence or when the point found
-    // lies 0.001 or more away. The parameter is written in every case.
+    // Newton iteration; -1002 without convergence. No distance test. The
+    // parameter is written in every case.
     Kit_ErrorStatus InvertPoint(const Kit_pnt& point, double& t) override;
     Kit_ErrorStatus EvaluatePoint(double t, Kit_pnt& point) override;
     Kit_ErrorStatus EvaluateDerivative(double t, Kit_vec& derivative) override;

@@ -262,9 +262,9 @@ Kit_ErrorStatus Kit_NurbsCurve::InvertPoint(const Kit_pnt& point, double& t)
         previous = next - u;
         u = next;
     }
+    // No distance test: Newton's foot point is the answer even for a point
+    // off the curve (a tolerant vertex a few thousandths away); a caller
+    // that needs the point on the curve compares the distance itself.
     t = u;
-    if (status != kitNoError) return status;
-    Kit_pnt found;
-    EvaluatePoint(u, found);
-    return (found - point).Norm() < 0.001 ? kitNoError : kitErrorCannotCompute;
+    return status;
 }

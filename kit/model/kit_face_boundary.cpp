@@ -47,6 +47,7 @@ Kit_ErrorStatus Kit_Face::BuildBoundaryFromDomain()
         if (bounded) m_box = Kit_UVBox{own[0], own[1], own[2], own[3]};
     }
     if (!HasDomain()) return kitNoError;
+    SetStatus(kitTopoFaceFromDomain);
     // Corners counter-clockwise in (u, v) from (umin, vmin).
     const Kit_pnt corners[4] = {
         Kit_pnt(m_box.umin, m_box.vmin, 0.0),

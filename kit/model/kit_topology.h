@@ -24,6 +24,8 @@ inline constexpr Kit_ErrorStatus kitBodyKindSheet = static_cast<Kit_ErrorStatus>
 inline constexpr Kit_ErrorStatus kitBodyKindSolid = static_cast<Kit_ErrorStatus>(206);
 inline constexpr Kit_ErrorStatus kitTopoSecondOuterLoop = static_cast<Kit_ErrorStatus>(208);
 inline constexpr Kit_ErrorStatus kitTopoNotMember = static_cast<Kit_ErrorStatus>(209);
+// A face whose outer loop was made from its parameter box.
+inline constexpr Kit_ErrorStatus kitTopoFaceFromDomain = static_cast<Kit_ErrorStatus>(212);
 
 // An unset 8-bit flag or orientation.
 inline constexpr std::uint8_t kKitTopoUnset = 0xff;

@@ -48,5 +48,8 @@ void g5r_asm_log_root_paths();
 // Forgets the product tree and the current tree (not freed).
 void g5r_product_tree_reset();
 // At the end of a read: the root component's link path, else its file
-// path, becomes the current file name; nothing without a root name.
+// path, becomes the current file name; nothing without a root name. The
+// reader has no need of it: its product walk never changes the current file
+// name (the folder of each document goes into the root directory instead),
+// and loading the top prototype's document makes its path current again.
 void g5r_asm_restore_root_file_name();

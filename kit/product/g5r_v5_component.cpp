@@ -153,7 +153,10 @@ void SetGraphicsFromSpec(V5_Component& component, const g5r_SpecObject* object,
     if (to == nullptr) return;
     if (object != nullptr && object->graphicProps) {
         // Our graphic record keeps the colour and the two line values the
-        // stored record's flag bits select; unset ones stay -1 / 255.
+        // stored record's flag bits select; unset ones stay -1 / 255. Its
+        // alpha is the stored byte as it stands: an opacity, 255 on the
+        // instances real products show opaque, not a transparency to
+        // complement.
         const g5r_GraphicProps& g = *object->graphicProps;
         to->hasColour = 1;
         if (g.red >= 0 && g.green >= 0 && g.blue >= 0)

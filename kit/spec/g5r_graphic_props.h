@@ -11,7 +11,10 @@ struct g5r_GraphicProps {
     std::int32_t layer = -1;
     std::uint8_t blanked = 255;
     std::int32_t lineType = -1;
-    std::int32_t red = -1, green = -1, blue = -1, alpha = 0;
+    // alpha: the opacity a "VPAsm" record stores (255 on instances CATIA
+    // shows opaque); unset when the record gives none, so that an instance
+    // coloured without it keeps the opacity of what it shows.
+    std::int32_t red = -1, green = -1, blue = -1, alpha = -1;
     std::uint8_t thickness = 255;
     std::uint8_t afterThickness = 255;
     std::int32_t visu[7] = {-1, -1, -1, -1, -1, -1, -1};

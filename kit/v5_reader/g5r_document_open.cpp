@@ -89,6 +89,17 @@ Kit_SmartPtr<Kit_Preview> DocumentPreview()
     return Kit_Preview::create(bytes.data(), length);
 }
 
+// The reader reads a document through its own handle, the one the container
+// and the conversion read; the kit's input file would be a second handle on
+// the same file that nothing reads. A document that does not open gives the
+// kit's input-file status all the same, with the system's reason.
+int InputFileUnreadable(const std::string& path, int error)
+{
+    kit_reading_diagnostics().Report(Kit_Severity::Error, "V5 document", 0, -1,
+                                     path + " cannot be opened: " + std::strerror(error));
+    return kitErrorInputFile;
+}
+
 int Unreadable(const std::string& path, const std::string& why)
 {
     kit_reading_diagnostics().Report(Kit_Severity::Error, "V5 document", 0, -1,
@@ -163,7 +174,8 @@ int g5r_convert_material_document(const std::string& path)
     g5r_end_document();
     if (const int status = g5r_begin_document(path); status != 0) return status;
     kit_set_current_file_name(Kit_string(path.c_str()));
-    if (g5r_doc_file_open(path) != 0) return kitErrorOpenFiles;
+    if (const int error = g5r_doc_file_open(path); error != 0)
+        return InputFileUnreadable(path, error);
     const int status = g5r_convert_document(true);
     return status == 0 || status == kitErrorVersionNotSupported ? status : 1;
 }
@@ -235,11 +247,8 @@ int g5r_open_linked_document(const std::string& path, const Kit_UUID& uuid, bool
         if (g5r_doc_file_open(path) != 0) return Unreadable(path, "it does not open again");
         return g5r_convert_document(true);
     }
-    if (const int error = g5r_doc_file_open(path); error != 0) {
-        kit_reading_diagnostics().Report(Kit_Severity::Error, "V5 document", 0, -1,
-                                         path + " cannot be opened: " + std::strerror(error));
-        return kitErrorOpenFiles;
-    }
+    if (const int error = g5r_doc_file_open(path); error != 0)
+        return InputFileUnreadable(path, error);
     g5r_set_document_path_and_type(nameKind, kind, path);
     const int status = g5r_convert_document(false);
     if (status != 0) return status;

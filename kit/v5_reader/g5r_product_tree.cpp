@@ -12,37 +12,15 @@
 
 namespace {
 
-int MatchKey(V5_Component* const* value, void* key)
-{
-    return value != nullptr && *value != nullptr &&
-                   g5r_product_same_no_case((*value)->keyName,
-                                            *static_cast<const std::string*>(key))
-               ? 0
-               : 1;
-}
-
-std::string Slashed(std::string path)
-{
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
 // The component whose instance path is the given one, both read with "/"
-// for "\\", ignoring case; the stored path is left as it is.
+// for "\\", ignoring case; the paths visited keep the "/" form, as link
+// paths do after a search by link path.
 const V5_Component* FindByInstancePath(const std::string& path)
 {
     g5r_ProductTree* tree = g5r_get_product_tree();
     if (tree == nullptr) return nullptr;
-    std::string wanted = Slashed(path);
-    const g5r_ProductTree* node = tree->Visit(
-        [](V5_Component* const* value, void* text) {
-            return value != nullptr && *value != nullptr &&
-                           g5r_product_same_no_case(Slashed((*value)->instanceName),
-                                                    *static_cast<const std::string*>(text))
-                       ? 0
-                       : 1;
-        },
-        &wanted, false);
+    std::string wanted = path;
+    const g5r_ProductTree* node = tree->Visit(g5r_match_instance_name, &wanted, false);
     return node != nullptr ? node->value : nullptr;
 }
 
@@ -73,7 +51,7 @@ const V5_Component* g5r_asm_find_component(const Kit_string& name)
     g5r_ProductTree* tree = g5r_get_product_tree();
     if (tree == nullptr || name.IsNull() || name.c_str()[0] == '\0') return nullptr;
     std::string key = name.c_str();
-    const g5r_ProductTree* node = tree->Visit(MatchKey, &key, false);
+    const g5r_ProductTree* node = tree->Visit(g5r_match_key_name, &key, false);
     return node != nullptr ? node->value : nullptr;
 }
 

@@ -232,31 +232,21 @@ void Cat5HoleCollector::AddPatternRows(const Kit_feat_pattern_rect& data, const 
 {
     if (!data.first || !data.second || !data.first->direction) return;
     const Kit_feat_pattern_direction& first = *data.first;
-    const double sign = first.reversed != 0 ? -1.0 : 1.0;
-    double step[3], offset[3] = {0, 0, 0};
-    for (int c = 0; c < 3; ++c) step[c] = sign * first.spacing * first.direction->direction[c];
-    for (std::int32_t i = 0; i < first.instanceCount && !Full(); ++i) {
-        AddPatternDirection(*data.second, offset, feature);
-        for (int c = 0; c < 3; ++c) offset[c] += step[c];
-    }
+    for (std::int32_t i = 0; i < first.instanceCount && !Full(); ++i)
+        AddPatternDirection(*data.second, first.InstancePosition(Kit_pnt(0, 0, 0), i), feature);
 }
 
 void Cat5HoleCollector::AddPatternDirection(const Kit_feat_pattern_direction& direction,
-                                            const double offset[3], const Kit_feat& feature)
+                                            const Kit_pnt& offset, const Kit_feat& feature)
 {
     if (!direction.direction) return;
     cat5_FeatureContext context("PatternDir", 14);
-    const double sign = direction.reversed != 0 ? -1.0 : 1.0;
-    double step[3], at[3];
-    for (int c = 0; c < 3; ++c) {
-        step[c] = sign * direction.spacing * direction.direction->direction[c];
-        at[c] = offset[c];
-    }
     for (std::int32_t j = 0; j < direction.instanceCount && !Full(); ++j) {
+        const Kit_pnt at = direction.InstancePosition(offset, j);
+        const double shift[3] = {at.x, at.y, at.z};
         Cat5HoleRecord record(feature, true);
-        record.Translate(at);
+        record.Translate(shift);
         AddHole(record);
-        for (int c = 0; c < 3; ++c) at[c] += step[c];
     }
 }
 

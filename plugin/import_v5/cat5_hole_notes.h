@@ -73,7 +73,7 @@ public:
     void AddHole(const Cat5HoleRecord& record);
     void AddPattern(const Kit_feat_pattern& pattern);
     void AddPatternRows(const Kit_feat_pattern_rect& data, const Kit_feat& feature);
-    void AddPatternDirection(const Kit_feat_pattern_direction& direction, const double offset[3],
+    void AddPatternDirection(const Kit_feat_pattern_direction& direction, const Kit_pnt& offset,
                              const Kit_feat& feature);
     void AddUserPattern(const Kit_feat_user_pattern& pattern);
     void AddMirror(const Kit_feat_mirror& mirror);

@@ -377,6 +377,13 @@ int cat5_ImportDocument(const std::string& path, int)
             mc_CreateAllAxis(s.axis_level, s.color_axis, s.axis_size, true);
         }
     }
+    // A part that read cleanly and brought nothing says so in the log too,
+    // as its import line does.
+    if (!stats.IsAssembly() && !cat5_BroughtAny(cat5_log_state().totals) &&
+        s.load_planes == 0 && s.load_axis == 0) {
+        cat5_LogPrintf("%s: nothing imported: the document holds no geometry the import takes",
+                       path.c_str());
+    }
     // Notes whose characters had no stroke shape show boxes for them.
     if (mc_tools_state().note_boxed_chars > 0) {
         cat5_LogWarning("%d characters of notes shown as boxes: no stroke shape for them",

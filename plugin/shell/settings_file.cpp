@@ -796,13 +796,15 @@ void ReportDamagedFile(const std::string& path, const std::string& errors, const
     request.type = rivu::ui::MB_ICONWARNING;
     if (!aside.empty()) {
         request.text = FormatMessageText(
-            "The settings file %s could not be read (%s).\nIt was kept as %s; the default "
-            "settings are used for every value it did not give.",
+            "The settings file %s could not be read (%s).\nIt was kept as %s; the values it "
+            "gives before the first that does not read are used, the default settings for "
+            "every other.",
             {path, errors, aside});
     } else {
         request.text = FormatMessageText(
-            "The settings file %s could not be read (%s), nor renamed.\nThe default settings "
-            "are used for every value it did not give, and the file is not overwritten.",
+            "The settings file %s could not be read (%s), nor renamed.\nThe values it gives "
+            "before the first that does not read are used, the default settings for every "
+            "other, and the file is not overwritten.",
             {path, errors});
     }
     rivu::ui::CurrentService()->MessageBox(request);
@@ -1237,6 +1239,12 @@ bool SetSettingText(const std::string& section, const std::string& key, const st
     };
     const std::optional<KeyType> type = TypeOfKey(section, key);
     if (!type) return fail("unknown setting " + section + "." + key);
+    // Every load and save puts the file's own version there: a value set
+    // by hand would be written over unseen.
+    if (section == "main" && key == "config_file_version") {
+        return fail("config_file_version is the version of the settings file's form, which "
+                    "the plug-in keeps");
+    }
     // Reading maps unknown words to the default; a user setting one by hand
     // must name a mode.
     const Kind kind = type->kind;

@@ -29,6 +29,20 @@ std::vector<std::string> Words(const std::string& line)
     return words;
 }
 
+// What follows the first n words of line, as typed: a file or group name
+// may hold spaces.
+std::string AfterWords(const std::string& line, std::size_t n)
+{
+    constexpr const char* kBlank = " \t\n\v\f\r";
+    std::size_t at = line.find_first_not_of(kBlank);
+    for (std::size_t i = 0; i < n && at != std::string::npos; ++i) {
+        at = line.find_first_of(kBlank, at);
+        if (at != std::string::npos) at = line.find_first_not_of(kBlank, at);
+    }
+    if (at == std::string::npos) return {};
+    return line.substr(at, line.find_last_not_of(kBlank) + 1 - at);
+}
+
 std::optional<int> Number(const std::string& text)
 {
     int value = 0;
@@ -179,13 +193,14 @@ bool RunCatiaTreeCommand(const std::string& line)
         if (verb == "hide") {
             control.HideNode(*item);
         } else if (verb == "export") {
-            if (words.size() != 3) return refused("export needs the item and a file");
+            const std::string file = AfterWords(line, 2);
+            if (file.empty()) return refused("export needs the item and a file");
             std::string why;
-            if (!control.ExportProperties(*item, words[2], &why)) {
-                out = words[2] + ": the file cannot be written: " + why + "\n";
+            if (!control.ExportProperties(*item, file, &why)) {
+                out = file + ": the file cannot be written: " + why + "\n";
                 return false;
             }
-            out = "exported to " + words[2] + "\n";
+            out = "exported to " + file + "\n";
             return true;
         } else {
             const std::string text =
@@ -201,15 +216,15 @@ bool RunCatiaTreeCommand(const std::string& line)
     } else if (verb == "blanked") {
         control.ToggleShowBlankedGeometry();
     } else if (verb == "groups") {
-    } else if (verb == "group" && words.size() == 3 && words[1] == "new") {
-        if (!control.NewGroup(words[2])) return refused("no node is selected");
+    } else if (verb == "group" && words.size() >= 3 && words[1] == "new") {
+        if (!control.NewGroup(AfterWords(line, 2))) return refused("no node is selected");
     } else if (verb == "group" && words.size() == 2 && words[1] == "new") {
         // The name is asked in the group's dialog.
         CDlgCatiaTreeNewGroup ask("", "");
-        if (ask.DoModal() == rivu::ui::IDOK && !ask.Name().empty() &&
-            !control.NewGroup(ask.Name())) {
-            return refused("no node is selected");
+        if (ask.DoModal() != rivu::ui::IDOK || ask.Name().empty()) {
+            return refused("no group made: no name was given");
         }
+        if (!control.NewGroup(ask.Name())) return refused("no node is selected");
     } else if (verb == "group" && words.size() == 2 && words[1] == "edit") {
         if (control.Tree()) {
             CDlgCatiaTreeGroupEdit edit(control.Tree());

@@ -1,5 +1,7 @@
 #include "plugin/ui/catia_tree_ctrl.h"
 
+#include <sys/stat.h>
+
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -457,15 +459,21 @@ bool CatiaTreeCtrl::ExportProperties(int item, const std::string& path, std::str
     node->DumpText(text, "");
     const std::string bytes = WithCrLf(text.str());
     // A write the system refuses shows only when the buffer goes out (a
-    // full disk at the close): every step is checked.
+    // full disk at the close): every step is checked. A file this export
+    // made and could not fill goes again.
+    struct stat before {};
+    const bool existed = lstat(path.c_str(), &before) == 0;
     errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return refuse(errno);
     const bool written =
         std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-    const int error = errno;
-    if (std::fclose(file) != 0 || !written) return refuse(written ? errno : error);
-    return true;
+    int error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (closed && written) return true;
+    if (written) error = errno;
+    if (!existed) std::remove(path.c_str());
+    return refuse(error);
 }
 
 void CatiaTreeCtrl::HideNode(int item)

@@ -311,6 +311,22 @@ TEST_F(Rivuduzod, SetRefusesEmptyNumbersAndToleranceZero)
         << shown.out;
 }
 
+// The file's own version is the plug-in's to write: set by hand it would be
+// written over unseen, so it is refused like any value that cannot be kept.
+TEST_F(Rivuduzod, SetRefusesTheSettingsFilesVersion)
+{
+    ASSERT_EQ(Start({"settings"}).status, 0);
+    const std::string before = ReadFile(SettingsFile());
+    const Outcome run = Start({"settings", "--set", "main.config_file_version=99"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("main.config_file_version not set: config_file_version is the version "
+                           "of the settings file's form, which the plug-in keeps"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFile(SettingsFile()), before);
+}
+
 // A settings file the user cannot read holds settings all the same: it is
 // said and kept aside, as a damaged one is, not written over unseen.
 TEST_F(Rivuduzod, UnreadableSettingsFileIsKeptAside)
@@ -354,6 +370,25 @@ TEST_F(Rivuduzod, DamagedSettingsFileIsReportedAndKeptAside)
     EXPECT_NE(Section(run.out, "writev4").find("nurbs_conv_tol=0.001"), std::string::npos);
     // The next run finds nothing wrong.
     EXPECT_EQ(Start({"settings"}).err.find("[Settings]"), std::string::npos);
+}
+
+// A file that stops reading at one value keeps those it gave before it; the
+// values after it, even good ones, take their defaults, and the report says so.
+TEST_F(Rivuduzod, DamagedSettingsFileKeepsTheValuesBeforeTheDamage)
+{
+    fs::create_directories(DataDir());
+    WriteFile(SettingsFile(),
+              "readv5 {\n  stitch_tol = 0.5\n}\nmain {\n  auto_fit = maybe\n}\n"
+              "readv4 {\n  color_solid = 44\n}\n");
+    const Outcome run = Start({"settings"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find(".damaged; the values it gives before the first that does not read "
+                           "are used, the default settings for every other."),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(Section(run.out, "readv5").find("stitch_tol=0.5\n"), std::string::npos) << run.out;
+    EXPECT_NE(Section(run.out, "main").find("auto_fit=true\n"), std::string::npos) << run.out;
+    EXPECT_NE(Section(run.out, "readv4").find("color_solid=9\n"), std::string::npos) << run.out;
 }
 
 TEST_F(Rivuduzod, LogPrintsTheUserLog)
@@ -863,6 +898,17 @@ TEST_F(Rivuduzod, SettingsSheetWithoutPromptsShowsWhatItHolds)
     EXPECT_NE(run.out.find("  1010 = 12\n"), std::string::npos) << run.out;
     // Accepted as it stood: the file holds the same values.
     EXPECT_NE(Section(ReadFile(SettingsFile()), "readv5").find("axis_level=12"), std::string::npos);
+
+    // The sheet an import opens after its files shows the same, after their lines.
+    const fs::path part = WriteCubePart();
+    const Outcome import =
+        Start({"import", part.string(), "--doc", (DataHome() / "d.rvd").string(), "--dialog"});
+    ASSERT_EQ(import.status, 0) << import.err;
+    EXPECT_EQ(import.out.rfind(part.string() + ": 6 entities: ", 0), 0u) << import.out;
+    EXPECT_NE(import.out.find("\nThe settings sheet was answered without prompts"),
+              std::string::npos)
+        << import.out;
+    EXPECT_NE(import.out.find("  1010 = 12\n"), std::string::npos) << import.out;
 }
 
 // The texts of the message file after ";" are the controls' tooltips: the
@@ -1341,6 +1387,12 @@ TEST_F(Rivuduzod, ImportLineSaysWhatDidNotCome)
                            "record (type 150): "),
               std::string::npos)
         << log.out;
+    // And that the part without a body brought nothing.
+    EXPECT_NE(log.out.find((DataHome() / "Bodiless.CATPart").string() +
+                           ": nothing imported: the document holds no geometry the import "
+                           "takes\n"),
+              std::string::npos)
+        << log.out;
 }
 
 // The first file of an import that brings something replaces what the
@@ -1569,6 +1621,39 @@ TEST_F(Rivuduzod, ProductWithEveryLinkMissingFails)
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("linked document not found: "), std::string::npos) << run.out;
+}
+
+// A real product whose one linked part is there but cannot be read (skipped
+// without the corpus, or when root cannot give up its file access): it
+// brings nothing, its line names the part and says why, and the log gives
+// the input-file status.
+TEST_F(Rivuduzod, ProductWhoseLinkedPartDoesNotOpenFails)
+{
+    const fs::path source = fs::path(rivu_source_dir()) / ".." / "shared" / "corpus" /
+                            "wwu-restek__rt-hackathon";
+    if (!fs::exists(source / "Door latch.CATProduct")) GTEST_SKIP() << "no corpus product";
+    const fs::path folder = DataHome() / "latch";
+    fs::create_directories(folder);
+    for (const char* name : {"Door latch.CATProduct", "door latch_2.CATPart"})
+        fs::copy_file(source / name, folder / name);
+    const fs::path part = folder / "door latch_2.CATPart";
+    fs::permissions(part, fs::perms::none);
+    without_file_override_ = true;
+    const Outcome run = Start({"import", (folder / "Door latch.CATProduct").string(), "--doc",
+                               (DataHome() / "d.rvd").string()});
+    without_file_override_ = false;
+    if (run.status == kCannotDropOverride) GTEST_SKIP() << "root keeps its file access";
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find(": nothing imported; 1 component not read: door latch_2 (V5 document "
+                           "at 0x0: " +
+                           part.string() + " cannot be opened: " + std::strerror(EACCES) + ")"),
+              std::string::npos)
+        << run.out;
+    const Outcome log = Start({"log"});
+    EXPECT_NE(log.out.find("component door latch_2 could not be read (status -5: "
+                           "kitErrorInputFile)"),
+              std::string::npos)
+        << log.out;
 }
 
 // A real part whose two holes come as drill notes on the features level
@@ -2008,6 +2093,11 @@ TEST_F(Rivuduzod, BatchNeedsAFolderAndATarget)
         const Outcome run = Start(c.args);
         EXPECT_EQ(run.status, c.status) << c.args.back();
         EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        // Arguments refused: the usage shown is the command's own.
+        if (c.status == 2) {
+            EXPECT_NE(run.err.find("\nusage: rivuduzod batch FOLDER --out DIR"), std::string::npos)
+                << run.err;
+        }
     }
     // An empty folder converts nothing and fails nothing.
     const Outcome empty = Start({"batch", source.string(), "--out", (DataHome() / "o").string()});
@@ -2227,11 +2317,55 @@ TEST_F(Rivuduzod, TreeExportThatCannotBeWrittenFails)
                   std::string::npos)
             << run.err;
     }
+    // A disk that fills (here a file-size limit, which cuts what the run
+    // prints too) leaves no file the export made.
+    const fs::path cut = DataHome() / "cut.csv";
+    {
+        const rivu_test::ScopedFileSizeLimit limit(16);
+        if (limit.Set()) {
+            const Outcome limited = Start({"tree", "--doc", doc.string(), "export", "1", cut.string()});
+            EXPECT_EQ(limited.status, 1) << limited.out;
+            EXPECT_FALSE(fs::exists(cut));
+        }
+    }
     const fs::path csv = DataHome() / "body.csv";
     const Outcome run = Start({"tree", "--doc", doc.string(), "export", "1", csv.string()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("exported to " + csv.string() + "\n"), std::string::npos) << run.out;
     EXPECT_EQ(ReadFile(csv).rfind("Node Name;Property Value\r\nBody.1", 0), 0u) << ReadFile(csv);
+}
+
+// A file or group name given to the tree may hold spaces, typed as one word
+// or inside a command quoted whole.
+TEST_F(Rivuduzod, TreeTakesNamesWithSpaces)
+{
+    const fs::path part = WriteCubePart();
+    const fs::path doc = DataHome() / "d.rvd";
+    ASSERT_EQ(Start({"import", part.string(), "--doc", doc.string()}).status, 0);
+    const fs::path word = DataHome() / "my body.csv";
+    Outcome run = Start({"tree", "--doc", doc.string(), "export", "1", word.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "exported to " + word.string() + "\n");
+    EXPECT_EQ(ReadFile(word).rfind("Node Name;Property Value\r\nBody.1", 0), 0u) << ReadFile(word);
+    const fs::path quoted = DataHome() / "the  body .csv";
+    run = Start({"tree", "--doc", doc.string(), "export 1 " + quoted.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(quoted)) << run.out;
+
+    run = Start({"tree", "--doc", doc.string(), "select", "1", "group", "new", "Outer faces"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    run = Start({"tree", "--doc", doc.string(), "select 1", "group new Inner  faces"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    run = Start({"tree", "--doc", doc.string(), "groups"});
+    EXPECT_NE(run.out.find("group 0 Outer faces: 1 nodes\ngroup 1 Inner  faces: 1 nodes\n"),
+              std::string::npos)
+        << run.out;
+    // Without a name, and no terminal to type one, no group is made: said.
+    run = Start({"tree", "--doc", doc.string(), "select", "1", "group", "new"});
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.err.find("no group made: no name was given"), std::string::npos) << run.err;
+    EXPECT_EQ(Start({"tree", "--doc", doc.string(), "groups"}).out.find("group 2"),
+              std::string::npos);
 }
 
 // The tree page's push button finds the host's selection in the tree: the

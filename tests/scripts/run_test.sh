@@ -32,6 +32,7 @@ run_case() {
 }
 
 run_case "mistyped part" 2 "run.sh: Part2.CATPart: no such file" Part2.CATPart
+run_case "every command named" 2 "import, export, contents, batch, tree, units, version, settings, log, probe, help)" Part2.CATPart
 run_case "mistyped path" 2 "run.sh: parts/Part1.CATProduct: no such file" parts/Part1.CATProduct
 run_case "missing without extension" 2 "run.sh: parts/Part1: no such file" parts/Part1
 run_case "a folder" 2 "run.sh: parts is a folder" parts

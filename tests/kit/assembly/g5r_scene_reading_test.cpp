@@ -225,6 +225,7 @@ TEST_F(SceneReadingTest, OverloadedDisplayTakesWhatItsFlagsSelect)
         record.red = 255;
         record.green = 0;
         record.blue = 0;
+        record.alpha = 128;
         record.lineType = 3;
         record.thickness = 255;
         AddAttribute(data, "OverloadedVisProp", SpecChar(c.flags));
@@ -234,7 +235,7 @@ TEST_F(SceneReadingTest, OverloadedDisplayTakesWhatItsFlagsSelect)
         EXPECT_EQ(graphics.shown, c.shown);
         EXPECT_EQ(graphics.graphicValueA, c.valueA);
         EXPECT_EQ(graphics.graphicValueB, c.valueB);
-        EXPECT_EQ(graphics.colour == Kit_RGB(255, 0, 0, 0), c.red);
+        EXPECT_EQ(graphics.colour == Kit_RGB(255, 0, 0, 128), c.red);
         g5r_scene_release();
     }
 }

@@ -287,7 +287,10 @@ TEST(CgmGeomDecoderTest, CubeSharesEdgesAndVertices)
             pcurve->EvaluatePoint(t, uv);
             face->GetSurface()->EvaluatePoint(uv.x, uv.y, p);
             double s = 0;
-            EXPECT_EQ(curve->InvertPoint(p, s), kitNoError) << "p-curve image off its edge";
+            Kit_pnt foot;
+            ASSERT_EQ(curve->InvertPoint(p, s), kitNoError);
+            curve->EvaluatePoint(s, foot);
+            EXPECT_LT((foot - p).Norm(), 0.001) << "p-curve image off its edge";
         }
     }
 }

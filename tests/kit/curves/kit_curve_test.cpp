@@ -73,11 +73,25 @@ TEST(Curve, TrimByPointsStates)
     EXPECT_EQ(line->GetStartParameter(), 2.0);
     EXPECT_EQ(line->GetDomainState(), kitCurveTrimmedByParameters);
 
-    // Points off the line: parameters cannot be found, the domain answers.
+    // Points off the line (a tolerant edge's vertices): the trim ends at
+    // their feet, not at the ends of an unbounded line.
     auto other = Kit_Line::create(Kit_pnt(0, 0, 0), Kit_vec(1, 0, 0));
-    other->SetTrimPoints({2, 1, 0}, {5, 1, 0});
-    EXPECT_EQ(other->GetStartParameter(), -1e50);
-    EXPECT_EQ(other->GetDomainState(), kitCurveTrimmedByPoints);
+    other->SetTrimPoints({2, 0.004, 0}, {5, 1, 0});
+    EXPECT_EQ(other->GetStartParameter(), 2.0);
+    EXPECT_EQ(other->GetEndParameter(), 5.0);
+    EXPECT_EQ(other->GetDomainState(), kitCurveTrimmedByParameters);
+
+    // A curve that cannot invert points: the domain answers and the state
+    // stays.
+    Kit_tab<Kit_pnt> corners;
+    for (const Kit_pnt& p : {Kit_pnt(0, 0, 0), Kit_pnt(1, 0, 0), Kit_pnt(1, 1, 0)}) {
+        corners.push_back(p);
+    }
+    auto polyline = Kit_Polyline::create(corners);
+    polyline->SetTrimPoints({0.5, 0, 0}, {1, 0.5, 0});
+    EXPECT_EQ(polyline->GetStartParameter(), 0.0);
+    EXPECT_EQ(polyline->GetEndParameter(), 2.0);
+    EXPECT_EQ(polyline->GetDomainState(), kitCurveTrimmedByPoints);
 
     // A closed periodic curve trimmed at one point stays as it is.
     auto circle = Kit_Ellipse::createCircle({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1);

@@ -58,12 +58,18 @@ TEST(Ellipse, InvertPoint)
         EXPECT_EQ(circle->InvertPoint(c.point, t), kitNoError) << c.angle;
         EXPECT_NEAR(t, c.angle, 1e-12);
     }
-    // Off the curve: the angle is written, the status tells.
-    double t = -1;
-    EXPECT_EQ(circle->InvertPoint({0, 2, 0}, t), kitErrorCannotCompute);
-    EXPECT_NEAR(t, kPi / 2, 1e-12);
-    EXPECT_EQ(circle->InvertPoint({0.5, 0.5, 0}, t), kitErrorCannotCompute);
-    EXPECT_EQ(circle->InvertPoint({0, 1, 0.5}, t), kitErrorCannotCompute);
+    // Off the curve: the angle of the projection, no distance test (the
+    // caller compares the distance when it needs the point on the curve).
+    struct Off {
+        Kit_pnt point;
+        double angle;
+    };
+    for (const Off& c : {Off{{0, 2, 0}, kPi / 2}, Off{{0.5, 0.5, 0}, kPi / 4},
+                         Off{{0, 1, 0.5}, kPi / 2}, Off{{-1.003, 0, 0}, kPi}}) {
+        double t = -1;
+        EXPECT_EQ(circle->InvertPoint(c.point, t), kitNoError) << c.angle;
+        EXPECT_NEAR(t, c.angle, 1e-12);
+    }
 }
 
 TEST(Ellipse, ReverseOfTrimmedArc)

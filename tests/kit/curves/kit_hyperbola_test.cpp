@@ -51,7 +51,8 @@ TEST(Hyperbola, InvertPoint)
     double t = 0;
     EXPECT_EQ(hyperbola->InvertPoint(p, t), kitNoError);
     EXPECT_NEAR(t, 2.5, 1e-12);
-    EXPECT_EQ(hyperbola->InvertPoint({0, 2.5, 0}, t), kitErrorCannotCompute);
+    // Off the curve: its Y coordinate, no distance test.
+    EXPECT_EQ(hyperbola->InvertPoint({0, 2.5, 0}, t), kitNoError);
     EXPECT_NEAR(t, 2.5, 1e-12);
 }
 
@@ -83,14 +84,14 @@ TEST(Hyperbola, TrimByPoints)
     EXPECT_NEAR(t1, 1.25, 1e-12);
     EXPECT_EQ(hyperbola->GetDomainState(), kitCurveTrimmedByParameters);
 
-    // Points off the curve: the trim cannot be resolved, and the domain stays
-    // the unbounded one without looping back through the parameters.
+    // Points off the curve: the trim runs between the parameters of their
+    // projections (their Y coordinates), found once.
     auto other = Hyperbola();
     other->SetTrimPoints({0, 0, 0}, {0, 1, 0});
     other->GetDomain(t0, t1);
-    EXPECT_EQ(t0, -1e50);
-    EXPECT_EQ(other->GetStartParameter(), -1e50);
-    EXPECT_EQ(other->GetDomainState(), kitCurveTrimmedByPoints);
+    EXPECT_NEAR(t0, 0.0, 1e-12);
+    EXPECT_NEAR(t1, 1.0, 1e-12);
+    EXPECT_EQ(other->GetDomainState(), kitCurveTrimmedByParameters);
 }
 
 TEST(Hyperbola, ReverseTransformStream)

@@ -325,11 +325,21 @@ TEST(NurbsCurveEval, InvertPointConvergesOrFails)
         EXPECT_EQ(curve->InvertPoint(p, t), kitNoError) << t0;
         EXPECT_NEAR(t, t0, 1e-6);
     }
-    // A point well off the curve: the foot is found but the point is not on it.
+    // A point well off the curve: the point where Newton settles, nearer
+    // than its neighbours on the curve; no distance test (the caller
+    // compares the distance when it needs the point on the curve).
     double t = -1;
-    EXPECT_EQ(curve->InvertPoint({2.5, 10, 0}, t), kitErrorCannotCompute);
+    const Kit_pnt off(2.5, 10, 0);
+    EXPECT_EQ(curve->InvertPoint(off, t), kitNoError);
     EXPECT_GE(t, 0.0);
     EXPECT_LE(t, 3.0);
+    Kit_pnt foot;
+    curve->EvaluatePoint(t, foot);
+    for (double s : {std::max(0.0, t - 0.01), std::min(3.0, t + 0.01)}) {
+        Kit_pnt q;
+        curve->EvaluatePoint(s, q);
+        EXPECT_LE((off - foot).Norm(), (off - q).Norm() + 1e-9) << s;
+    }
     // The curve's own end point inverts to the end, never past it.
     EXPECT_EQ(curve->InvertPoint({5, 1, 0}, t), kitNoError);
     EXPECT_NEAR(t, 3.0, 1e-9);
@@ -341,6 +351,11 @@ TEST(NurbsCurveEval, InvertPointConvergesOrFails)
     circle->EvaluatePoint(0.37, p);
     EXPECT_EQ(circle->InvertPoint(p, t), kitNoError);
     EXPECT_NEAR(t, 0.37, 1e-6);
+    // A tolerant vertex 0.003 off the arc: the parameter of its foot.
+    EXPECT_EQ(circle->InvertPoint(p * 1.003, t), kitNoError);
+    EXPECT_NEAR(t, 0.37, 1e-6);
+    // Twice as far from the centre, Newton's steps overshoot and never
+    // settle: no convergence.
     EXPECT_EQ(circle->InvertPoint(p * 2.0, t), kitErrorCannotCompute);
 }
 

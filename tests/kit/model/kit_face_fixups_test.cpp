@@ -83,6 +83,9 @@ TEST_F(FaceFixupsTest, BoundaryOfARectangularBoxIsOneClosedLoopOfFourCoedges)
     Kit_SmartPtr<Kit_Face> face = FaceOn(body, SamplePlane(0, 1, 0, 2), Box(1, 0, 1, 0));
     ASSERT_EQ(face->GetNumChildren(), 1);
     EXPECT_EQ(face->GetOuterLoopCount(), 1);
+    // The face, and its body, say that the boundary came from the box.
+    EXPECT_EQ(face->GetStatus(), kitTopoFaceFromDomain);
+    EXPECT_EQ(body->GetStatus(), kitTopoFaceFromDomain);
     const std::vector<Kit_SmartPtr<Kit_Coedge>> coedges = Coedges(*face);
     ASSERT_EQ(coedges.size(), 4u);
     // Counter-clockwise in (u, v) through the corners of the box.

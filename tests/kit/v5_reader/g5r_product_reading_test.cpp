@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -64,6 +65,26 @@ protected:
     {
         api->EndDocument(document);
         V5SessionTest::TearDown();
+    }
+
+    // Reads a corpus product and hands each instance of its top product,
+    // with its product object, to visit; false when the corpus lacks it.
+    bool VisitCorpusInstances(const char* file,
+                              const std::function<void(const Kit_Info&, int)>& visit)
+    {
+        const std::string path = CorpusFile(file);
+        if (path.empty()) return false;
+        EXPECT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+        const Kit_SmartPtr<Kit_Component> product =
+            document ? Child(document->GetRootComponent(), 0) : Kit_SmartPtr<Kit_Component>();
+        EXPECT_TRUE(product);
+        for (int i = 0; product && i < product->GetNumChildren(); ++i) {
+            const Kit_SmartPtr<Kit_Component> instance = Child(product, i);
+            if (instance && instance->GetInfo())
+                visit(*instance->GetInfo(), IntAttribute(*instance, "V5IdSpec"));
+        }
+        api->EndDocument(document);
+        return true;
     }
 };
 
@@ -597,24 +618,55 @@ TEST_F(ProductReadingTest, InstancesColouredWithoutAShowStateAreShown)
     int read = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::string path = CorpusFile(c.file);
-        if (path.empty()) continue;
-        ++read;
-        ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
-        const Kit_SmartPtr<Kit_Component> product = Child(document->GetRootComponent(), 0);
-        ASSERT_TRUE(product);
         std::set<int> met;
-        for (int i = 0; i < product->GetNumChildren(); ++i) {
-            const Kit_SmartPtr<Kit_Component> instance = Child(product, i);
-            if (!instance || !instance->GetInfo()) continue;
-            const int object = IntAttribute(*instance, "V5IdSpec");
-            if (c.objects.count(object) == 0) continue;
+        const bool there = VisitCorpusInstances(c.file, [&](const Kit_Info& info, int object) {
+            if (c.objects.count(object) == 0) return;
             met.insert(object);
-            EXPECT_EQ(instance->GetInfo()->GetBlankedStatus(), 0) << "object " << object;
-            EXPECT_NE(instance->GetInfo()->GetColorId(), -1) << "object " << object;
-        }
+            EXPECT_EQ(info.GetBlankedStatus(), 0) << "object " << object;
+            EXPECT_NE(info.GetColorId(), -1) << "object " << object;
+        });
+        if (!there) continue;
+        ++read;
         EXPECT_EQ(met, c.objects);
-        api->EndDocument(document);
+    }
+    if (read == 0) GTEST_SKIP() << "no corpus product with such instances";
+}
+
+// An instance's assembly colour keeps the opacity its record stores as it
+// stands (255 on the white cube the product's preview shows opaque, 170 to
+// 172 on the tail's foams); a record that stores none leaves the opacity
+// unset, so that the instance does not come in transparent.
+TEST_F(ProductReadingTest, InstanceColoursKeepTheOpacityTheirRecordsStore)
+{
+    struct Case {
+        const char* file;
+        int object;  // the instance's product object
+        Kit_RGB colour;
+    } cases[] = {
+        {"evereux__pycatia/tests__CF_SubProduct1.CATProduct", 4, Kit_RGB(255, 255, 255, 255)},
+        {"paramvirlobana__CAD_data/config_1__Structures__A-T-E-Tail-A.CATProduct", 16,
+         Kit_RGB(255, 255, 128, 172)},
+        {"paramvirlobana__CAD_data/config_1__Structures__A-T-E-Tail-A.CATProduct", 13,
+         Kit_RGB(255, 255, 128, -1)},
+        {"OmarAskour__CAD-Multifunction-machine/gesamtBohrer.CATProduct", 439,
+         Kit_RGB(0, 0, 255, -1)},
+    };
+    const auto parts = [](const Kit_RGB& k) {
+        return std::vector<int>{k.red(), k.green(), k.blue(), k.alpha()};
+    };
+    int read = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ", object " + std::to_string(c.object));
+        std::optional<Kit_RGB> colour;
+        const bool there = VisitCorpusInstances(c.file, [&](const Kit_Info& info, int object) {
+            int r = 0, g = 0, b = 0, a = 0;
+            if (object == c.object && kit_color_get_rgba(info.GetColorId(), r, g, b, a) == 0)
+                colour = Kit_RGB(r, g, b, a);
+        });
+        if (!there) continue;
+        ++read;
+        ASSERT_TRUE(colour.has_value()) << "no coloured instance of that object";
+        EXPECT_EQ(parts(*colour), parts(c.colour));
     }
     if (read == 0) GTEST_SKIP() << "no corpus product with such instances";
 }

@@ -1011,8 +1011,9 @@ TEST_F(SettingsFile, DamagedFileReportSaysWhatWasWrong)
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, "The settings file " + path + " could not be read (" + c.errors +
                                      ").\nIt was kept as " + path +
-                                     ".damaged; the default settings are used for every value "
-                                     "it did not give.");
+                                     ".damaged; the values it gives before the first that "
+                                     "does not read are used, the default settings for every "
+                                     "other.");
     }
 }
 
