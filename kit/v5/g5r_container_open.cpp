@@ -468,6 +468,16 @@ void g5r_V5File::read_sub_streams()
     }
 }
 
+// Entry ids for a report: the first eight, then how many more.
+std::string EntryIds(const std::vector<std::int32_t>& ids)
+{
+    std::string listed;
+    for (std::size_t i = 0; i < ids.size() && i < 8; ++i)
+        listed += (i == 0 ? "" : ", ") + std::to_string(ids[i]);
+    if (ids.size() > 8) listed += " and " + std::to_string(ids.size() - 8) + " more";
+    return listed;
+}
+
 // In every real table of contents (227 documents of every kind, R11 to R34)
 // an entry named as a parent is marked as a node. One that is not had its
 // kind damaged: the streams below it (a spec container, the product
@@ -476,10 +486,7 @@ void g5r_V5File::read_sub_streams()
 void g5r_V5File::TakeAsNode(g5r_ContainerStream& entry,
                             const std::vector<std::int32_t>& children) const
 {
-    std::string ids;
-    for (std::size_t i = 0; i < children.size() && i < 8; ++i)
-        ids += (i == 0 ? "" : ", ") + std::to_string(children[i]);
-    if (children.size() > 8) ids += " and " + std::to_string(children.size() - 8) + " more";
+    const std::string ids = EntryIds(children);
     kit_reading_diagnostics().Report(
         Kit_Severity::Error, "V5 container", 0, entry.id,
         g5r_format("entry %d (%s) is the parent of entries %s in the table of contents but is "
@@ -503,10 +510,7 @@ void g5r_V5File::AddUnlistedChildren(g5r_ContainerStream& node,
             added.push_back(child);
     }
     if (added.empty()) return;
-    std::string ids;
-    for (std::size_t i = 0; i < added.size() && i < 8; ++i)
-        ids += (i == 0 ? "" : ", ") + std::to_string(added[i]);
-    if (added.size() > 8) ids += " and " + std::to_string(added.size() - 8) + " more";
+    const std::string ids = EntryIds(added);
     kit_reading_diagnostics().Report(
         Kit_Severity::Warning, "V5 container", 0, node.id,
         g5r_format("the child list of node %d (%s) leaves out entries %s, whose parent it is in "
