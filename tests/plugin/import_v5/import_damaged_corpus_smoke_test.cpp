@@ -510,11 +510,15 @@ TEST_F(ImportDamagedCorpus, LossesFromDamageAreSaidOnTheLine)
          "the standard is read as far as 1070 of 1826 records", true},
         {"wwu-restek__rt-hackathon/door latch.CATPart", "4 KB zeroed at 0x11cb7",
          Zero(0x11cb7, 4096), "do not read as the standard wrote them", true},
-        // The tessellation: its stream's head zeroed (said as a release not
-        // read), its scene graph closing early, a stray record in it: the
-        // colours went, said as a warning only.
+        // The tessellation: its container's head or its table of contents
+        // zeroed (said as a release not read), its scene graph closing
+        // early, a stray record in it: the colours went, said as a warning
+        // only.
+        {"glorymanu__macroprocessor/CAD/BAG BASE.CATPart", "4 KB zeroed at 0x1e380",
+         Zero(0x1e380, 4096), "begins with zeros where its container starts", true},
         {"glorymanu__macroprocessor/CAD/BAG BASE.CATPart", "4 KB zeroed at 0x1f69b",
-         Zero(0x1f69b, 4096), "begins with zeros where its container starts", true},
+         Zero(0x1f69b, 4096), "the part's CGR stream is no container: V5 container: the table "
+         "of contents lists no entries", true},
         {"leonardozeng__Eolienne-axe-vertical/Joint tournant/Bague Elastomere d55_D70_E10.CATPart",
          "4 KB zeroed at 0x1b8b5", Zero(0x1b8b5, 4096), "the scene graph closes", true},
         {"tamamokiyohime__Arrow-Writer/GT2-72T.CATPart", "4 KB zeroed at 0x1528b3",
