@@ -107,6 +107,7 @@ private:
     void read_sub_streams();
     void read_child_list(g5r_ContainerStream& entry);
     void TakeAsNode(g5r_ContainerStream& entry, const std::vector<std::int32_t>& children) const;
+    bool ReadsAsChildList(const g5r_ContainerStream& entry);
     void AddUnlistedChildren(g5r_ContainerStream& node,
                              const std::vector<std::int32_t>& children) const;
     void check_sub_stream_cycles() const;
@@ -444,7 +445,11 @@ void g5r_V5File::read_sub_streams()
         g5r_ContainerStream& entry = *directory_->At(i);
         if (entry.node || entry.id == 0) continue;
         const auto found = childrenOf.find(entry.id);
-        if (found != childrenOf.end()) TakeAsNode(entry, found->second);
+        if (found == childrenOf.end()) continue;
+        // Bytes that are no child list make the entry a stream: the damage
+        // is then in the parent ids that name it, and the open goes on.
+        if (entry.length > 0 && !ReadsAsChildList(entry)) continue;
+        TakeAsNode(entry, found->second);
     }
     for (int i = 0; i < directory_->Count(); ++i) {
         g5r_ContainerStream& entry = *directory_->At(i);
@@ -466,6 +471,17 @@ void g5r_V5File::read_sub_streams()
             AddUnlistedChildren(entry, childrenOf[entry.id]);
         }
     }
+}
+
+bool g5r_V5File::ReadsAsChildList(const g5r_ContainerStream& entry)
+{
+    g5r_ContainerStream trial = entry;
+    try {
+        read_child_list(trial);
+    } catch (const OpenFailure&) {
+        return false;
+    }
+    return true;
 }
 
 // Entry ids for a report: the first eight, then how many more.
