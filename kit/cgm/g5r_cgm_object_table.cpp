@@ -1,8 +1,6 @@
 #include "kit/cgm/g5r_cgm_object_table.h"
 
 #include <algorithm>
-#include <memory_resource>
-#include <unordered_set>
 #include <vector>
 
 #include "kit/cgm/g5r_cgm_reader.h"
@@ -130,32 +128,92 @@ void g5r_CgmSpecTable::ApplyGraphicProps(std::int32_t key, const g5r_GraphicProp
 
 void g5r_CgmSpecTable::ResolveGraphicProps() { ApplyPending(); }
 
+namespace {
+
+// The objects a feature's graphic values land on: points, clouds, vertices,
+// edges and faces. Of them only a vertex hands the values on to what it
+// holds; every other object hands them on to its children untouched.
+bool TakesValues(std::int32_t type)
+{
+    return type == g5r_CgmType::MacroPoint || type == g5r_CgmType::CloudBody ||
+           type == g5r_CgmType::Vertex || type == g5r_CgmType::Edge || type == g5r_CgmType::Face;
+}
+
+bool HandsOn(std::int32_t type) { return !TakesValues(type) || type == g5r_CgmType::Vertex; }
+
+}  // namespace
+
 void g5r_CgmSpecTable::ApplyPending() const
 {
     if (pending_.empty()) return;
-    // Each object takes the last record given to it or to an object above
-    // it. From the last record back, an object already taken was reached by
-    // a later record, and so was everything below it: the walk stops there,
-    // and every object is visited once for all the records.
     const g5r_CgmReader* reader = Reader();
-    // The walk's set dies with it: its nodes come from one arena, not one
-    // allocation each.
-    std::pmr::monotonic_buffer_resource arena;
-    std::pmr::unordered_set<std::int32_t> taken(&arena);
-    if (reader != nullptr) taken.reserve(reader->objects.size());
+    if (reader == nullptr) {
+        pending_.clear();
+        return;
+    }
+    // A record gives its layer and its colour each only when it has one (a
+    // pass that gives colours leaves the layers an earlier pass gave); an
+    // edge without a record colour takes the mesh colour. So each value is
+    // settled on its own: from the last record that gives it back, an object
+    // already reached was reached by a later record, and so was everything
+    // below it: the walk stops there, and every object is visited once per
+    // value for all the records. The walk reaches the same objects whatever
+    // the value, and a hostile child graph cannot loop. Objects are marked
+    // by their place in the reader's table.
+    const std::size_t count = reader->objects.size() + 1;
+    std::vector<std::uint8_t> reached(count);
+    // The record that gave an object its colour in this batch, +1 (0: none).
+    std::vector<std::uint32_t> colourFrom(count);
+    enum class Value { Layer, Colour, MeshColour };
+    const auto gives = [](const g5r_GraphicProps& props, Value value) {
+        switch (value) {
+            case Value::Layer:
+                return props.layer != -1;
+            case Value::Colour:
+                return props.red != -1;
+            case Value::MeshColour:
+                return props.red == -1 && props.meshRed != -1;
+        }
+        return false;
+    };
     std::vector<std::int32_t> stack;
-    for (auto record = pending_.rbegin(); record != pending_.rend(); ++record) {
-        stack.assign(1, record->key);
-        while (!stack.empty()) {
-            const std::int32_t at = stack.back();
-            stack.pop_back();
-            // Shared children come up many times: the cheap test first.
-            if (taken.count(at) != 0) continue;
-            const g5r_CgmObject* object = Find(at);
-            if (object == nullptr) continue;
-            taken.insert(at);
-            props_[at] = record->props;
-            stack.insert(stack.end(), object->children.rbegin(), object->children.rend());
+    for (const Value value : {Value::Layer, Value::Colour, Value::MeshColour}) {
+        std::fill(reached.begin(), reached.end(), 0);
+        for (std::size_t r = pending_.size(); r-- > 0;) {
+            const g5r_GraphicProps& given = pending_[r].props;
+            if (!gives(given, value)) continue;
+            stack.assign(1, pending_[r].key);
+            while (!stack.empty()) {
+                const std::int32_t at = stack.back();
+                stack.pop_back();
+                const std::int32_t index = FindObject(at);
+                if (index <= 0 || reached[static_cast<std::size_t>(index)] != 0) continue;
+                reached[static_cast<std::size_t>(index)] = 1;
+                const g5r_CgmObject& object = *reader->objects[static_cast<std::size_t>(index - 1)];
+                const std::int32_t type = object.type;
+                if (TakesValues(type)) {
+                    if (value == Value::Layer) {
+                        props_[at].layer = given.layer;
+                    } else if (value == Value::Colour) {
+                        g5r_GraphicProps& props = props_[at];
+                        props.red = given.red;
+                        props.green = given.green;
+                        props.blue = given.blue;
+                        colourFrom[static_cast<std::size_t>(index)] =
+                            static_cast<std::uint32_t>(r + 1);
+                    } else if (type == g5r_CgmType::Edge &&
+                               colourFrom[static_cast<std::size_t>(index)] <= r) {
+                        // A later record's colour stays.
+                        g5r_GraphicProps& props = props_[at];
+                        props.red = given.meshRed;
+                        props.green = given.meshGreen;
+                        props.blue = given.meshBlue;
+                    }
+                }
+                if (HandsOn(type)) {
+                    stack.insert(stack.end(), object.children.rbegin(), object.children.rend());
+                }
+            }
         }
     }
     pending_.clear();

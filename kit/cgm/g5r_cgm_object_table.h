@@ -31,10 +31,14 @@ public:
     void SetReferenceKind(std::int32_t key, std::int32_t kind) override;
     std::int32_t GetReferenceKind(std::int32_t key) const override;
     void SetMark(std::int32_t key, std::int8_t mark) override;
-    // The object and every object below it take the record (each once; a
-    // hostile child graph cannot loop); a later record overrides an earlier
-    // one. The records are kept until ResolveGraphicProps or the next
-    // query, then applied in one walk over the objects, from the last.
+    // The record's layer and colour, each when the record has one, on the
+    // points, clouds, vertices, edges and faces at or below the object: the
+    // walk goes down through every other object and through vertices, and
+    // stops at the others. An edge takes the record's mesh colour when the
+    // record has no colour. A later record's value overrides an earlier one;
+    // an object no value reached has no record. The records are kept until
+    // ResolveGraphicProps or the next query, then applied in one walk over
+    // the objects per value, from the last.
     void ApplyGraphicProps(std::int32_t key, const g5r_GraphicProps& props) override;
     void ResolveGraphicProps() override;
 

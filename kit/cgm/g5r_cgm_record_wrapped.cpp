@@ -133,6 +133,24 @@ St_transformation* Placement(const g5r_CgmSurfaceValues& placed)
     return t;
 }
 
+// Whether the placement is a similarity keeping handedness: unit axes at
+// right angles (its scale apart), turning the right way.
+bool Similar(const g5r_CgmSurfaceValues& placed)
+{
+    const g5r_CgmXyz* a = placed.axes;
+    const auto dot = [](const g5r_CgmXyz& p, const g5r_CgmXyz& q) {
+        return p.x * q.x + p.y * q.y + p.z * q.z;
+    };
+    constexpr double tolerance = 1e-6;
+    for (int i = 0; i < 3; ++i) {
+        if (!(std::fabs(dot(a[i], a[i]) - 1) < tolerance)) return false;
+        if (!(std::fabs(dot(a[i], a[(i + 1) % 3])) < tolerance)) return false;
+    }
+    const g5r_CgmXyz cross{a[0].y * a[1].z - a[0].z * a[1].y, a[0].z * a[1].x - a[0].x * a[1].z,
+                           a[0].x * a[1].y - a[0].y * a[1].x};
+    return dot(cross, a[2]) > 0 && std::isfinite(placed.scale) && placed.scale > kTiny;
+}
+
 // The NURBS form of a surface read alone; null when it has none.
 St_bspline_surface* NurbsOf(const St_surface_entity* surface)
 {
@@ -168,6 +186,19 @@ int ReadTransformed(g5r_CgmReader& reader, std::int32_t key, St_surface_entity* 
         copy[2] -= 1e-5;
         copy[3] += 1e-5;
         flags = 0;
+    }
+    if (type == g5r_CgmType::Torus && Similar(placed)) {
+        // Moved so, a torus stays a torus, its parameters the same angles:
+        // its faces' loops and side are those of a torus read alone. (Its
+        // NURBS form runs its arcs at uneven angles, off the loops.)
+        g5r_cgm_geometry::Drop(surface);
+        if (g5r_cgm_read_surface(reader, child, surface, box, type, knotBases, flags) != 0)
+            return 1;
+        St_transformation* t = Placement(placed);
+        st_transform_surface_entity(t, surface, kStTransformForward);
+        st_free_entity(22, t);
+        surface->header.source_id = key;
+        return 0;
     }
     g5r_CgmWrappedNurbs form;
     const int read =

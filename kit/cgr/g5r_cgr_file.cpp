@@ -21,10 +21,13 @@ int g5r_convert_cgr_file()
     kit_trace_print(("    Name of File : " + name).c_str());
     std::snprintf(line, sizeof line, "    Release of File = \"R%d\"", release);
     kit_trace_print(line);
+    int status = 0;
     if (release < g5r_kFirstTessellationRelease) {
         g5r_cgr_status_report(kitErrorVersionNotSupported);
-        return kitErrorVersionNotSupported;
+        status = kitErrorVersionNotSupported;
+    } else {
+        g5r_doc_build_stream_sets(2);
     }
-    g5r_doc_build_stream_sets(2);
-    return 0;
+    g5r_init_model_header(g5r_doc_model_header());
+    return status;
 }

@@ -435,6 +435,7 @@ int g5r_convert_drawing()
             return fail("Problem during inventory (2) \nEnd of treatment",
                         "its geometry stream's object table does not read", g5r_kConvertInventory);
     }
+    g5r_init_model_header(g5r_doc_model_header());
     g5r_ContainerStream* corresp = g5r_container_find_stream(directory, BLOCK_DRW_CORRESP_CONT);
     if (corresp == nullptr || g5r_corresp_load(corresp) != 0)
         kit_trace_print("Warning during Drawing inventory \n No Corresp file");

@@ -256,7 +256,9 @@ bool ProductStreamLost()
 
 // The root's name: the assembly's root alias (a part read inside a product
 // takes its instance's alias), else the part's unless it is
-// "catalogManager", else the document's file stem.
+// "catalogManager", else the document's file stem. The part's alias is that
+// of the object the tree is built from (object 2): the object the part's
+// spec flags as its root may give no name where object 2 gives the part's.
 Kit_string RootName(const g5r_SpecObject* root)
 {
     Kit_string assembly;

@@ -1,6 +1,7 @@
 #include "kit/features/g5r_feature_tree_document.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "kit/cgm/g5r_cgm_reader.h"
@@ -139,8 +140,13 @@ void ReportShownBodiesOutsideTheTree(g5r_FeatureTree* root)
     if (g5r_cgm_read_show_lists(lists) != 0) return;
     g5r_KeySet held;
     root->visit([&held](g5r_TreeNode** data) {
-        if (*data != nullptr) held.insert(static_cast<unsigned>(g5r_tree_node_key(**data)));
+        if (*data == nullptr) return;
+        const int key = g5r_tree_node_key(**data);
+        if (key != -1) held.insert(static_cast<unsigned>(key));
     });
+    // A tree that names no geometry at all (a part without its Corresp
+    // stream) leaves every body to the stream: the reader brings them.
+    if (held.empty()) return;
     for (const std::uint32_t body : lists.Shown(reader->versionNumber)) {
         if (held.count(body) != 0 ||
             !g5r_cgm_body_has_faces(*reader, static_cast<std::int32_t>(body))) {
@@ -251,13 +257,18 @@ int g5r_spec_load_visibility()
         link.currentFeatureNode = link.featureTreeRoot;
         return 0;
     }
+    // A part without spec data has no tree to read, and one whose spec load
+    // refused a tree (it said why) keeps its bodies alone.
+    if (link.treeRefused ||
+        (g5r_spec_select_main_reader(0) != 0 && g5r_spec_current_reader() == nullptr))
+        return -1;
     const int status = g5r_spec_read_visibility(Kit_ReadOptions::GetLanguage());
     g5r_cst_read_infos_pass3();
     if (status != -1) g5r_tree_apply_properties(g5r_feature_tree_document().tree);
     return status;
 }
 
-void g5r_feature_tree_show_without_tree()
+void g5r_feature_tree_show_without_tree(const char* why)
 {
     g5r_CgmReader* reader = g5r_current_cgm_reader();
     if (reader == nullptr || reader->versionNumber < 7) return;
@@ -271,8 +282,9 @@ void g5r_feature_tree_show_without_tree()
         return r.severity == Kit_Severity::Error && r.stream == "feature tree";
     });
     reports.Report(said ? Kit_Severity::Warning : Kit_Severity::Error, "feature tree", 0, -1,
-                   "the feature tree was not read and the show stream does not say which bodies "
-                   "are shown: hidden bodies may have come");
+                   std::string(why) +
+                       " and the show stream does not say which bodies are shown: hidden bodies "
+                       "may have come");
 }
 
 void g5r_feature_tree_register_hooks()

@@ -51,8 +51,10 @@ int g5r_spec_read_visibility(int language = 0);
 
 // The visibility of the current part for the readers that need it after
 // the spec driver: when it was read already, the tree cursor goes back to
-// the root and the answer is 0; otherwise the step runs with the third CST
-// pass and, when it succeeded, the graphic values of the tree. 0 or -1.
+// the root and the answer is 0; otherwise (a part without a Corresp
+// stream) the step runs with the third CST pass and, when it succeeded,
+// the graphic values of the tree. -1 without spec data, or when the spec
+// load refused a tree. 0 or -1.
 int g5r_spec_load_visibility();
 
 // For a part whose bodies are read without its feature tree, before its
@@ -61,7 +63,7 @@ int g5r_spec_load_visibility();
 // nothing) every body will come, hidden ones too: said as a lost feature
 // tree. Modeller versions below 7 read their show stream with the geometry
 // and are left alone.
-void g5r_feature_tree_show_without_tree();
+void g5r_feature_tree_show_without_tree(const char* why = "the feature tree was not read");
 
 // Hands the step to the part's spec driver, and lends the spec layer the
 // feature kind (the Corresp reader refuses pocket and hole parents) and the

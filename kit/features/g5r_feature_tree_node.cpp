@@ -6,6 +6,7 @@
 #include "kit/catalog/g5r_spec_type_tests.h"
 #include "kit/features/g5r_feature_display_name.h"
 #include "kit/features/g5r_feature_tree.h"
+#include "kit/features/g5r_feature_tree_support.h"
 #include "kit/features/g5r_spec_link_targets.h"
 #include "kit/features/g5r_spec_values.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
@@ -218,10 +219,7 @@ void ReadGeometryKeys(g5r_TreeNode& node, const g5r_SpecObject* object)
     if (node.geometryTag == -1) node.resultTag = single("ResultOUT");
 }
 
-bool IsResultId(int id, const int ids[3])
-{
-    return id != -1 && (id == ids[0] || id == ids[1] || id == ids[2]);
-}
+bool IsResultId(int id, const int ids[3]) { return g5r_id_is_one_of(id, ids[0], ids[1], ids[2]); }
 
 }  // namespace
 
@@ -340,29 +338,17 @@ int g5r_feature_tree_build_node(std::int32_t id, g5r_FeatureTree** slot, const i
     }
     g5r_feature_read_activity(object, node->activity, node->secondActivity, node->newActivity);
 
-    int results[3] = {LinkedId(object, "ResultOUT"), LinkedId(object, "ResultOUT_ShmFP"),
-                      LinkedId(object, "ResultOUT_ShmFD")};
-    if (results[0] == -1) results[0] = LinkedId(object, "ShapeFeatureOut");
+    int results[3] = {-1, -1, -1};
+    g5r_feature_result_out_ids(object, results[0], results[1], results[2]);
     node->resultObject = results[0];
     int second = LinkedId(object, "ToolList");
     if (second == -1) second = LinkedId(object, "SecondOperand");
     const int sketch = LinkedId(object, "Sketch");
     if (g5r_spec_has_attribute(object, "__UpdateError")) state.updateError = 1;
-    int walls = 0;
-    for (const std::int32_t child : object->childIds) {
-        g5r_SpecObject* childObject = nullptr;
-        g5r_spec_get_object(childObject, child);
-        if (g5r_is_Wall(childObject) || g5r_is_CATSmd_Wall(childObject)) ++walls;
-    }
-    if (walls > 1) state.severalWalls = 1;
+    if (g5r_count_wall_links(*object) > 1) state.severalWalls = 1;
     ReadGeometryKeys(*node, object);
 
-    int storage = 0;
-    for (const std::int32_t child : object->childIds) {
-        g5r_SpecObject* childObject = nullptr;
-        g5r_spec_get_object(childObject, child);
-        if (g5r_is_CATSHM_FeatForTopoStorage(childObject)) ++storage;
-    }
+    const int storage = g5r_count_topo_storage_links(*object);
     if (inIndex) state.onPath[static_cast<std::size_t>(id)] = 1;
     Labels labels{tree};
     int storageSeen = 0;
@@ -379,11 +365,12 @@ int g5r_feature_tree_build_node(std::int32_t id, g5r_FeatureTree** slot, const i
             if (state.viewMode == 1 && storageSeen != storage - 1) continue;
             if (state.viewMode == 0 && storageSeen != storage) continue;
         }
-        const bool isResult = (g5r_is_Solid(child) && IsResultId(childId, results)) ||
-                              topoStorage || (g5r_is_Solid(child) && selfIsResult) ||
+        const bool oneOfResults = g5r_id_is_one_of(childId, results[0], results[1], results[2]);
+        const bool isResult = (g5r_is_Solid(child) && oneOfResults) || topoStorage ||
+                              (g5r_is_Solid(child) && selfIsResult) ||
                               ((g5r_is_MechanicalShapeFeature(child) || g5r_is_Wall_FD(child) ||
                                 g5r_is_Wall_FP(child)) &&
-                               IsResultId(childId, results));
+                               oneOfResults);
         if (isResult && !isBody) {
             if (child->geometryId != -1 && (node->IsInContext() != 1 || node->geometryTag == -1)) {
                 node->resultTag = child->geometryId;

@@ -33,7 +33,6 @@ int g5r_feature_tree_mark_current(g5r_FeatureTree* tree, std::uint8_t& holdsCurr
 int g5r_feature_tree_reference_set(g5r_FeatureTree* tree);
 
 // Visibility.
-bool g5r_feature_node_is_deactivated(const g5r_TreeNode& node);
 int g5r_feature_tree_visibility_sets(g5r_FeatureTree* root, g5r_KeySet& shown, g5r_KeySet& hidden);
 // The two collectors the sets come from, from one node down with the walk's
 // inherited show state, geometry-only and forced flags, body kind and

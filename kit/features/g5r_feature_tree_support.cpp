@@ -24,6 +24,16 @@ int CountLinks(std::int32_t id, Test test)
     return count;
 }
 
+// The same count over an object at hand, in the reader it belongs to.
+template <class Test>
+int CountChildren(const g5r_SpecObject& object, Test test)
+{
+    int count = 0;
+    for (const std::int32_t child : object.childIds)
+        if (test(ObjectOf(child))) ++count;
+    return count;
+}
+
 std::int32_t LinkedId(const g5r_SpecObject* feature, const char* name)
 {
     const g5r_SpecObject* object = Linked(feature, name);
@@ -38,6 +48,16 @@ int g5r_count_topo_storage_links(std::int32_t id)
 }
 
 int g5r_count_wall_links(std::int32_t id) { return CountLinks(id, g5r_is_CATSmd_Wall); }
+
+int g5r_count_topo_storage_links(const g5r_SpecObject& object)
+{
+    return CountChildren(object, g5r_is_CATSHM_FeatForTopoStorage);
+}
+
+int g5r_count_wall_links(const g5r_SpecObject& object)
+{
+    return CountChildren(object, g5r_is_CATSmd_Wall);
+}
 
 bool g5r_id_is_one_of(std::int32_t id, std::int32_t a, std::int32_t b, std::int32_t c)
 {
@@ -105,7 +125,8 @@ int g5r_spec_features_info_asm(Kit_string& name)
                      name);
 }
 
-bool g5r_tree_node_is_inactive(const g5r_TreeNode& node)
+bool g5r_tree_node_is_inactive(const g5r_TreeNode& n)
 {
-    return g5r_feature_node_is_deactivated(node);
+    if (n.secondActivity == -1 && n.activity == 0 && n.newActivity == -1) return true;
+    return n.newActivity == 0 && n.resultTag == -1 && n.secondActivity != 0 && n.activity != 0;
 }

@@ -16,6 +16,9 @@ struct g5r_SpecObject;
 // reached.
 int g5r_count_topo_storage_links(std::int32_t id);
 int g5r_count_wall_links(std::int32_t id);
+// The same for an object at hand (the builder's, in the reader current).
+int g5r_count_topo_storage_links(const g5r_SpecObject& object);
+int g5r_count_wall_links(const g5r_SpecObject& object);
 // id is not -1 and equals a, b or c.
 bool g5r_id_is_one_of(std::int32_t id, std::int32_t a, std::int32_t b, std::int32_t c);
 // The ids "ResultOUT" (else "ShapeFeatureOut" when there is no "ResultOUT"),

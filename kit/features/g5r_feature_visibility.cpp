@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "kit/features/g5r_feature_tree_support.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
 
 namespace {
@@ -47,12 +48,12 @@ void DeactivationStep(Collector which, g5r_FeatureTree* tree, g5r_KeySet& keys, 
                       int depth, Budget& budget)
 {
     g5r_TreeNode& d = *tree->value;
-    if (!g5r_feature_node_is_deactivated(d)) return;
+    if (!g5r_tree_node_is_inactive(d)) return;
     g5r_TreeNode* current = &d;
     g5r_FeatureTree* currentTree = tree;
     int steps = 0;
     for (; steps < 4096; ++steps) {
-        if (!g5r_feature_node_is_deactivated(*current) || current->relatedFeature == -1) break;
+        if (!g5r_tree_node_is_inactive(*current) || current->relatedFeature == -1) break;
         g5r_FeatureTree* next = g5r_feature_tree_node_of(current->relatedFeature);
         if (next == nullptr || next->value == nullptr || next->value == current) break;
         currentTree = next;
@@ -197,12 +198,6 @@ void Collect(Collector which, g5r_FeatureTree* tree, g5r_KeySet& keys, Walk walk
 }
 
 }  // namespace
-
-bool g5r_feature_node_is_deactivated(const g5r_TreeNode& n)
-{
-    if (n.secondActivity == -1 && n.activity == 0 && n.newActivity == -1) return true;
-    return n.newActivity == 0 && n.resultTag == -1 && n.secondActivity != 0 && n.activity != 0;
-}
 
 int g5r_feature_tree_collect_shown(g5r_FeatureTree* tree, g5r_KeySet& shown, int show,
                                    std::uint8_t geometryOnly, std::uint8_t forced, int bodyKind,

@@ -127,7 +127,9 @@ public:
     }
 
     // Largest error between the nodes along one direction; spans above the
-    // tolerance are halved in next.
+    // tolerance are halved in next. The error is the distance to the exact
+    // offset point: a distance to the basis alone would pass an
+    // approximation that slid along the offset.
     double Check(Kit_Ci_S_NURBS& result, const std::vector<double>& ub,
                  const std::vector<double>& vb, bool alongU, double tolerance,
                  std::vector<double>& next)

@@ -46,7 +46,9 @@ Kit_SmartPtr<Kit_NurbsSurface> Kit_CiOffsetSurfaceToNurbs(Kit_OffsetSurface& sur
     const bool bounded = copy->GetDomain(whole) == kitNoError;
     double trim[4];
     // The read options may leave the basis whole rather than cut down to
-    // the trimmed region.
+    // the trimmed region. A whole form keeps its own parameters: mapped
+    // onto the trim box it would no longer match the face's boundaries,
+    // which are given in the basis's parameters.
     const bool restrict =
         Kit_ReadOptions::Get(&Kit_ReadOptions::nurbsSurfaceExtraStep, std::uint8_t{1}) != 0;
     if (restrict && surface.IsTrimmed() && surface.GetTrimUVBox(trim) == kitNoError &&

@@ -650,11 +650,13 @@ int g5r_product_read_components(g5r_ProductTree* tree, const std::string& docume
         !object->references.empty() ? object->references.front().objectNumber : -1;
     if (state.readDepth == 0 && !merging) {
         component->objectKey = {object->objectId, extension};
+        component->materialId = object->objectId;
         if (object->instanceNumber != -1) component->nodeInstanceNumber = object->instanceNumber;
         component->readOrdinal = componentCounter;
     } else if (state.readDepth == 0) {
         if (nodeComponent != nullptr) {
             component->objectKey = nodeComponent->objectKey;
+            component->materialId = nodeComponent->materialId;
             component->nodeInstanceNumber = nodeComponent->nodeInstanceNumber;
             if (nodeComponent->isAssembly == 1) handOver(*nodeComponent);
         }
@@ -663,6 +665,7 @@ int g5r_product_read_components(g5r_ProductTree* tree, const std::string& docume
         component->nodeInstanceNumber = nodeComponent->nodeInstanceNumber;
         component->readOrdinal = nodeComponent->readOrdinal;
         component->objectKey = nodeComponent->objectKey;
+        component->materialId = nodeComponent->materialId;
         if (g5r_file_type_from_name(documentPath) != kKindProduct) handOver(*nodeComponent);
     }
     // 6.

@@ -125,6 +125,7 @@ void V5_Component::CopyInto(V5_Component& t, bool keep) const
         t.componentCount = componentCount;
         t.documentUuid = documentUuid;
         t.objectKey = objectKey;
+        t.materialId = materialId;
         t.name = name;
         if (graphics_) {
             if (!t.graphics_) t.graphics_ = std::make_unique<g5r_ComponentGraphics>();

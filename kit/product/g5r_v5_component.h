@@ -76,7 +76,9 @@ public:
     std::array<std::int32_t, 2> objectKey{-1, -1};
     std::int32_t loadStatus = 0;
     std::int32_t specVersion = 0;
-    // Of the product's second material map; 0 or less for none.
+    // The key of its material in the product's second material map: its
+    // product's spec object id, the element a material of the product is
+    // applied to; 0 or less for none.
     std::int32_t materialId = 0;
     Kit_UUID documentUuid;
     std::string keyName;

@@ -224,9 +224,12 @@ int g5r_read_material_extensions(const g5r_SpecObject* object, int& elementId,
     } else if (Attribute(object, "ListOfExtensions") != nullptr && material) {
         material->ReleaseOwned();
     }
-    std::int32_t id = -1;
-    g5r_spec_object_get_last_ref_id(object, id);
-    elementId = id;
+    // The extended element is the last entry of the object's reference
+    // list (its id in the document's own spec); the id list holds where the
+    // extension sits in the material stream, which names another object.
+    elementId = object != nullptr && !object->references.empty()
+                    ? object->references.back().objectNumber
+                    : -1;
     return 0;
 }
 

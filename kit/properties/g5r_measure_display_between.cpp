@@ -8,7 +8,9 @@ namespace {
 
 // Where the line through a and b meets the line through c and d: false
 // when either has no length, they are parallel, or they pass each other
-// more than 1e-5 apart.
+// more than 1e-5 apart. The legs of an angle share its apex, so they meet
+// whenever they are not parallel: no looser projection onto the other
+// line is needed, which could only find a meeting for legs that have none.
 bool LinesMeet(const Kit_pnt& a, const Kit_pnt& b, const Kit_pnt& c, const Kit_pnt& d,
                Kit_pnt& meeting)
 {

@@ -289,9 +289,24 @@ void reverse_at(St_curve_entity* curve, int depth)
         case 170:
             reverse_at(static_cast<St_composite_curve_segment*>(item)->parent, depth + 1);
             return;
-        case 190:
-            reverse_at(static_cast<St_surface_curve*>(item)->curve_3d, depth + 1);
+        case 190: {
+            // The 3D curve, then its first parameter-space curve, so that
+            // both keep running the same way.
+            auto* surface_curve = static_cast<St_surface_curve*>(item);
+            reverse_at(surface_curve->curve_3d, depth + 1);
+            if (surface_curve->count < 1 || !surface_curve->geometry) return;
+            const St_kind_select* associated = surface_curve->geometry[0];
+            if (!associated || associated->kind != 140 || !associated->item) return;
+            const St_definitional_representation* r =
+                static_cast<const St_pcurve*>(associated->item)->reference;
+            if (!r || r->count < 1 || !r->items || !r->items[0] || !r->items[0]->item) return;
+            St_kind_select* first = r->items[0];
+            if (first->kind == 122)
+                st_bspline_points_reverse(static_cast<St_bspline_curve*>(first->item));
+            else if (first->kind == 120)
+                reverse_at(static_cast<St_curve_entity*>(first->item), depth + 1);
             return;
+        }
         default:
             return;
     }

@@ -99,6 +99,32 @@ double trim_parameter(const St_trim_value* trim, const St_curve_entity* basis)
     return kStAbsent;
 }
 
+// Both trims' parameters, when each trim carries one (in either entry).
+bool trim_parameters(const St_trimmed_curve* trimmed, double* t1, double* t2)
+{
+    const St_trim_value* ends[2] = {trimmed->trim1, trimmed->trim2};
+    double* out[2] = {t1, t2};
+    for (int side = 0; side < 2; ++side) {
+        const St_trim_value* trim = ends[side];
+        if (trim[0].kind == kStTrimParameter)
+            *out[side] = trim[0].value.parameter;
+        else if (trim[1].kind == kStTrimParameter)
+            *out[side] = trim[1].value.parameter;
+        else
+            return false;
+        if (!std::isfinite(*out[side]) || *out[side] == kStAbsent) return false;
+    }
+    return true;
+}
+
+// Bases whose exact NURBS form keeps the basis's own parameters, so that
+// the trims' parameters hold on it; a polynomial curve's exact form runs
+// over 0, 1, 2... whatever its segments' own parameters.
+bool exact_form_keeps_parameters(int32_t kind)
+{
+    return kind == 100 || (kind >= 121 && kind <= 126);
+}
+
 St_bspline_curve* exact(const St_curve_entity* curve, int32_t* status, int depth);
 
 // A replica's parent converted exactly; a parent's own NURBS record is
@@ -143,10 +169,18 @@ St_bspline_curve* trimmed_exact(const St_trimmed_curve* trimmed, int32_t* status
                                             trimmed->trim1, trimmed->trim2);
             break;
         default: {
-            // Other bases are cut from their own conversion by resampling.
-            int32_t spans = -1;
             if (depth > kMaxDepth) break;
-            result = st_trimmed_curve_to_bspline_tol(trimmed, &spans, 1.0);
+            // The kernel cuts the basis's exact form between the trims. A
+            // basis whose exact form has other parameters, trims given by
+            // points alone, and a cut the kernel refuses are cut from the
+            // basis's resampled form instead.
+            double t1 = 0.0, t2 = 0.0;
+            if (exact_form_keeps_parameters(basis->kind) && trim_parameters(trimmed, &t1, &t2))
+                result = kit_iwapi_bounded_curve_to_bspline(trimmed);
+            if (!result) {
+                int32_t spans = -1;
+                result = st_trimmed_curve_to_bspline_tol(trimmed, &spans, 1.0);
+            }
             if (result) {
                 st_free_header_attachments(&result->header);
                 st_copy_header(&result->header, &trimmed->header);
@@ -250,7 +284,14 @@ St_bspline_curve* resampled(const St_curve_entity* curve, int32_t* span_count, d
             if (basis && basis->kind == 114)
                 return st_parabola_to_bspline(static_cast<const St_parabola*>(basis->item),
                                               trimmed->trim1, trimmed->trim2);
-            return st_trimmed_curve_to_bspline_tol(trimmed, span_count, scale);
+            // A NURBS basis is cut by the kernel first. Its cut keeps the
+            // whole curve for trims that run backwards, which the
+            // resampled cut takes in order.
+            double t1 = 0.0, t2 = 0.0;
+            if (basis && basis->kind == 126 && trim_parameters(trimmed, &t1, &t2) && t1 < t2) {
+                if (St_bspline_curve* cut = kit_iwapi_trimmed_curve_to_bspline(trimmed)) return cut;
+            }
+            return st_trimmed_curve_to_bspline_or_kernel(trimmed, span_count, scale);
         }
         case 150: {
             int32_t status = 0;
@@ -433,7 +474,9 @@ int st_curve_entity_eval(const St_curve_entity* curve, double t, St_coords* poin
 St_bspline_curve* st_trimmed_curve_to_bspline_or_kernel(const St_trimmed_curve* trimmed,
                                                         int32_t* span_count, double scale)
 {
-    return st_trimmed_curve_to_bspline_tol(trimmed, span_count, scale);
+    if (St_bspline_curve* cut = st_trimmed_curve_to_bspline_tol(trimmed, span_count, scale))
+        return cut;
+    return trimmed ? kit_iwapi_bounded_curve_to_bspline(trimmed) : nullptr;
 }
 
 void st_curve_entity_copy_kind(const St_kind_select* select, St_curve_entity* reference)

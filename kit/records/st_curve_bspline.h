@@ -22,8 +22,8 @@ St_bspline_curve* st_curve_to_bspline_default(const St_curve_entity* curve);
 St_bspline_curve* st_trimmed_curve_to_bspline_tol(const St_trimmed_curve* trimmed,
                                                   int32_t* span_count, double scale);
 
-// The same; bounded-curve conversions of the geometry kernel are not reached
-// from this layer, so nothing further is tried.
+// The same, and the kernel's cut of the basis's exact form when that gives
+// nothing.
 St_bspline_curve* st_trimmed_curve_to_bspline_or_kernel(const St_trimmed_curve* trimmed,
                                                         int32_t* span_count, double scale);
 // Re-wraps a kind-first select of a curve kind as a curve reference holding

@@ -170,6 +170,9 @@ Kit_SmartPtr<Kit_Curve> FromTrimmed(const St_trimmed_curve& record, int depth, C
         return curve;
     }
     if (curve->GetType() == kitClassEllipse) {
+        // A clear sense runs from the first trim against the basis's
+        // direction to the second, as the record layer's conversions read
+        // it: trims 0.5 and 1.5 give the long arc, ending reversed.
         const double turn = 2 * std::numbers::pi;
         if (start > end && record.sense == 1) end += turn;
         if (start < end && record.sense != 1) start += turn;

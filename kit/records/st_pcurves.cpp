@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/records/st_composite.h"
+#include "kit/records/st_conic_eval.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_bspline.h"
 #include "kit/records/st_curve_eval.h"
@@ -239,7 +240,10 @@ St_composite_curve* st_composite_curve_to_surface_pcurves_flag(const St_bspline_
         St_point_samples* space = st_curve_sample_table(segment->parent, 0);
         if (!space) continue;
         St_point_samples* plane = st_points_to_surface_parameters(space, surface);
-        if (!plane || plane->count < space->count) absent = true;
+        // A point left out, or one on a closed surface's seam (its parameter
+        // absent), does not map.
+        if (!plane || plane->count < space->count || st_point_table_has_absent(plane))
+            absent = true;
         st_free_point_samples(space);
         if (plane) tables.push_back(plane);
     }
@@ -249,6 +253,14 @@ St_composite_curve* st_composite_curve_to_surface_pcurves_flag(const St_bspline_
         if (empty) empty->self_intersect = 1;
         return empty;
     }
+    // A table that crosses a closed direction's seam is cut there, each
+    // part ending on the end it runs into.
+    if (surface->u_closed == 1 && surface->u_knot_count >= 2)
+        st_point_tables_split_at_seam(0, tables, surface->u_knots[0],
+                                      surface->u_knots[surface->u_knot_count - 1]);
+    if (surface->v_closed == 1 && surface->v_knot_count >= 2)
+        st_point_tables_split_at_seam(1, tables, surface->v_knots[0],
+                                      surface->v_knots[surface->v_knot_count - 1]);
     // The NURBS images carry no tag of their own.
     for (St_point_samples* t : tables) t->spare = 0;
     return st_tables_to_quadratic_loop(tables, orientation, flag == 1);

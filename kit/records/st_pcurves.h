@@ -23,8 +23,8 @@ std::vector<St_point_samples*> st_point_tables_split_at_corners(
 St_composite_curve* st_composite_curve_to_surface_pcurves(const St_plane* plane,
                                                           const St_composite_curve* composite);
 // One quadratic segment per smooth piece of every segment's image. flag 0:
-// a point that does not map gives an empty composite whose self-intersect
-// word is 1; flag 1: the loop is also chained, closed and oriented (1
+// a point that does not map (or lands on a closed surface's seam) gives an
+// empty composite whose self-intersect word is 1; flag 1: the loop is also chained, closed and oriented (1
 // counter-clockwise). Null when nothing maps.
 St_composite_curve* st_composite_curve_to_surface_pcurves_flag(const St_bspline_surface* surface,
                                                                const St_composite_curve* composite,

@@ -4,6 +4,7 @@
 #include "kit/base/st_memory.h"
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_progress.h"
+#include "kit/occt/kit_iw_bridge.h"
 #include "kit/records/st_interpolation.h"
 
 namespace {
@@ -28,7 +29,7 @@ int st_lib_begin()
     state.st_lib_refs = 1;
     kit_set_progress_state(-1);
     kit_install_default_callbacks();
-    state.kernel_context = true;
+    kit_iw_init_context();
     kit_color_table_create();
     ++state.service_starts;
     St_MemoryState& memory = st_memory_state();
@@ -44,7 +45,7 @@ void st_lib_end()
     St_RecordsState& state = g_recordsState;
     if (state.st_lib_refs == 1 && !Kit_API::IsStarted()) {
         kit_install_default_callbacks();
-        state.kernel_context = false;
+        kit_iw_release_globals();
         kit_color_table_destroy();
         ++state.service_stops;
     }

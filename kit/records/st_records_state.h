@@ -10,8 +10,6 @@ struct St_RecordsState {
     int32_t st_lib_refs = 0;
     // Source of the ids of topology records; only grows.
     int32_t topology_counter = 0;
-    // The geometry kernel's global context as the library start sees it.
-    bool kernel_context = false;
     // How often the outermost begin and end started and stopped the services.
     int32_t service_starts = 0;
     int32_t service_stops = 0;

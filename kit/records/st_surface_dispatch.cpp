@@ -190,6 +190,10 @@ St_bspline_surface* boxed_quadric(int32_t kind, const St_elementary_surface* qua
     return keep_if_filled(out);
 }
 
+// Quadrics and revolutions within a box keep the exact rational arcs: the
+// sampled degree-5 form (st_swept_surface_to_bspline_range) lies off the
+// surface by up to a few 1e-4 of its size between its samples, where the
+// points read on records must be those of the kit's own surfaces.
 St_bspline_surface* boxed(const St_surface_entity* surface, const double* box, int depth)
 {
     if (!surface || !surface->item || depth > kMaxDepth) return nullptr;

@@ -130,17 +130,15 @@ void st_transform_cartesian_point(const St_transformation* t, St_cartesian_point
     p->z = v[2];
 }
 
-// A direction is turned, never moved: translating it would change what it
-// points at.
+// Records of the direction layout stand for points wherever the readers
+// make them (the point objects of the geometry stream, the points of
+// geometric sets): they take the whole placement, translation included.
+// Directions proper are kind-1 records, turned only.
 void st_transform_direction(const St_transformation* t, St_direction* d, int32_t mode)
 {
     if (!t || !d) return;
     st_transform_header_attribute(t, &d->header, mode);
-    double v[3] = {d->x, d->y, d->z};
-    st_transform_vector3(t, v, mode);
-    d->x = v[0];
-    d->y = v[1];
-    d->z = v[2];
+    st_transform_point(t, &d->x, &d->y, &d->z, mode);
 }
 
 void st_transform_kind36(const St_transformation* t, double* xyz, int32_t mode)

@@ -5,7 +5,7 @@
 //
 // The forward image of a local point p is s R p + O, R the matrix whose
 // columns are the three axes. Kind-1 records hold directions: they are
-// rotated, never translated or scaled. Lengths follow |s|, so a mirroring
+// rotated, never translated or scaled; kind-37 records hold points. Lengths follow |s|, so a mirroring
 // scale keeps radii and distances positive. A scale of magnitude below 1e-8
 // acts as 1 and the transformation record is never changed by a transform.
 

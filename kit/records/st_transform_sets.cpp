@@ -146,14 +146,9 @@ void st_transform_geometric_set_select(const St_transformation* t, St_kind_selec
     void* item = select->item;
     if (item) {
         switch (select->kind) {
-            case 30: {
-                // A point of the set (kind-37 layout): moved as a point.
-                auto* d = static_cast<St_direction*>(item);
-                st_transform_header_attribute(unit, &d->header, mode);
-                st_transform_point(unit, &d->x, &d->y, &d->z, mode);
-                break;
-            }
+            case 30:
             case 37:
+                // A point of the set (both of the kind-37 layout): moved as a point.
                 st_transform_direction(unit, static_cast<St_direction*>(item), mode);
                 break;
             case 245: {

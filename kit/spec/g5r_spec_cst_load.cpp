@@ -18,6 +18,7 @@
 // The part did not arrive whole: an error, though reading goes on.
 void g5r_report_tree_not_read(const std::string& why)
 {
+    g5r_spec_link_state().treeRefused = true;
     kit_reading_diagnostics().Report(Kit_Severity::Error, "feature tree", 0, -1,
                                      why + "; the bodies are read without the feature tree");
 }

@@ -15,6 +15,7 @@ void g5r_SpecLinkState::reset()
     currentFeatureNode = nullptr;
     specLoaded = false;
     visibilityRead = false;
+    treeRefused = false;
 }
 
 g5r_SpecLinkState& g5r_spec_link_state()

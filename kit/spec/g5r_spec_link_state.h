@@ -68,6 +68,9 @@ struct g5r_SpecLinkState {
     bool specLoaded = false;
     // Set once the part's visibility was read, whatever its status.
     bool visibilityRead = false;
+    // Set when the spec load found the part's spec or Corresp data unfit
+    // for a feature tree (and said why): its bodies are read alone.
+    bool treeRefused = false;
 
     // Deletes the Corresp reader, forgets the table, empties the face
     // colours and clears the flags; options, the feature-layer tests and the

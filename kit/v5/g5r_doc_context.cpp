@@ -353,6 +353,8 @@ const g5r_LayerVisibility* g5r_doc_get_layer_filters()
     return Context() ? Context()->layerFilters.get() : nullptr;
 }
 
+g5r_ModelHeader* g5r_doc_model_header() { return Context() ? &Context()->modelHeader : nullptr; }
+
 bool g5r_doc_is_entity_visible(std::int32_t layer)
 {
     const g5r_LayerVisibility* filters = g5r_doc_get_layer_filters();

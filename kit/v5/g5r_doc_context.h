@@ -20,6 +20,7 @@
 #include "kit/base/kit_string.h"
 #include "kit/base/kit_val.h"
 #include "kit/base/kit_uuid.h"
+#include "kit/v5/g5r_doc_probes.h"
 
 class Kit_mesh;
 class g5r_ContainerStream;
@@ -144,6 +145,9 @@ struct g5r_DocContext {
     std::optional<g5r_DressUpSymbols> dressUpSymbols;
     std::optional<g5r_DrwStyleValues> dimSymbolSizes;
     std::unique_ptr<g5r_LayerVisibility> layerFilters;
+    // The header of the neutral model the document is converted into; the
+    // conversion routes fill it.
+    g5r_ModelHeader modelHeader;
 };
 
 // What this layer asks of the CGM layer above it, which registers the
@@ -221,6 +225,8 @@ void g5r_doc_set_dim_symbol_sizes(std::optional<g5r_DrwStyleValues> sizes);
 const g5r_DrwStyleValues* g5r_doc_get_dim_symbol_sizes();
 void g5r_doc_set_layer_filters(std::unique_ptr<g5r_LayerVisibility> filters);
 const g5r_LayerVisibility* g5r_doc_get_layer_filters();
+// The document's model header; null when no document is open.
+g5r_ModelHeader* g5r_doc_model_header();
 // True when no layers and filters were read.
 bool g5r_doc_is_entity_visible(std::int32_t layer);
 

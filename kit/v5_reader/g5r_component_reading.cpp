@@ -331,8 +331,11 @@ Kit_ErrorStatus CatiaV5Reader::ReadPartNodes(const Kit_SmartPtr<Kit_Component>& 
 {
     if (!component) return kitErrorNullPointer;
     g5r_SpecLinkState& link = g5r_spec_link_state();
+    // The spec load read the visibility of a part with a Corresp stream; that
+    // of a part without one is read now.
+    const int visibility = g5r_spec_load_visibility();
     g5r_FeatureTree* tree = g5r_feature_tree_document().tree;
-    if (tree == nullptr) {
+    if (visibility == -1 || tree == nullptr) {
         // The show stream says which bodies show; the part's header then
         // fills the body list the flat nodes come from.
         g5r_feature_tree_show_without_tree();
@@ -351,6 +354,8 @@ Kit_ErrorStatus CatiaV5Reader::ReadPartNodes(const Kit_SmartPtr<Kit_Component>& 
     // A tree that names none of the bodies would leave the part empty: its
     // bodies are read as the geometry stream shows them, as without a tree.
     if (ReportUnlinkedBodies()) {
+        // The tree hid or showed none of them: the show stream says.
+        g5r_feature_tree_show_without_tree("the feature tree names no body");
         g5r_read_part_log_header();
         AddFlatBodyNodes(component, root);
     }
@@ -492,16 +497,16 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
             parent->AddChild(component->GetNode(group->second));
             continue;
         }
-        const Kit_string name = tree->GetName();
+        // The node under the spec driver's cursor.
+        const Kit_string name = g5r_cur_node_get_name();
         // Geometry imported into a sketch names its object but is not shown.
         const bool imported = tree->IsFeat_Imported3DGeometry();
-        const std::int32_t key = imported ? tree->importedTag : g5r_tree_node_key(*tree);
-        const int blanked = imported                  ? 2
-                            : tree->IsContainerNode() ? tree->showState
-                                                      : tree->visibilityClass;
-        const int index = tree->specObject;
+        const std::int32_t key = imported ? tree->importedTag : g5r_cur_node_get_geometry_key();
+        const int blanked = imported ? 2 : g5r_cur_node_get_show_state();
+        const int index = g5r_cur_node_get_index();
+        const int layer = g5r_cur_node_get_layer();
         Kit_SmartPtr<Kit_Node> node;
-        if (tree->IsAxisSystemKind() == 1) {
+        if (g5r_cur_node_is_axis_system() == 1) {
             node = component->CreateAxisSystemNode(name, key);
             if (node) SetAxisSystemDisplay(*node, *tree);
         } else if (Kit_SmartPtr<Kit_Properties> parameter;
@@ -524,10 +529,10 @@ void CatiaV5Reader::ConvertFeatureTree(const Kit_SmartPtr<Kit_Component>& compon
         // Its id names an object of the results stream: the part's own stream
         // may hold another object under the same id.
         if (g5r_techno_result_is_node(*tree)) SetInt(*node, Kit_string("Kit_TechnoResult"), 1);
-        if (tree->layer >= 0) SetInt(*node, Kit_string("Kit_Layer"), tree->layer);
-        if (tree->IsPlaneKind() == 1 || tree->IsAxisLineKind() == 1 || tree->IsLineKind() == 1 ||
-            tree->IsFeat_2DAxis_HDirection() || tree->IsFeat_2DAxis_VDirection() ||
-            tree->IsFeat_SketchSupport()) {
+        if (layer >= 0) SetInt(*node, Kit_string("Kit_Layer"), layer);
+        if (g5r_cur_node_is_plane() == 1 || g5r_cur_node_is_axis_line() == 1 ||
+            g5r_cur_node_is_line() == 1 || tree->IsFeat_2DAxis_HDirection() ||
+            tree->IsFeat_2DAxis_VDirection() || tree->IsFeat_SketchSupport()) {
             SetInt(*node, kInfinite, 1);
         }
         if (imported) SetInt(*node, Kit_string("ImportedGeometryID"), tree->importedTag);

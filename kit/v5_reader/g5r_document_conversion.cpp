@@ -278,9 +278,12 @@ int g5r_convert_part()
         // its geometry.
         if (options == nullptr || options->skipFdt == 0) g5r_fdt_product_paths();
     }
+    g5r_init_model_header(g5r_doc_model_header());
     ReadPartTessellation();
     ReadDocumentExtensions(false);
-    ReadDocumentMaterials(g5r_read_product_materials);
+    // A part's materials go to the first map, which its feature-tree nodes
+    // ask; a product's to the second, which its components ask.
+    ReadDocumentMaterials(g5r_read_part_materials);
     return 0;
 }
 
@@ -333,7 +336,7 @@ int g5r_convert_product()
     if (g5r_spec_select_main_reader(kSpecKindProduct) != 0) return kitErrorVersionNotSupported;
     g5r_check_last_save_version();
     ReadDocumentExtensions(true);
-    ReadDocumentMaterials(g5r_read_part_materials);
+    ReadDocumentMaterials(g5r_read_product_materials);
     // The connectors the product's annotations reach through its instances.
     const Kit_ReadOptions* options = *Kit_ReadOptions::Current();
     if (options == nullptr || options->skipFdt == 0) {
@@ -344,6 +347,7 @@ int g5r_convert_product()
         if (document >= 0) g5r_spec_select_reader(document, -1);
     }
     RewindDocument();
+    g5r_init_model_header(g5r_doc_model_header());
     return 0;
 }
 
@@ -352,6 +356,7 @@ int g5r_convert_material()
     if (!OpenContainer(g5r_kOpenFile)) return g5r_kConvertNoDocument;
     g5r_doc_build_stream_sets(2);
     g5r_check_last_save_version();
+    g5r_init_model_header(g5r_doc_model_header());
     if (g5r_read_material_library() != 0) {
         kit_reading_diagnostics().Report(Kit_Severity::Error, "material stream", 0, -1,
                                          "the library's materials do not read");

@@ -29,6 +29,7 @@
 #include "kit/model/kit_api.h"
 #include "kit/model/kit_component.h"
 #include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_material.h"
 #include "kit/model/kit_metadata.h"
 #include "kit/model/kit_read_options.h"
 #include "kit/model/kit_reading_context_diagnostics.h"
@@ -92,6 +93,8 @@ std::vector<std::string> SearchFolders()
     return searchFolders;
 }
 
+// A parameter's name and value as the host takes texts (UTF-8): through the
+// wide form, as the narrow one hands out the file's own bytes.
 bool ParameterText(const g5r_SpecObject* parameter, std::string& name, std::string& value)
 {
     int status = -1;
@@ -629,6 +632,10 @@ public:
         values.specId = data.objectId;
         if (data.objectId > 0) values.electricalId = data.objectId;
         values.partNumber = Kit_string(data.referenceProductName.c_str());
+        // The material the product applies to the component.
+        if (node != nullptr) {
+            values.infoObject = g5r_asm_get_component_material_by_name(node->keyName);
+        }
         g5r_set_instance_attributes(placed, values);
         SetAttribute(placed, "V5Placed", Kit_Val(hasPlacement ? 1 : 0));
         SetAttribute(placed, "V5InstanceName", Kit_Val(Kit_string(data.instanceName.c_str())));

@@ -310,6 +310,9 @@ int WriteOverPatches(Cat4TrimData t, const surf_type& patches)
     if (!base.From(patches) || t.boundaries.empty()) return -1;
     const bool reparam = Reparametrise();
     if (reparam) {
+        // The box of the trim points as they stand: a stored box may be in
+        // the parameters of a surface approximated since, and each extension
+        // moves the points the next test looks at.
         UpdateBox(&t);
         if (t.umin < 0) cat4_ExtendFirstPatchesU(&t, &base.s);
         UpdateBox(&t);
@@ -358,6 +361,9 @@ int WriteOverOffset(const ent& trimmed, const ent& offset)
     ent b0;
     zero_ent(b0);
     if (get_ent_from_eptr(offset.surf.offset.basis, &b0) != 0 || b0.kind != ENT_SURFACE) return -1;
+    // Oriented as for an untrimmed offset: a distance taken as stored puts
+    // the face on the wrong side of a basis whose normal runs against the
+    // offset's direction.
     const double d = cat4_OrientedOffset(offset.surf, b0.surf);
     Cat4TrimData t;
     if (!cat4_ReadTrimData(trimmed.surf, &t)) return -1;

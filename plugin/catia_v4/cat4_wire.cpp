@@ -502,6 +502,8 @@ void cat4_ImportCompositeCurve(int entity, std::uint8_t colour, int set, int wor
                 written = on;
             }
             if (written) {
+                // The element's level is where it went: the composite's own
+                // level, which the caller marks, may hold nothing.
                 if (level >= 0 && level < kCat4LevelCount) {
                     cat4_read_state().used_levels[static_cast<std::size_t>(level)] = true;
                 }

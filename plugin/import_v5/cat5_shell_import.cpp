@@ -134,6 +134,23 @@ bool TranslateRecordFace(int i, int face_id, int surface_type, mc::CDomain* resu
     return true;
 }
 
+// The class of the surface a transformed surface places (through nested
+// ones), else the surface's own. The record road gives a transformed
+// surface its basis's record moved, which runs its parameters as the
+// basis's does: its side is set as the basis's.
+int RecordSideType(const Kit_Surface& surface)
+{
+    constexpr int kMostNesting = 16;
+    const Kit_Surface* s = &surface;
+    for (int depth = 0; depth < kMostNesting && s->GetType() == kitClassTransformedSurface;
+         ++depth) {
+        const Kit_Surface* basis = s->GetBasisSurface();
+        if (basis == nullptr) break;
+        s = basis;
+    }
+    return s->GetType();
+}
+
 // Face i of the shell as a trimmed surface. False when it did not arrive
 // (counted in `errors` where it is one).
 bool TranslateShellFace(const Kit_SmartPtr<Kit_Shell>& shell, int i, int& errors, ShellFace* out)
@@ -159,11 +176,13 @@ bool TranslateShellFace(const Kit_SmartPtr<Kit_Shell>& shell, int i, int& errors
         return false;
     }
     const int face_id = face->info()->GetId();
-    const int surface_type = surface->GetType();
+    const bool record_road = cat5_Settings().use_old_face_import != 0;
+    // The surface type the face's side is set against.
+    const int surface_type = record_road ? RecordSideType(*surface) : surface->GetType();
     mc::CDomain result;
     db_list_ent_type* handle = nullptr;
     bool turned = false;
-    if (cat5_Settings().use_old_face_import != 0) {
+    if (record_road) {
         if (!TranslateRecordFace(i, face_id, surface_type, &result, &handle, &turned)) return false;
     } else {
         handle = cat5_TranslateFace(face, &result);

@@ -93,55 +93,99 @@ TEST_F(CgmObjectTableTest, AnswersForTheCurrentReader)
     EXPECT_EQ(table.GetModelerVersion(), -1);
 }
 
-TEST_F(CgmObjectTableTest, GraphicPropsReachEveryObjectBelowOnce)
+// A record's values land on the faces, edges, points, clouds and vertices
+// at or below its object: the walk goes down through bodies, loops and the
+// like, stops at what takes the values (but a vertex), and ends on a child
+// graph that loops. Bodies and loops take nothing.
+TEST_F(CgmObjectTableTest, GraphicPropsLandOnFacesEdgesAndPoints)
 {
     g5r_GraphicProps props;
     props.red = 1;
     props.layer = 4;
-    // Loop 3 links back to body 1: the walk still ends.
-    Table().ApplyGraphicProps(2, props);
-    for (const std::int32_t key : {1, 2, 3, 4, 5}) {
+    // Loop 3 holds edge 4 and links back to body 1, which holds face 2 and
+    // edge 5: the walk still ends.
+    Table().ApplyGraphicProps(3, props);
+    for (const std::int32_t key : {2, 4, 5}) {
         const g5r_GraphicProps* got = g5r_cgm_spec_table().GraphicProps(key);
         ASSERT_NE(got, nullptr) << key;
         EXPECT_EQ(got->red, 1);
         EXPECT_EQ(got->layer, 4);
     }
-    EXPECT_EQ(g5r_cgm_spec_table().GraphicProps(6), nullptr);
+    for (const std::int32_t key : {1, 3, 6, 7})
+        EXPECT_EQ(g5r_cgm_spec_table().GraphicProps(key), nullptr) << key;
+    // From the face nothing goes down to its loop.
+    g5r_cgm_spec_table().reset();
+    Table().ApplyGraphicProps(2, props);
+    EXPECT_NE(g5r_cgm_spec_table().GraphicProps(2), nullptr);
+    EXPECT_EQ(g5r_cgm_spec_table().GraphicProps(4), nullptr);
     Table().ApplyGraphicProps(42, props);
     EXPECT_EQ(g5r_cgm_spec_table().GraphicProps(42), nullptr);
 }
 
-// Sequential application, one walk per record, as the records are given:
-// what the table must end with, object by object (the layer tells records
-// apart).
-std::map<std::int32_t, std::int32_t> AppliedOneByOne(
-    g5r_CgmObjectTable& table, const std::vector<std::pair<std::int32_t, std::int32_t>>& records)
+// What a record gives, as the test cases write it: a layer, a colour (its
+// red) and a mesh colour (its red), -1 for none.
+struct GivenValues {
+    std::int32_t key;
+    std::int32_t layer = -1;
+    std::int32_t red = -1;
+    std::int32_t meshRed = -1;
+};
+
+struct TakenValues {
+    std::int32_t layer = -1;
+    std::int32_t red = -1;
+    bool operator==(const TakenValues&) const = default;
+};
+
+// The records applied one by one, each by its own walk, as the rule reads:
+// at a face, an edge, a point, a cloud or a vertex the record's layer and
+// colour are set when the record has them, an edge without a record colour
+// takes the mesh colour; a vertex and every other object go on to their
+// children. What the table must end with, object by object.
+std::map<std::int32_t, TakenValues> AppliedOneByOne(g5r_CgmObjectTable& table,
+                                                     const std::vector<GivenValues>& records)
 {
-    std::map<std::int32_t, std::int32_t> layers;
-    for (const auto& [key, layer] : records) {
+    std::map<std::int32_t, TakenValues> taken;
+    for (const GivenValues& record : records) {
         std::set<std::int32_t> seen;
-        std::vector<std::int32_t> stack{key};
+        std::vector<std::int32_t> stack{record.key};
         while (!stack.empty()) {
             const std::int32_t at = stack.back();
             stack.pop_back();
             if (table.FindObject(at) < 0 || !seen.insert(at).second) continue;
-            layers[at] = layer;
+            const std::int32_t type = table.GetObjectType(at);
+            const bool takes =
+                type == 13 || type == 400 || type == 510 || type == 511 || type == 512;
+            if (takes) {
+                const bool colour = record.red != -1 || (type == 511 && record.meshRed != -1);
+                if (record.layer != -1 || colour) {
+                    TakenValues& values = taken[at];
+                    if (record.layer != -1) values.layer = record.layer;
+                    if (record.red != -1) {
+                        values.red = record.red;
+                    } else if (type == 511 && record.meshRed != -1) {
+                        values.red = record.meshRed;
+                    }
+                }
+            }
+            if (takes && type != 510) continue;
             for (std::int32_t i = 0; i < table.GetChildCount(at); ++i) {
                 stack.push_back(table.GetChild(at, i));
             }
         }
     }
-    return layers;
+    return taken;
 }
 
-TEST(CgmGraphicProps, LaterRecordsOverrideAtEveryLevel)
+TEST(CgmGraphicProps, EachValueOfALaterRecordOverridesWhereItLands)
 {
     g5r_cgm_state().reset();
-    // Body 10 > faces 11, 12; face 11 > loop 13 > edges 14, 15; face 12 >
-    // loop 16 > edges 15 (shared), 17; edges > vertices 18, 19; vertex 19
-    // links back to face 12; 20 stands alone.
+    // Body 10 > faces 11, 12 and wire 21; face 11 > loop 13 > edges 14, 15;
+    // face 12 > loop 16 > edges 15 (shared), 17; edges > vertices 18, 19;
+    // vertex 19 links back to face 12; wire 21 > edge 22 > vertex 23 > point
+    // 20, which also stands alone.
     rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects({
-        {500, 10, {11, 12}, {}},
+        {500, 10, {11, 12, 21}, {}},
         {512, 11, {13}, {}},
         {512, 12, {16}, {}},
         {521, 13, {14, 15}, {}},
@@ -152,51 +196,66 @@ TEST(CgmGraphicProps, LaterRecordsOverrideAtEveryLevel)
         {510, 18, {}, {}},
         {510, 19, {12}, {}},
         {13, 20, {}, {}},
+        {502, 21, {22}, {}},
+        {511, 22, {23}, {}},
+        {510, 23, {20}, {}},
     });
     g5r_cgm_set_current_reader(stream.reader.get());
     g5r_CgmSpecTable& table = g5r_cgm_spec_table();
     table.reset();
     g5r_cgm_spec_table_install();
-    using Records = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    using Records = std::vector<GivenValues>;
     const std::vector<std::pair<const char*, Records>> cases = {
-        {"body, then a face, then a shared edge", {{10, 1}, {12, 2}, {15, 3}}},
+        {"body, then a face, then a shared edge",
+         {{10, 1, 100}, {12, 2, 101}, {15, 3, 102}}},
         {"shared edge, face, then the body over all", {{15, 3}, {12, 2}, {10, 1}}},
-        {"siblings, a vertex, a loop, an absent key", {{11, 4}, {12, 5}, {18, 6}, {16, 7}, {99, 8}}},
+        {"siblings, a vertex, a loop, an absent key",
+         {{11, 4}, {12, 5, 103}, {18, 6}, {16, 7, 104}, {99, 8}}},
         {"the same object twice, through the cycle", {{19, 9}, {10, 1}, {19, 10}, {17, 11}}},
+        {"a colour keeps the layer given before", {{10, 1, 100}, {13, -1, 105}, {16, 2}}},
+        {"a record with nothing changes nothing", {{10, 1, 100}, {10}, {22}}},
+        {"the mesh colour on edges only, a later colour over it",
+         {{10, -1, -1, 106}, {16, -1, 107}, {21, 3, -1, 108}, {14, -1, -1, 109}}},
+        {"through the wire and its vertex to the point", {{21, 4, 110}, {20, -1, 111}}},
         {"nothing", {}},
     };
     for (const auto& [name, records] : cases) {
         table.reset();
-        for (const auto& [key, layer] : records) {
+        for (const GivenValues& given : records) {
             g5r_GraphicProps props;
-            props.layer = layer;
-            table.ApplyGraphicProps(key, props);
+            props.layer = given.layer;
+            props.red = given.red;
+            props.meshRed = given.meshRed;
+            table.ApplyGraphicProps(given.key, props);
         }
         table.ResolveGraphicProps();
-        const std::map<std::int32_t, std::int32_t> expected = AppliedOneByOne(table, records);
-        for (std::int32_t key = 9; key <= 21; ++key) {
+        const std::map<std::int32_t, TakenValues> expected = AppliedOneByOne(table, records);
+        for (std::int32_t key = 9; key <= 24; ++key) {
             const g5r_GraphicProps* got = table.GraphicProps(key);
             const auto want = expected.find(key);
             if (want == expected.end()) {
                 EXPECT_EQ(got, nullptr) << name << " key " << key;
             } else {
                 ASSERT_NE(got, nullptr) << name << " key " << key;
-                EXPECT_EQ(got->layer, want->second) << name << " key " << key;
+                EXPECT_EQ((TakenValues{got->layer, got->red}), want->second)
+                    << name << " key " << key << ": layer " << got->layer << " red " << got->red;
             }
         }
     }
 
     // A query between records sees every record given so far; the later
-    // records still override it.
+    // records still override it, value by value.
     table.reset();
     g5r_GraphicProps first, second;
     first.layer = 1;
+    first.red = 100;
     second.layer = 2;
     table.ApplyGraphicProps(10, first);
-    ASSERT_NE(table.GraphicProps(18), nullptr);
-    EXPECT_EQ(table.GraphicProps(18)->layer, 1);
-    table.ApplyGraphicProps(13, second);
-    EXPECT_EQ(table.GraphicProps(18)->layer, 2);
+    ASSERT_NE(table.GraphicProps(12), nullptr);
+    EXPECT_EQ(table.GraphicProps(12)->layer, 1);
+    table.ApplyGraphicProps(12, second);
+    EXPECT_EQ(table.GraphicProps(12)->layer, 2);
+    EXPECT_EQ(table.GraphicProps(12)->red, 100);
     EXPECT_EQ(table.GraphicProps(11)->layer, 1);
     // Records not yet settled go with a reset.
     table.ApplyGraphicProps(20, second);
@@ -217,9 +276,19 @@ TEST_F(CgmObjectTableTest, ObjectColours)
     red.blue = 20;
     red.layer = 7;
     g5r_GraphicProps uncoloured;
-    // Face 2 reaches everything below body 1; then edge 5 loses its colour.
-    table.ApplyGraphicProps(2, red);
+    g5r_GraphicProps layered;
+    layered.layer = 3;
+    g5r_GraphicProps meshed;
+    meshed.meshRed = 30;
+    meshed.meshGreen = 40;
+    meshed.meshBlue = 50;
+    // From loop 3: edge 4, and through body 1 face 2 and edge 5. A record
+    // with no value leaves edge 5 as it was; one with a mesh colour only
+    // gives it to edge 5, not to face 2 above it. The cloud takes a layer.
+    table.ApplyGraphicProps(3, red);
     table.ApplyGraphicProps(5, uncoloured);
+    table.ApplyGraphicProps(1, meshed);
+    table.ApplyGraphicProps(6, layered);
     g5r_spec_link_state().faceColours[2] = Kit_RGB(1, 2, 3, -1);
     int queries = 0;
     int answer = g5r_kCgrNotLoaded;
@@ -241,12 +310,14 @@ TEST_F(CgmObjectTableTest, ObjectColours)
         {"unknown object", true, 42, g5r_kCgrNotLoaded, g5r_kCgmKeyAbsent, Kit_RGB(), -1},
         {"feature colour stands in", true, 4, g5r_kCgrNotLoaded, 0, Kit_RGB(200, 10, 20, 255), 7},
         {"tessellation colour wins", true, 4, 0, 0, Kit_RGB(9, 9, 9, 255), 7},
-        {"feature without colour", true, 5, g5r_kCgrIdAbsent, 0, Kit_RGB(210, 210, 255, 255), -1},
+        {"a later mesh colour on an edge", true, 5, g5r_kCgrNotLoaded, 0,
+         Kit_RGB(30, 40, 50, 255), 7},
+        {"feature without colour", true, 6, g5r_kCgrIdAbsent, 0, Kit_RGB(210, 210, 255, 255), 3},
         {"spec data not loaded", false, 4, g5r_kCgrNotLoaded, g5r_kCgrNotLoaded, Kit_RGB(), -1},
         {"face colour without tessellation", true, 2, g5r_kCgrNotLoaded, 0, Kit_RGB(1, 2, 3, -1),
          7},
         {"tessellated object", false, 6, 0, g5r_kCgrIdAbsent, Kit_RGB(), -1},
-        {"loops give no colour", true, 3, g5r_kCgrNotLoaded, 0, Kit_RGB(), 7},
+        {"loops take no values", true, 3, g5r_kCgrNotLoaded, 0, Kit_RGB(), -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,11 +339,12 @@ TEST_F(CgmObjectTableTest, ObjectColours)
         return 1;
     };
     g5r_spec_link_state().specLoaded = true;
-    table.ApplyGraphicProps(7, uncoloured);
+    table.ApplyGraphicProps(7, layered);
     Kit_RGB colour;
     std::int32_t layer = 0;
     EXPECT_EQ(g5r_cgm_read_object_color(7, colour, layer), 0);
-    EXPECT_EQ(colour, Kit_RGB(210, 210, 255, 255)) << "no record: the default feature colour";
+    EXPECT_EQ(colour, Kit_RGB(210, 210, 255, 255)) << "no colour: the default feature colour";
+    EXPECT_EQ(layer, 3);
     EXPECT_EQ(records, 1);
 }
 

@@ -152,12 +152,11 @@ TEST_F(CgmQueriesTest, ScanListsWhatTheShownAndHiddenBodiesHold)
         const char* what;
         int translateAgain, hiddenMode;
         std::vector<std::int32_t> wires, shells;
-        std::int32_t wire3Shown;  // blanked byte of wire 3's properties after
     } cases[] = {
         // Body 20 is consumed: scanned only when objects translate once.
-        {"default", 1, -1, {3}, {2, 6, 7, 12, 11, 31}, 1},
-        {"translated once", 0, -1, {3, 21}, {2, 6, 7, 12, 11, 31}, 1},
-        {"hidden shown", 1, 1, {3}, {2, 6, 7, 12, 11, 31}, 0},
+        {"default", 1, -1, {3}, {2, 6, 7, 12, 11, 31}},
+        {"translated once", 0, -1, {3, 21}, {2, 6, 7, 12, 11, 31}},
+        {"hidden shown", 1, 1, {3}, {2, 6, 7, 12, 11, 31}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,8 +169,9 @@ TEST_F(CgmQueriesTest, ScanListsWhatTheShownAndHiddenBodiesHold)
         EXPECT_EQ(Keys(Reader().wires), c.wires);
         EXPECT_EQ(Keys(Reader().shells), c.shells);
         EXPECT_EQ(Keys(Reader().freeVertices), (std::vector<std::int32_t>{13}));
-        ASSERT_NE(g5r_cgm_spec_table().GraphicProps(3), nullptr);
-        EXPECT_EQ(g5r_cgm_spec_table().GraphicProps(3)->blanked, c.wire3Shown);
+        // A wire takes no feature values (they land on its edges): there is
+        // nothing of a feature's on it to show, and showing makes none.
+        EXPECT_EQ(g5r_cgm_spec_table().GraphicProps(3), nullptr);
         // What the hidden body holds takes its state; what a body holds
         // names it as its owner.
         EXPECT_EQ(Reader().shells[4].state, g5r_kCgmHidden);

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "kit/cgm/g5r_cgm_record_angles.h"
 #include "kit/cgm/g5r_cgm_record_edges.h"
 #include "kit/cgm/g5r_cgm_record_surfaces.h"
 #include "kit/cgm/g5r_cgm_state.h"
@@ -219,6 +220,75 @@ TEST_F(CgmRecordWrappedTest, TransformedSurfacesMoveWhatTheyPlace)
         EXPECT_EQ(g5r_cgm_read_surface(*placed.reader, key, surface.reference, box, type, bases, 0),
                   1)
             << key;
+    }
+}
+
+// A torus placed by a turn, a shift and a uniform scale stays a torus: the
+// record is the torus read alone, moved, its trims (angles) as they were,
+// and every point of it the torus' point moved. A mirror or an uneven
+// scale gives the NURBS form over the same trims.
+TEST_F(CgmRecordWrappedTest, ATorusPlacedByASimilarityStaysATorus)
+{
+    constexpr double kTurn = 6.283185307179586;
+    const auto placement = [](std::initializer_list<double> axes) {
+        CgmValues v;
+        v.Doubles({0, 0, 0, 0}).Int32(0).Int32(0).Int32(0).Int32(0);
+        v.Doubles(axes);
+        return v.Take();
+    };
+    // Major radius 5, minor 1; the profile over a quarter turn, the stream's
+    // lengths per radian 5 about the axis and 1 along the profile.
+    CgmValues torus;
+    torus.Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 1, 0, 0});
+    torus.Doubles({0, kTurn, 0.25, 1.75, 0.25, 1.75, 5, 1, 0});
+    auto placed = rivu_test::ReadCgmObjects(
+        {{204, 1, {}, torus.Take()},
+         {246, 2, {1}, placement({0, 2, 0, -2, 0, 0, 0, 0, 2, 10, 0, 0})},
+         {246, 3, {1}, placement({2, 0, 0, 0, 2, 0, 0, 0, -2, 10, 0, 0})},
+         {246, 4, {1}, placement({1, 0, 0, 0, 2, 0, 0, 0, 2, 10, 0, 0})}});
+    const auto read = [&](std::int32_t key, Surface& surface) {
+        double box[4] = {0.25, 1.75, 0, 5 * kTurn};
+        std::int32_t type = 0;
+        std::int32_t bases[2] = {0, 0};
+        EXPECT_EQ(g5r_cgm_read_surface(*placed.reader, key, surface.reference, box, type, bases, 0),
+                  0);
+        EXPECT_EQ(type, 204);
+        EXPECT_EQ(surface.reference->kind, 221);
+        return static_cast<const St_rectangular_trimmed_surface*>(surface.reference->item);
+    };
+    Surface alone, moved;
+    const St_rectangular_trimmed_surface* bare = read(1, alone);
+    const St_rectangular_trimmed_surface* turned = read(2, moved);
+    ASSERT_NE(bare, nullptr);
+    ASSERT_NE(turned, nullptr);
+    ASSERT_NE(turned->basis_surface, nullptr);
+    ASSERT_EQ(turned->basis_surface->kind, 205);
+    const auto* record = static_cast<const St_elementary_surface*>(turned->basis_surface->item);
+    EXPECT_NEAR(record->radius, 10, 1e-12);
+    EXPECT_NEAR(record->second, 2, 1e-12);
+    EXPECT_EQ(turned->u_start, bare->u_start);
+    EXPECT_EQ(turned->u_end, bare->u_end);
+    EXPECT_EQ(turned->v_start, bare->v_start);
+    EXPECT_EQ(turned->v_end, bare->v_end);
+    for (const double u : {0.25, 1.0, 1.75}) {
+        for (const double v : {0.0, 1.0, 2.5, 4.0}) {
+            SCOPED_TRACE(testing::Message() << "u " << u << ", v " << v);
+            St_coords p, q;
+            ASSERT_TRUE(g5r_cgm_record_surface_point(alone.reference, u, v, &p));
+            ASSERT_TRUE(g5r_cgm_record_surface_point(moved.reference, u, v, &q));
+            // Turned a quarter about z, doubled, moved along x by 10.
+            EXPECT_NEAR(q.x, 10 - 2 * p.y, 1e-9);
+            EXPECT_NEAR(q.y, 2 * p.x, 1e-9);
+            EXPECT_NEAR(q.z, 2 * p.z, 1e-9);
+        }
+    }
+    for (const std::int32_t key : {3, 4}) {
+        SCOPED_TRACE(key);
+        Surface form;
+        const St_rectangular_trimmed_surface* trimmed = read(key, form);
+        ASSERT_NE(trimmed, nullptr);
+        ASSERT_NE(trimmed->basis_surface, nullptr);
+        EXPECT_EQ(trimmed->basis_surface->kind, 236);
     }
 }
 

@@ -1061,6 +1061,7 @@ TEST_F(FeatureTreeTest, LoadVisibilityReadsOnceThenRewindsTheCursor)
     store.SetVersion(24);
     g5r_SpecLinkState& link = g5r_spec_link_state();
     link.visibilityRead = false;
+    link.treeRefused = false;
     ASSERT_EQ(g5r_spec_load_visibility(), 0);
     g5r_FeatureTree* tree = g5r_feature_tree_document().tree;
     ASSERT_NE(tree, nullptr);
@@ -1076,6 +1077,14 @@ TEST_F(FeatureTreeTest, LoadVisibilityReadsOnceThenRewindsTheCursor)
     // Without a spec stream of version 7 the read fails.
     store.SetVersion(6);
     EXPECT_EQ(g5r_spec_load_visibility(), -1);
+    g5r_feature_tree_document().reset();
+    // A part whose spec load refused a tree (and said why) keeps its bodies
+    // alone: nothing is read.
+    store.SetVersion(24);
+    link.treeRefused = true;
+    EXPECT_EQ(g5r_spec_load_visibility(), -1);
+    EXPECT_EQ(g5r_feature_tree_document().tree, nullptr);
+    link.treeRefused = false;
 }
 
 }  // namespace

@@ -124,6 +124,7 @@ TEST_F(V5ComponentTest, CopyWithKeepLeavesTheTargetsOwnPlacementAndDisplay)
     source.name = "Source";
     source.componentCount = 4;
     source.objectKey = {3, 4};
+    source.materialId = 3;
     source.AddUserProperty("Mass=2kg");
     source.AddRemovedFile("Bolt.REMOVED_FILE");
     Kit_transfo sourceAt;
@@ -149,6 +150,7 @@ TEST_F(V5ComponentTest, CopyWithKeepLeavesTheTargetsOwnPlacementAndDisplay)
     EXPECT_DOUBLE_EQ(placed.GetTransfo(status)->GetOrigin().y, 7);
     EXPECT_EQ(placed.name, "Scene");
     EXPECT_EQ(placed.componentCount, 0);
+    EXPECT_EQ(placed.materialId, 0) << "a kept target keeps its material";
     EXPECT_EQ(placed.Graphics()->shown, 0);
     EXPECT_EQ(placed.Graphics()->colour.red(), -1);
     EXPECT_EQ(placed.Graphics()->bomActive, 1) << "the BOM flag is always copied";
@@ -169,6 +171,7 @@ TEST_F(V5ComponentTest, CopyWithKeepLeavesTheTargetsOwnPlacementAndDisplay)
     EXPECT_EQ(whole.name, "Source");
     EXPECT_EQ(whole.componentCount, 4);
     EXPECT_EQ(whole.objectKey[1], 4);
+    EXPECT_EQ(whole.materialId, 3);
     EXPECT_EQ(whole.Graphics()->shown, 1);
     EXPECT_EQ(whole.Graphics()->colour.blue(), 3);
 }

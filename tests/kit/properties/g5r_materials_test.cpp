@@ -143,7 +143,14 @@ TEST_F(MaterialsTest, ExtensionsGiveTheElementAndMapsNeverInsertOnSearch)
     g5r_SpecObject& positioned = LinkingTo(oak);
     g5r_SpecObject& extension = store.Add();
     AddAttribute(extension, "ListOfExtensions", SpecLink(positioned));
-    rivu_test::SetOwners(extension, {3, 17});
+    // The element is the last entry of the reference list; the id list
+    // (where the extension sits in the material stream) names another.
+    rivu_test::SetOwners(extension, {3, 28});
+    for (const std::int32_t number : {3, 17}) {
+        g5r_SpecReference reference;
+        reference.objectNumber = number;
+        extension.references.push_back(reference);
+    }
     Kit_SmartPtr<Kit_material> material = Kit_material::Create();
     int element = 0;
     EXPECT_EQ(g5r_read_material_extensions(&extension, element, material), 0);
@@ -208,7 +215,9 @@ TEST_F(MaterialsTest, TheDocumentsMaterialsByVersion)
     g5r_SpecObject& extension = store.Add();
     SetName(extension, "CATSpecXMan");
     AddAttribute(extension, "ListOfExtensions", SpecLink(positioned));
-    rivu_test::SetOwners(extension, {7});
+    g5r_SpecReference element;
+    element.objectNumber = 7;
+    extension.references.push_back(element);
     properties_test::StoreAsStream(store, 80);
     struct Case {
         std::int32_t version;

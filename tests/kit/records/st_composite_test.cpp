@@ -6,6 +6,7 @@
 
 #include "curve_builders.h"
 #include "kit/records/st_curve_eval.h"
+#include "kit/records/st_surface_domain.h"
 #include "records_fixture.h"
 
 namespace {
@@ -149,6 +150,30 @@ TEST_F(CompositeTest, ReversalOfRecordsInPlace)
     EXPECT_EQ(p.x, 0.0);
     EXPECT_EQ(p.y, 1.0);
     st_free_curve_entity(composite);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+// A face boundary's surface curve turns its 3D curve and its curve in the
+// surface's parameter plane together.
+TEST_F(CompositeTest, ReversedSurfaceCurvesTurnTheirParameterCurveToo)
+{
+    auto* boundary = st_make<St_composite_curve_163>();
+    ASSERT_TRUE(st_build_pcurve_boundary(1, boundary));
+    St_curve_entity* reference = boundary->segments[0]->parent;
+    ASSERT_EQ(reference->kind, 190);
+    auto* surface_curve = static_cast<St_surface_curve*>(reference->item);
+    surface_curve->curve_3d = Line(0, 0, 10, 0);
+    const auto* pcurve = static_cast<const St_pcurve*>(surface_curve->geometry[0]->item);
+    St_kind_select* slot = pcurve->reference->items[0];
+    slot->item = Line(0, 0, 1, 0.5);
+    st_curve_entity_reverse(reference);
+    St_coords start;
+    st_curve_start_point(surface_curve->curve_3d, &start);
+    EXPECT_EQ(start.x, 10.0);
+    st_curve_start_point(static_cast<St_curve_entity*>(slot->item), &start);
+    EXPECT_EQ(start.x, 1.0);
+    EXPECT_EQ(start.y, 0.5);
+    st_free_composite_curve_163(boundary);
     EXPECT_EQ(Outstanding(), 0);
 }
 

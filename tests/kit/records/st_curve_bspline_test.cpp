@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "conic_checks.h"
 #include "curve_builders.h"
@@ -114,6 +115,55 @@ TEST_F(CurveBsplineTest, StatusesOfTheExactConversion)
     st_free_curve_entity(composite);
     st_free_curve_entity(open);
     st_free_curve_entity(nurbs);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
+// A trimmed NURBS curve is the very piece of its basis between the trims,
+// cut exactly (its own degree and parameters), through either dispatcher;
+// trims that run backwards still give that piece.
+TEST_F(CurveBsplineTest, TrimmedNurbsCurvesAreCutExactly)
+{
+    const auto basis = [] {
+        return Wrap(126, MakeNurbs(3,
+                                   {{0, 0, 0}, {1, 2, 0}, {2, -1, 1}, {3, 2, 0}, {4, 0, 2},
+                                    {5, 1, 0}},
+                                   {0, 1, 2, 3}, {4, 1, 1, 4}));
+    };
+    St_curve_entity* whole = basis();
+    const auto* reference = static_cast<const St_bspline_curve*>(whole->item);
+    for (int backwards = 0; backwards < 2; ++backwards) {
+        for (int resample = 0; resample < 2; ++resample) {
+            SCOPED_TRACE(std::string(backwards ? "backwards" : "forwards") +
+                         (resample ? ", resampled" : ", exact"));
+            St_curve_entity* source =
+                backwards ? TrimmedOf(basis(), 2.3, 0.6) : TrimmedOf(basis(), 0.6, 2.3);
+            int32_t status = 5;
+            int32_t spans = -1;
+            St_bspline_curve* cut = resample ? st_curve_to_bspline_ex(source, &spans, 1.0)
+                                             : st_curve_to_bspline(source, &status);
+            ASSERT_NE(cut, nullptr);
+            if (resample == 0 || backwards == 0) {
+                EXPECT_EQ(cut->degree, 3);
+                EXPECT_NEAR(cut->knots[0], 0.6, 1e-12);
+                EXPECT_NEAR(cut->knots[cut->knot_count - 1], 2.3, 1e-12);
+            }
+            for (int k = 0; k <= 10; ++k) {
+                const double t = 0.6 + (2.3 - 0.6) * k / 10;
+                St_coords on_cut;
+                St_coords on_basis;
+                ASSERT_EQ(st_nurbs_curve_eval_point_derivative(cut, t, &on_cut, nullptr), 0);
+                ASSERT_EQ(st_nurbs_curve_eval_point_derivative(reference, t, &on_basis, nullptr),
+                          0);
+                const double tolerance = resample && backwards ? 1e-6 : 1e-12;
+                EXPECT_NEAR(on_cut.x, on_basis.x, tolerance) << t;
+                EXPECT_NEAR(on_cut.y, on_basis.y, tolerance) << t;
+                EXPECT_NEAR(on_cut.z, on_basis.z, tolerance) << t;
+            }
+            st_free_bspline_curve(cut);
+            st_free_curve_entity(source);
+        }
+    }
+    st_free_curve_entity(whole);
     EXPECT_EQ(Outstanding(), 0);
 }
 

@@ -11,6 +11,7 @@
 #include "kit/records/st_composite.h"
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_curve_eval.h"
+#include "kit/records/st_surface_bspline.h"
 #include "kit/records/st_surface_grid.h"
 #include "records_fixture.h"
 
@@ -67,6 +68,31 @@ TEST_F(PcurvesTest, SquareBoundaryGivesFourChainedClosedSegments)
     }
 }
 
+// Without closing (flag 0) a boundary with a point on a closed surface's seam
+// does not map: the marked empty composite comes back, not a curve through
+// the absent parameter.
+TEST_F(PcurvesTest, SeamPointsWithoutClosingGiveTheMarkedEmptyComposite)
+{
+    St_bspline_surface* sheet = Sheet();
+    sheet->u_closed = 1;
+    St_composite_curve* across =
+        MakeComposite({Wrap(100, MakeLine({0, 2, 0}, {6, 2, 0}))});
+    St_composite_curve* loop = st_composite_curve_to_surface_pcurves_flag(sheet, across, 1, 0);
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->count, 0);
+    EXPECT_EQ(loop->self_intersect, 1);
+    st_free_composite_curve(loop);
+    // Away from the seam the same line maps.
+    sheet->u_closed = 0;
+    loop = st_composite_curve_to_surface_pcurves_flag(sheet, across, 1, 0);
+    ASSERT_NE(loop, nullptr);
+    EXPECT_GT(loop->count, 0);
+    st_free_composite_curve(loop);
+    st_free_composite_curve(across);
+    st_free_bspline_surface(sheet);
+    EXPECT_EQ(Outstanding(), 0);
+}
+
 TEST_F(PcurvesTest, CornersSplitATable)
 {
     // An L-shaped polyline as one table: two pieces, the corner span left out.
@@ -91,20 +117,33 @@ TEST_F(PcurvesTest, CornersSplitATable)
 
 namespace {
 
-// A circle about the axis of a revolution, starting off the seam: its image
-// runs to the angle 2 pi, is cut there and goes on from 0.
-TEST_F(PcurvesTest, CircleOnRevolutionIsSplitAtTheSeam)
+// The cylinder of radius 1 about z, from z = 0 to 1, as a revolution.
+St_revolution_surface* UnitCylinder()
 {
     auto* rev = st_make<St_revolution_surface>();
     rev->swept_curve = Wrap(100, MakeLine({1, 0, 0}, {1, 0, 1}));
     rev->axis = st_make<St_axis1_placement>();
     rev->axis->location = st_new_coords();
     rev->axis->axis = st_new_cartesian_point_xyz(0, 0, 1);
+    return rev;
+}
+
+// The circle around it at z = 0.5, starting at the angle 0.3.
+St_composite_curve* CircleOffTheSeam()
+{
     TestFrame frame;
     frame.origin[2] = 0.5;
     frame.x[0] = std::cos(0.3);
     frame.x[1] = std::sin(0.3);
-    St_composite_curve* circle = MakeComposite({Wrap(111, MakeConic(frame, 1.0))});
+    return MakeComposite({Wrap(111, MakeConic(frame, 1.0))});
+}
+
+// A circle about the axis of a revolution, starting off the seam: its image
+// runs to the angle 2 pi, is cut there and goes on from 0.
+TEST_F(PcurvesTest, CircleOnRevolutionIsSplitAtTheSeam)
+{
+    St_revolution_surface* rev = UnitCylinder();
+    St_composite_curve* circle = CircleOffTheSeam();
     St_composite_curve* loop = st_composite_curve_to_surface_pcurves_tol(rev, circle, 1, 0, 1e-6);
     ASSERT_NE(loop, nullptr);
     ASSERT_EQ(loop->count, 2);
@@ -124,6 +163,32 @@ TEST_F(PcurvesTest, CircleOnRevolutionIsSplitAtTheSeam)
     }
     st_free_composite_curve(loop);
     st_free_composite_curve(circle);
+    st_free_revolution_surface(rev);
+}
+
+// The same circle on that cylinder in NURBS form, closed in u (the angle,
+// over 0 to 1): its image is cut at the seam, the first piece ending on
+// u = 1 and the second starting on u = 0, as the record road maps it
+// (one segment, not closed).
+TEST_F(PcurvesTest, CircleOnClosedNurbsIsSplitAtTheSeam)
+{
+    St_revolution_surface* rev = UnitCylinder();
+    St_bspline_surface* cylinder = st_new_nurbs_surface();
+    st_revolution_surface_to_bspline_angle_u(rev, cylinder, 0.0, 2 * std::numbers::pi);
+    cylinder->u_closed = 1;
+    St_composite_curve* circle = CircleOffTheSeam();
+    St_composite_curve* mapped = st_composite_curve_to_surface_pcurves_flag(cylinder, circle, 1, 0);
+    ASSERT_NE(mapped, nullptr);
+    ASSERT_GE(mapped->count, 2);
+    double a[3];
+    double b[3];
+    st_curve_end_xyz(mapped->segment(0)->parent, a);
+    st_curve_start_xyz(mapped->segment(1)->parent, b);
+    EXPECT_NEAR(a[0], 1.0, 1e-9);
+    EXPECT_NEAR(b[0], 0.0, 1e-9);
+    st_free_composite_curve(mapped);
+    st_free_composite_curve(circle);
+    st_free_bspline_surface(cylinder);
     st_free_revolution_surface(rev);
 }
 

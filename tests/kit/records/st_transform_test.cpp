@@ -68,7 +68,7 @@ TEST_F(TransformTest, PointsMoveDirectionsOnlyTurn)
     ASSERT_EQ(st_transform_entity(t, 36, bare, 0), 0);
     ExpectXyz(c->x, c->y, c->z, 10, 22, 30);        // s R p + O
     ExpectXyz(axis->x, axis->y, axis->z, 0, 1, 0);  // neither scaled nor moved
-    ExpectXyz(d->x, d->y, d->z, 0, 1, 0);           // a direction is not translated
+    ExpectXyz(d->x, d->y, d->z, 10, 22, 30);        // the readers' points: s R p + O
     ExpectXyz(bare[0], bare[1], bare[2], 8, 20, 30);
     st_release_coords(c);
     st_release_record(axis);

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "kit/occt/kit_iw_bridge.h"
+#include "kit/records/st_records_state.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
 #include "kit/v5/g5r_document_kind.h"
@@ -62,8 +64,15 @@ TEST_P(CorpusSmokeTest, EveryDocumentHasTheKindAndReleaseOfItsManifest)
         g5r_v5_state().reset();
         const std::string path = (directory / row.path).string();
 
+        // Outside a session the probe brings the record library's services
+        // up for its length and ends them again.
+        const St_RecordsState& library = st_records_state();
+        const std::int32_t starts = library.service_starts, stops = library.service_stops;
         std::int32_t release = 0;
         EXPECT_EQ(g5r_file_get_release(path, release), 0);
+        EXPECT_EQ(library.service_starts - starts, 1);
+        EXPECT_EQ(library.service_stops - stops, 1);
+        EXPECT_EQ(kit_iw_get_context(), nullptr);
         const std::string expected = "V5R" + std::to_string(release) + "SP";
         EXPECT_EQ(row.lastSave.rfind(expected, 0), 0u) << "release R" << release;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/base/kit_status.h"
+#include "kit/occt/kit_iw_bridge.h"
 #include "kit/records/st_records_state.h"
 #include "kit/v5/g5r_container.h"
 #include "kit/v5/g5r_doc_context.h"
@@ -196,6 +197,8 @@ TEST_F(ReleaseProbeTest, TheProbeStartsTheRecordLibraryForItsLength)
         EXPECT_EQ(library.service_starts - starts, begun ? 0 : 1);
         EXPECT_EQ(library.service_stops - stops, begun ? 0 : 1);
         EXPECT_EQ(library.st_lib_refs, begun ? 1 : 0);
+        // The kernel's context lives as long as the library that made it.
+        EXPECT_EQ(kit_iw_get_context() != nullptr, begun);
         // A missing file ends the library all the same.
         EXPECT_EQ(g5r_file_get_release("/nonexistent/file.CATPart", release),
                   kitErrorVersionNotSupported);

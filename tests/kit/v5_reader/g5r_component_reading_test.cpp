@@ -234,8 +234,11 @@ TEST_F(FeatureTreeConversionTest, TreeNamingNoBodyLeavesTheBodiesToTheStream)
         root = component->CreateGroupNode(Kit_string("Root"));
         root->GetInfo()->SetValue(Kit_string("IsRoot"), Kit_Val(1));
         kit_reading_diagnostics().Clear();
+        // As the spec load leaves it once it read the visibility.
         g5r_feature_tree_document().tree = tree;
+        g5r_spec_link_state().visibilityRead = true;
         ASSERT_EQ(reader->ReadPartNodes(component, root), kitNoError);
+        g5r_spec_link_state().visibilityRead = false;
         g5r_feature_tree_document().tree = nullptr;
 
         int bodies = 0;

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +25,7 @@
 #include "kit/model/kit_reading_context_diagnostics.h"
 #include "kit/properties/g5r_extensions.h"
 #include "kit/properties/g5r_materials.h"
+#include "kit/v5/g5r_doc_context.h"
 #include "tests/kit/v5_reader/v5_session_fixture.h"
 #include "tests/support/cgm_body_writer.h"
 #include "tests/support/cgr_writer.h"
@@ -55,7 +61,29 @@ bool Reported(const std::string& text)
     return false;
 }
 
-using DocumentConversionTest = v5_reader_test::V5SessionTest;
+// Every node below the element, depth first, each once.
+void Walk(const Kit_SmartPtr<Kit_DocElement>& element, std::vector<Kit_DocElement*>& seen)
+{
+    if (!element || std::find(seen.begin(), seen.end(), element.get()) != seen.end()) return;
+    seen.push_back(element.get());
+    for (int i = 0; i < element->GetNumChildren(); ++i) Walk(element->GetChild(i), seen);
+}
+
+class DocumentConversionTest : public v5_reader_test::V5SessionTest {
+protected:
+    // The nodes of the document's root component, read; none (and a
+    // failure) when the document does not read.
+    std::vector<Kit_DocElement*> ReadNodes(const std::string& path)
+    {
+        Kit_ErrorStatus status = kitNoError;
+        const Kit_SmartPtr<Kit_Node> root = ReadRoot(path, status);
+        EXPECT_EQ(status, kitNoError);
+        EXPECT_TRUE(root);
+        std::vector<Kit_DocElement*> nodes;
+        Walk(root, nodes);
+        return nodes;
+    }
+};
 
 TEST_F(DocumentConversionTest, APartReadsItsTessellationAndItsBodiesTakeItsColours)
 {
@@ -213,19 +241,24 @@ TEST_F(DocumentConversionTest, AnExceptionDuringTheConversionRefusesTheDocumentW
 }
 
 // Real documents with a material stream: the conversion of a part fills
-// one material map with what it applies, under the element's object id,
-// that of a product the other; ending the document releases both.
+// the first material map (which the part's feature-tree nodes ask) with
+// what it applies, under the id of the element in the part's spec, that of
+// a product the second (which its components ask); ending the document
+// releases both.
 TEST_F(DocumentConversionTest, ARealDocumentsMaterialsAreReadWithIt)
 {
     const struct {
         const char* file;
         const g5r_MaterialMap* (*map)();
-        const char* material;  // none when the map stays empty
+        std::map<int, std::string> materials;  // by element
     } cases[] = {
-        {"evereux__pycatia/tests__CF_catia_measurable_part.CATPart", g5r_material_map2_get, "Lead"},
-        {"4ndries__Design-project-CATIA-Files/Wheel.CATPart", g5r_material_map2_get, "DS Yellow"},
-        {"OmarAskour__CAD-Multifunction-machine/gesamtBohrer.CATProduct", g5r_material_map_get,
-         nullptr},
+        // Each body its own: "Brass" on PartBody (4), "Lead" on AnotherPartBody.
+        {"evereux__pycatia/tests__CF_catia_measurable_part.CATPart", g5r_material_map_get,
+         {{4, "Brass"}, {240, "Lead"}}},
+        {"4ndries__Design-project-CATIA-Files/Wheel.CATPart", g5r_material_map_get,
+         {{4, "DS Yellow"}}},
+        {"OmarAskour__CAD-Multifunction-machine/gesamtBohrer.CATProduct", g5r_material_map2_get,
+         {}},
     };
     int read = 0;
     for (const auto& c : cases) {
@@ -245,18 +278,139 @@ TEST_F(DocumentConversionTest, ARealDocumentsMaterialsAreReadWithIt)
         }
         const g5r_MaterialMap* map = c.map();
         ASSERT_NE(map, nullptr);
-        ASSERT_EQ(map->size(), c.material != nullptr ? 1u : 0u);
-        if (c.material != nullptr) {
-            const auto& [element, material] = *map->begin();
-            EXPECT_GT(element, 0);
+        std::map<int, std::string> names;
+        for (const auto& [element, material] : *map) {
             ASSERT_TRUE(material);
-            EXPECT_EQ(material->name.Utf8(), c.material);
+            names[element] = material->name.Utf8();
         }
+        EXPECT_EQ(names, c.materials);
         End();
         EXPECT_EQ(g5r_material_map_get(), nullptr);
         EXPECT_EQ(g5r_material_map2_get(), nullptr);
     }
     if (read == 0) GTEST_SKIP() << "no corpus document with a material stream";
+}
+
+// The path of a corpus file, empty when no corpus folder holds it.
+std::string CorpusFile(const char* file)
+{
+    for (const std::string& corpus : rivu_test::CorpusDirectories())
+        if (std::filesystem::exists(corpus + "/" + file)) return corpus + "/" + file;
+    return {};
+}
+
+// A real part's materials, read from its material stream, go on the nodes
+// of the bodies they are applied to: each body's node holds its own, and no
+// other node holds one.
+TEST_F(DocumentConversionTest, ARealPartsMaterialsReachTheNodesOfTheirBodies)
+{
+    const struct {
+        const char* file;
+        std::map<std::string, std::string> materials;  // by body
+    } cases[] = {
+        {"evereux__pycatia/tests__CF_catia_measurable_part.CATPart",
+         {{"PartBody", "Brass"}, {"AnotherPartBody", "Lead"}}},
+        {"4ndries__Design-project-CATIA-Files/Wheel.CATPart", {{"Body.1", "DS Yellow"}}},
+    };
+    int read = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = CorpusFile(c.file);
+        if (path.empty()) continue;
+        ++read;
+        std::map<std::string, std::string> held;
+        for (Kit_DocElement* node : ReadNodes(path)) {
+            const Kit_SmartPtr<Kit_Info> info = node->GetInfo();
+            if (!info || !info->GetAttachedObject()) continue;
+            const Kit_material* material = Kit_material::CheckedCast(info->GetAttachedObject().get());
+            ASSERT_NE(material, nullptr) << node->GetName().Utf8();
+            EXPECT_TRUE(held.emplace(node->GetName().Utf8(), material->name.Utf8()).second)
+                << node->GetName().Utf8() << " twice";
+        }
+        EXPECT_EQ(held, c.materials);
+        End();
+    }
+    if (read == 0) GTEST_SKIP() << "no corpus part with a material";
+}
+
+// Every conversion fills the model header of the document it reads: parts,
+// drawings and tessellated documents, real ones where the corpus has them.
+// (The reads of a product and of a material library end their document, and
+// the header with it, before they return.)
+TEST_F(DocumentConversionTest, EveryConversionFillsTheModelHeader)
+{
+    struct Case {
+        std::string name;
+        std::string path;
+    };
+    std::vector<Case> cases = {
+        {"cube part", folder.Write("cube.CATPart", rivu_test::WriteV5Part(rivu_test::CubePart()))},
+        {"tessellated document",
+         folder.Write("cube.cgr", rivu_test::WriteCgrContainer(CubeTessellation()))},
+    };
+    for (const char* file : {"evereux__pycatia/tests__CF_catia_measurable_part.CATPart",
+                             "MariusSurduc__Flansa/Drawing1.CATDrawing"}) {
+        const std::string path = CorpusFile(file);
+        if (!path.empty()) cases.push_back({file, path});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kit_ErrorStatus status = kitNoError;
+        ReadRoot(c.path, status);
+        ASSERT_EQ(status, kitNoError);
+        const g5r_ModelHeader* header = g5r_doc_model_header();
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->producerCount, 1);
+        EXPECT_EQ(header->producerLines[0], "ZERA CATIA V5 Read converter  ---");
+        EXPECT_EQ(header->unit, "MM");
+        EXPECT_EQ(header->tolerance, "0.005");
+        EXPECT_EQ(header->shortValue, 50);
+        End();
+        EXPECT_EQ(g5r_doc_model_header(), nullptr);
+    }
+}
+
+// A real part whose Corresp stream is not there (its container's class
+// renamed, so that it is typed as nothing): its feature tree is read when its
+// nodes are, and gives the part its name, its bodies' groups and its
+// parameters; the tree names no body (the Corresp stream gives the features
+// their geometry), so the bodies come as the geometry stream and its show
+// stream list them, which is said.
+TEST_F(DocumentConversionTest, APartWithoutItsCorrespStreamStillReadsItsFeatureTree)
+{
+    const std::string path = CorpusFile("evereux__pycatia/tests__CF_catia_measurable_part.CATPart");
+    if (path.empty()) GTEST_SKIP() << "the corpus part is not there";
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    const std::string from = "CATMFBRP", to = "CATMFBRX";
+    int renamed = 0;
+    for (auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+         at != bytes.end(); at = std::search(at, bytes.end(), from.begin(), from.end())) {
+        std::copy(to.begin(), to.end(), at);
+        ++renamed;
+    }
+    ASSERT_GT(renamed, 0);
+    kit_reading_diagnostics().Clear();
+    const std::vector<Kit_DocElement*> nodes = ReadNodes(folder.Write("no-corresp.CATPart", bytes));
+    ASSERT_FALSE(nodes.empty());
+    EXPECT_EQ(nodes.front()->GetName().Utf8(), "CF_catia_measurable_part");
+    std::set<std::string> names;
+    int bodies = 0;
+    for (Kit_DocElement* node : nodes) {
+        names.insert(node->GetName().Utf8());
+        const auto* kit = Kit_Node::CheckedCast(node);
+        if (kit != nullptr && kit->GetNodeType() == kitNodeBody) ++bodies;
+    }
+    for (const char* feature : {"PartBody", "AnotherPartBody", "Material"})
+        EXPECT_EQ(names.count(feature), 1u) << feature;
+    EXPECT_GT(bodies, 0);
+    EXPECT_TRUE(Reported("bodies are read as the stream shows them"));
+    // They all come: none is said lost.
+    for (const Kit_Diagnostic& report : kit_reading_diagnostics().Kept())
+        EXPECT_NE(report.severity, Kit_Severity::Error) << report.message;
+    End();
+    kit_reading_diagnostics().Clear();
 }
 
 }  // namespace

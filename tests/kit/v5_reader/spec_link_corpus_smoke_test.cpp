@@ -23,6 +23,7 @@
 #include "kit/spec/g5r_spec_registry.h"
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "tests/support/corpus.h"
+#include "tests/support/corpus_parts.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -82,33 +83,17 @@ TEST_P(SpecLinkCorpusSmokeTest, ReferenceKindsMarkedAndPocketOrHoleParentsRefuse
 {
     const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
-    ScratchFolder work;
-    ASSERT_TRUE(g5r_catia_v5_reader_create());
-    Kit_ErrorStatus started = kitNoError;
-    Kit_API* api = Kit_API::StartAPI(Kit_string((work.Path() + "/").c_str()), started);
-    ASSERT_NE(api, nullptr);
     Tally tally;
-    for (const fs::path& path : rivu_test::CorpusFiles(directory, {".catpart"})) {
+    const bool started = rivu_test::ForEachReadCorpusPart(directory, [&](const fs::path& path) {
         SCOPED_TRACE(path.string());
-        Kit_SmartPtr<Kit_MainDoc> document;
-        if (api->OpenDocument(Kit_string(path.string().c_str()), document) != kitNoError) {
-            api->EndDocument(document);
-            continue;
-        }
-        Kit_SmartPtr<Kit_Component> component = document->GetRootComponent();
-        Kit_SmartPtr<Kit_Node> root;
-        api->ReadComponent(component, root);
         if (g5r_spec_select_main_reader(0) == 0) {
             ++tally.parts;
             CountReferenceKinds(tally);
             if (const g5r_CorrespReader* reader = g5r_corresp_get_current())
                 CountPocketAndHoleLinks(tally, *reader);
         }
-        api->EndComponent(component);
-        api->EndDocument(document);
-    }
-    Kit_API::EndAPI(api);
-    kit_delete_registered_readers();
+    });
+    ASSERT_TRUE(started);
     std::printf(
         "parts with spec data %d: geometry marked as axis systems %d/%d, planes %d/%d, axis "
         "lines %d/%d; naming records of pockets and holes %d, links kept from them %d\n",

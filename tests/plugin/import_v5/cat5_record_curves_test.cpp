@@ -2,12 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <utility>
 #include <vector>
 
 #include "kit/base/kit_info.h"
+#include "kit/cgm/g5r_cgm_reader.h"
+#include "kit/cgm/g5r_cgm_state.h"
+#include "kit/cgm/g5r_cgm_types.h"
+#include "kit/model/kit_api.h"
+#include "kit/model/kit_component.h"
+#include "kit/model/kit_main_doc.h"
+#include "kit/model/kit_node.h"
+#include "kit/model/kit_reader.h"
 #include "kit/base/kit_tab.h"
 #include "kit/curves/kit_ellipse.h"
 #include "kit/curves/kit_line.h"
@@ -16,10 +27,15 @@
 #include "kit/records/st_constructors.h"
 #include "kit/records/st_kind_table.h"
 #include "kit/records/st_surface_records.h"
+#include "kit/v5_reader/g5r_catia_v5_reader.h"
+#include "kit/v5_reader/g5r_entity_translation.h"
 #include "plugin/import_v5/cat5_import_state.h"
 #include "tests/plugin/import_v5/host_compare.h"
 #include "tests/plugin/import_v5/host_entities.h"
 #include "tests/plugin/import_v5/import_test_fixture.h"
+#include "tests/support/corpus.h"
+#include "tests/support/corpus_parts.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -382,5 +398,72 @@ TEST_F(RecordCurves, RecordsArriveAsTheKitCurvesOfTheSameGeometry)
         st_free_entity(kind, record);
     }
 }
+
+// The points of the real parts that FDT references reach through the
+// single-entity translation: each comes to the host placed by the part's
+// placement, turned and moved (a point of a part placed in a product).
+class RecordPointsCorpus : public ImportTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(RecordPointsCorpus, PointsTakeTheWholePlacement)
+{
+    namespace fs = std::filesystem;
+    const fs::path directory = GetParam();
+    if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
+    int points = 0, parts = 0;
+    const bool started = rivu_test::ForEachReadCorpusPart(directory, [&](const fs::path& path) {
+        SCOPED_TRACE(path.string());
+        std::vector<std::int32_t> keys;
+        if (g5r_CgmReader* reader = g5r_current_cgm_reader()) {
+            for (const auto& object : reader->objects)
+                if (object->type == g5r_CgmType::MacroPoint) keys.push_back(object->key);
+        }
+        parts += keys.empty() ? 0 : 1;
+        // Enough of each part's points to see its placement applied.
+        if (keys.size() > 25) keys.resize(25);
+        std::vector<std::array<double, 3>> local;
+        for (const std::int32_t key : keys) {
+            std::int32_t kind = 0;
+            void* record = nullptr;
+            std::array<double, 3> p = {0, 0, 0};
+            const bool point = g5r_translate_entity(key, kind, record) == 0 &&
+                               kind == kCat5RecordPoint && record != nullptr;
+            if (point) {
+                const auto* d = static_cast<const St_direction*>(record);
+                p = {d->x, d->y, d->z};
+            }
+            if (record != nullptr) st_free_entity(kind, record);
+            local.push_back(point ? p : std::array<double, 3>{NAN, NAN, NAN});
+        }
+        // A quarter turn about z and a move.
+        NextImport();
+        St_transformation* placement = st_new_identity_transformation();
+        placement->x_axis->x = 0;
+        placement->x_axis->y = 1;
+        placement->y_axis->x = -1;
+        placement->y_axis->y = 0;
+        placement->origin->x = 100;
+        placement->origin->y = 200;
+        placement->origin->z = 300;
+        cat5_import_state().transformation.reset(placement);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const std::array<double, 3>& p = local[i];
+            if (std::isnan(p[0])) continue;
+            db_list_ent_type* host = cat5_TranslateEntity(keys[i], true);
+            ASSERT_NE(host, nullptr) << keys[i];
+            const ent e = HostRecord(host);
+            ASSERT_EQ(e.kind, ENT_POINT);
+            EXPECT_NEAR(e.pt.x[0], 100 - p[1], 1e-9) << keys[i];
+            EXPECT_NEAR(e.pt.x[1], 200 + p[0], 1e-9) << keys[i];
+            EXPECT_NEAR(e.pt.x[2], 300 + p[2], 1e-9) << keys[i];
+            ++points;
+        }
+    });
+    ASSERT_TRUE(started);
+    std::printf("%d point objects of %d parts placed\n", points, parts);
+    EXPECT_GT(points, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RecordPointsCorpus, testing::ValuesIn(rivu_test::CorpusDirectories()),
+                         rivu_test::CorpusTestName<testing::TestParamInfo<std::string>>);
 
 }  // namespace
