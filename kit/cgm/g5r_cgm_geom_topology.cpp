@@ -335,7 +335,16 @@ void g5r_CgmGeomDecoder::DecodeFaceShell(std::int32_t key, const Kit_SmartPtr<Ki
     GiveInfo(*shell, key);
     const std::vector<std::int32_t> children = object->children;
     for (std::uint32_t i = 0; i < children.size(); ++i) {
-        if (TypeOf(children[i]) != g5r_CgmType::Face) continue;
+        // A shell lists its faces only (every shell of both corpus folders):
+        // a child not in the table or of another type is a damaged key, and
+        // the face it stood for is lost.
+        if (const std::int32_t type = TypeOf(children[i]); type != g5r_CgmType::Face) {
+            Report(children[i], g5r_CgmFailure::missingObject,
+                   type < 0 ? "shell child not in the object table"
+                            : "shell child of type " + std::to_string(type) + " is no face");
+            ++report.facesLeftOut;
+            continue;
+        }
         Kit_SmartPtr<Kit_Face> face = Kit_Face::Create(&body);
         const std::uint8_t sense = ReadFaceSense(key, i);
         int status = 0;

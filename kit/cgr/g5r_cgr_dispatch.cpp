@@ -180,7 +180,7 @@ int g5r_cgr_read_node(g5r_CgrReader& reader, g5r_CgrTree* parent, std::int32_t i
         if (status == 1) {
             reader.strayRecord = true;
             kit_reading_diagnostics().Report(
-                Kit_Severity::Warning, "CGR scene graph", static_cast<std::uint64_t>(at), i,
+                Kit_Severity::Error, "CGR scene graph", static_cast<std::uint64_t>(at), i,
                 "record type " + std::to_string(in.PeekByte()) + " is no node type: the child " +
                     "slot stays empty");
             // Nothing moved: later slots can only be filled by instances.

@@ -326,7 +326,7 @@ int g5r_cgr_post_read(g5r_CgrReader& reader)
                                static_cast<long long>(reader.in.Length()));
         }
         kit_reading_diagnostics().Report(
-            Kit_Severity::Warning, "CGR face records", static_cast<std::uint64_t>(reader.in.Offset()),
+            Kit_Severity::Error, "CGR face records", static_cast<std::uint64_t>(reader.in.Offset()),
             -1,
             g5r_format("stream %d: %s: the faces they stand for keep their features' colours",
                        stream->streamType, lost.c_str()));

@@ -132,7 +132,7 @@ int g5r_cgr_read_node_for_query(g5r_CgrReader& reader, const Pcgrr::Cgr_node& no
         // The node's colours were read from damaged bytes: none is taken,
         // and the objects keep the colours their features give them.
         kit_reading_diagnostics().Report(
-            Kit_Severity::Warning, "CGR node", static_cast<std::uint64_t>(node.recordOffset), type,
+            Kit_Severity::Error, "CGR node", static_cast<std::uint64_t>(node.recordOffset), type,
             std::to_string(reader.zeroColourWords) +
                 (reader.zeroColourWords == 1 ? " colour reads" : " colours read") +
                 " as black of no opacity, which CATIA does not write: the node's bytes are "

@@ -159,7 +159,7 @@ int g5r_CgrReader::read_stream(std::int32_t type)
         // faces held in the bytes left are lost, and the faces they colour
         // take their features' colours.
         kit_reading_diagnostics().Report(
-            Kit_Severity::Warning, "CGR scene graph", static_cast<std::uint64_t>(in.Offset()), -1,
+            Kit_Severity::Error, "CGR scene graph", static_cast<std::uint64_t>(in.Offset()), -1,
             g5r_format("stream %d: the scene graph closes %lld of its %lld bytes before the "
                        "stream ends: the tessellation held there is not read%s",
                        type, static_cast<long long>(in.Length() - in.Offset()),
@@ -291,6 +291,16 @@ int g5r_cgr_read(int source, char options)
         } else {
             g5r_probe_document_release(2, release, byteOrder, servicePack);
             reader.container = previous;
+            // Parts of the releases whose CGR is not read keep their
+            // tessellation in a container of its own (every such part of both
+            // corpus folders): zeros in its place are damage, not a release.
+            if (!ReleaseRead(release)) {
+                state.reader.reset();
+                throw g5r_ReadError(
+                    "CGR container: the part's CGR stream begins with zeros where its container "
+                    "starts (a part of release " +
+                    std::to_string(release) + " keeps its tessellation in one): it is damaged");
+            }
         }
         g5r_doc_set_file_release(release, byteOrder, servicePack);
         reader.release = release;

@@ -236,9 +236,9 @@ int g5r_feature_tree_collect_inputs()
 namespace {
 
 // Whether the document had a product stream that gives no name: there,
-// typed but not read, or one of its containers untyped (its entry in the
-// list of containers damaged). Documents built without one have none to
-// lose.
+// typed but not read, or one of its containers untyped or of a type not
+// known (its entry in the list of containers damaged, its type name among
+// it). Documents built without one have none to lose.
 bool ProductStreamLost()
 {
     const g5r_Container* directory = g5r_container_get_current();
@@ -246,7 +246,8 @@ bool ProductStreamLost()
     if (g5r_container_find_stream(directory, BLOCK_PROD_CONT) != nullptr) return true;
     for (int i = 0; i < directory->Count(); ++i) {
         const g5r_ContainerStream* stream = directory->At(i);
-        if (stream != nullptr && stream->streamType == BLOCK_NULL &&
+        if (stream != nullptr &&
+            (stream->streamType == BLOCK_NULL || stream->streamType == BLOCK_UNKNOWN) &&
             stream->name.compare(0, 5, "Cont_") == 0)
             return true;
     }
@@ -268,7 +269,7 @@ Kit_string RootName(const g5r_SpecObject* root)
     const auto said = [lost](const Kit_string& name, const char* whose) {
         if (!lost) return name;
         kit_reading_diagnostics().Report(
-            Kit_Severity::Warning, "product stream", 0, -1,
+            Kit_Severity::Error, "product stream", 0, -1,
             std::string("the part's name (its part number) does not read from its product "
                         "stream: the part is named after ") +
                 whose + ", \"" + name.Utf8() + "\"");

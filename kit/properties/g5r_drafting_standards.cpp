@@ -32,12 +32,28 @@ int g5r_read_drafting_standards()
     // The root is made before the read, so that a failed read is not tried
     // again for the same document.
     state.standardRoot = std::make_unique<g5r_StdNode>();
+    // Every real document that lists a standard holds one of 1071 bytes or
+    // more, with records (200 parts, products and drawings of both corpus
+    // folders): an empty or zeroed one was damaged, and the level names,
+    // filters, units and dimension styles it held are lost.
+    static const std::string kLost =
+        ": the level names, filters and styles it holds are left out";
     const std::vector<std::uint8_t>* bytes = stream->load();
-    if (bytes == nullptr || stream->length <= 0) return 0;
+    if (bytes == nullptr || stream->length <= 0) {
+        kit_reading_diagnostics().Report(Kit_Severity::Error, "drafting standard", 0, -1,
+                                         "the document lists a standard stream of no bytes" +
+                                             kLost);
+        return 0;
+    }
     state.standardRoot = g5r_std_read_stream(*bytes, state.standardRead);
-    if (!state.standardRead.failure.empty()) {
+    if (state.standardRead.failure.empty() && state.standardRead.declared <= 0) {
         kit_reading_diagnostics().Report(
-            Kit_Severity::Warning, "drafting standard", 0, state.standardRead.read,
+            Kit_Severity::Error, "drafting standard", 0, -1,
+            "the standard stream of " + std::to_string(bytes->size()) + " bytes declares " +
+                std::to_string(state.standardRead.declared) + " records" + kLost);
+    } else if (!state.standardRead.failure.empty()) {
+        kit_reading_diagnostics().Report(
+            Kit_Severity::Error, "drafting standard", 0, state.standardRead.read,
             "the standard is read as far as " + std::to_string(state.standardRead.read) + " of " +
                 std::to_string(state.standardRead.declared) +
                 " records: " + state.standardRead.failure);
@@ -46,7 +62,7 @@ int g5r_read_drafting_standards()
         // and filters, the units, the dimension styles) may be other bytes
         // read as values, or not there.
         kit_reading_diagnostics().Report(
-            Kit_Severity::Warning, "drafting standard", 0, -1,
+            Kit_Severity::Error, "drafting standard", 0, -1,
             "the " + std::to_string(state.standardRead.declared) +
                 " records do not read as the standard wrote them: " +
                 state.standardRead.misplacedEnd +

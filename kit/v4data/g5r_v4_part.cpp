@@ -333,7 +333,7 @@ void V4Part::LinkContainerStreams()
             // R34 leaves an empty container out of the list (a product's
             // material container with no material in it): nothing is lost.
             if (!listDamaged_ && stream->streamType == BLOCK_NULL && stream->length > 0) {
-                diagnostics_->Report(Kit_Severity::Warning, "V5 container", 0, stream->id,
+                diagnostics_->Report(Kit_Severity::Error, "V5 container", 0, stream->id,
                                      "stream " + stream->name +
                                          " has no entry in the document's list of containers: "
                                          "its type is unknown and what it holds is not read");

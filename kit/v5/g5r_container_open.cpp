@@ -106,6 +106,8 @@ private:
     void load_payloads();
     void read_sub_streams();
     void read_child_list(g5r_ContainerStream& entry);
+    void TakeAsNode(g5r_ContainerStream& entry, const std::vector<std::int32_t>& children) const;
+    bool ReadsAsChildList(const g5r_ContainerStream& entry);
     void AddUnlistedChildren(g5r_ContainerStream& node,
                              const std::vector<std::int32_t>& children) const;
     void check_sub_stream_cycles() const;
@@ -216,6 +218,14 @@ void g5r_V5File::read_directory()
     const auto count = static_cast<std::int16_t>(tocReader_.ReadUInt16());
     if (count < 0) {
         Fail(kDamaged, g5r_format("V5 container: negative entry count %d at 0x%zx", count,
+                                  kEntryCountOffset));
+    }
+    // Every real table lists its root and the streams under it: a count of
+    // none is zeroed bytes, and a document read from it would hold nothing
+    // and be taken for one of a release the reader does not know.
+    if (count == 0) {
+        Fail(kDamaged, g5r_format("V5 container: the table of contents lists no entries (its "
+                                  "entry count at 0x%zx is 0)",
                                   kEntryCountOffset));
     }
     const std::int64_t room = tocReader_.Remaining();
@@ -431,6 +441,16 @@ void g5r_V5File::read_sub_streams()
         const g5r_ContainerStream* entry = directory_->At(i);
         childrenOf[entry->parentId].push_back(entry->id);
     }
+    for (int i = 1; i < directory_->Count(); ++i) {
+        g5r_ContainerStream& entry = *directory_->At(i);
+        if (entry.node || entry.id == 0) continue;
+        const auto found = childrenOf.find(entry.id);
+        if (found == childrenOf.end()) continue;
+        // Bytes that are no child list make the entry a stream: the damage
+        // is then in the parent ids that name it, and the open goes on.
+        if (entry.length > 0 && !ReadsAsChildList(entry)) continue;
+        TakeAsNode(entry, found->second);
+    }
     for (int i = 0; i < directory_->Count(); ++i) {
         g5r_ContainerStream& entry = *directory_->At(i);
         if (!entry.node) {
@@ -453,6 +473,45 @@ void g5r_V5File::read_sub_streams()
     }
 }
 
+bool g5r_V5File::ReadsAsChildList(const g5r_ContainerStream& entry)
+{
+    g5r_ContainerStream trial = entry;
+    try {
+        read_child_list(trial);
+    } catch (const OpenFailure&) {
+        return false;
+    }
+    return true;
+}
+
+// Entry ids for a report: the first eight, then how many more.
+std::string EntryIds(const std::vector<std::int32_t>& ids)
+{
+    std::string listed;
+    for (std::size_t i = 0; i < ids.size() && i < 8; ++i)
+        listed += (i == 0 ? "" : ", ") + std::to_string(ids[i]);
+    if (ids.size() > 8) listed += " and " + std::to_string(ids.size() - 8) + " more";
+    return listed;
+}
+
+// In every real table of contents (227 documents of every kind, R11 to R34)
+// an entry named as a parent is marked as a node. One that is not had its
+// kind damaged: the streams below it (a spec container, the product
+// stream) would be found by no search of the tree, and what they hold
+// would be lost without a word. It is taken as the node it stands for.
+void g5r_V5File::TakeAsNode(g5r_ContainerStream& entry,
+                            const std::vector<std::int32_t>& children) const
+{
+    const std::string ids = EntryIds(children);
+    kit_reading_diagnostics().Report(
+        Kit_Severity::Error, "V5 container", 0, entry.id,
+        g5r_format("entry %d (%s) is the parent of entries %s in the table of contents but is "
+                   "not marked as a node: the table is damaged; taken as a node",
+                   entry.id, entry.name.c_str(), ids.c_str()));
+    entry.node = true;
+    entry.streamType = BLOCK_NODE;
+}
+
 // The table of contents names each entry's parent, and a node's child list
 // names the same entries again (so in every real file). A list damaged to
 // fewer children (zeroed bytes read as none) would hide the streams below
@@ -467,10 +526,7 @@ void g5r_V5File::AddUnlistedChildren(g5r_ContainerStream& node,
             added.push_back(child);
     }
     if (added.empty()) return;
-    std::string ids;
-    for (std::size_t i = 0; i < added.size() && i < 8; ++i)
-        ids += (i == 0 ? "" : ", ") + std::to_string(added[i]);
-    if (added.size() > 8) ids += " and " + std::to_string(added.size() - 8) + " more";
+    const std::string ids = EntryIds(added);
     kit_reading_diagnostics().Report(
         Kit_Severity::Warning, "V5 container", 0, node.id,
         g5r_format("the child list of node %d (%s) leaves out entries %s, whose parent it is in "

@@ -95,7 +95,7 @@ Kit_ErrorStatus g5r_read_node_body(std::int32_t key, Kit_SmartPtr<Kit_Body>& bod
     if (const std::int32_t type = reader->GetObjectType(key); type != g5r_CgmType::Body) {
         // The feature tree named an object that is no body: the node stays empty.
         kit_reading_diagnostics().Report(
-            Kit_Severity::Warning, "CGM body " + std::to_string(key), 0, key,
+            Kit_Severity::Error, "CGM body " + std::to_string(key), 0, key,
             type < 0
                 ? std::string("no object of this key")
                 : "object of type " + std::to_string(type) + " is not a body: the node has none");

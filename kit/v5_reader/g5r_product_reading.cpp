@@ -1034,7 +1034,7 @@ Kit_ErrorStatus CatiaV5Reader::ReadProductComponent(const Kit_string& name, Kit_
     if (data.instanceName.empty()) {
         const std::string given = out->GetName().Utf8();
         kit_reading_diagnostics().Report(
-            Kit_Severity::Warning, "product structure", 0, data.objectId,
+            Kit_Severity::Error, "product structure", 0, data.objectId,
             "instance " + std::to_string(data.objectId) + " of " + current +
                 " has no instance name that reads: " +
                 (given.empty() ? std::string("it comes without one")

@@ -175,11 +175,6 @@ bool ProbeFile(const std::string& path, bool streams, std::FILE* out, std::FILE*
         const int count = g5r_container_stream_count();
         std::fprintf(out, "%s: %s, %s, %s, %d streams\n", path.c_str(), kind.c_str(),
                      release.c_str(), lastSave.c_str(), count);
-        if (count == 0) {
-            kit_reading_diagnostics().Report(Kit_Severity::Warning, "V5 container", 0, -1,
-                                             "a V5 header but no readable directory (no "
-                                             "entries)");
-        }
         if (streams) {
             PrintStreams(out);
         }

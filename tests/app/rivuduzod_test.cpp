@@ -1002,17 +1002,19 @@ TEST_F(Rivuduzod, ProbeShowsTheDiagnosticsUnderEachFile)
     WriteFile(empty, header + std::string(27, '\0'));
 
     const Outcome run = Start({"probe", damaged.string(), empty.string()});
-    EXPECT_EQ(run.status, 0) << run.err;
+    // A table of contents that lists nothing is damage (every real one lists
+    // its root): the file is not readable and the run says so.
+    EXPECT_EQ(run.status, 1) << run.err;
     const std::size_t line = run.out.find(damaged.string() + ": ");
     const std::size_t report = run.out.find("\n    error: V4 index stream at 0x0, record 1: ");
     EXPECT_NE(line, std::string::npos) << run.out;
     EXPECT_NE(report, std::string::npos) << run.out;
     EXPECT_LT(line, report);
-    EXPECT_NE(run.out.find(empty.string() + ": CATPart (by extension), release unknown, last "
-                                            "save unknown, 0 streams\n    warning: V5 container "
-                                            "at 0x0: a V5 header but no readable directory"),
+    EXPECT_NE(run.err.find(empty.string() + ": error: V5 container: the table of contents lists "
+                                            "no entries (its entry count at 0x"),
               std::string::npos)
-        << run.out;
+        << run.err;
+    EXPECT_EQ(run.out.find(empty.string()), std::string::npos) << run.out;
 }
 
 // The tree of each file, read through the kit's session as the plug-in

@@ -278,7 +278,7 @@ TEST_F(CgrDispatchTest, GraphClosingBeforeTheStreamEndsIsReported)
 {
     // A graph closes on its stream's last byte, or in the zeros that fill
     // the stream's last 4096-byte block. Zeroed bytes read as empty counts
-    // close it early: what the bytes left hold is lost, which is said once
+    // close it early: what the bytes left hold is lost, an error said once
     // (a stray record byte has its own report). The graph below takes 63
     // bytes before the bytes left.
     struct Case {
@@ -321,7 +321,7 @@ TEST_F(CgrDispatchTest, GraphClosingBeforeTheStreamEndsIsReported)
         const auto& kept = kit_reading_diagnostics().Kept();
         ASSERT_EQ(kept.size(), c.said ? 1u : 0u);
         if (!c.said) continue;
-        EXPECT_EQ(kept[0].severity, Kit_Severity::Warning);
+        EXPECT_EQ(kept[0].severity, Kit_Severity::Error);
         // The leaf's tail takes two of the bytes left.
         EXPECT_EQ(kept[0].offset, closed + (c.stray != 0 ? 0 : 2));
         EXPECT_NE(kept[0].message.find(c.said), std::string::npos) << kept[0].message;

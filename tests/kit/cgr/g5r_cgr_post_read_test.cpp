@@ -165,7 +165,7 @@ TEST_F(CgrPostReadTest, ZeroedOrUnreadFaceRecordsAreReported)
         const auto& kept = kit_reading_diagnostics().Kept();
         ASSERT_EQ(kept.size(), c.said ? 1u : 0u);
         if (!c.said) continue;
-        EXPECT_EQ(kept[0].severity, Kit_Severity::Warning);
+        EXPECT_EQ(kept[0].severity, Kit_Severity::Error);
         EXPECT_NE(kept[0].message.find(c.said), std::string::npos) << kept[0].message;
         EXPECT_NE(kept[0].message.find("stream 53: "), std::string::npos) << kept[0].message;
     }

@@ -126,7 +126,7 @@ TEST(CgrZeroColours, ANodeWithZeroColourWordsGivesNoColours)
     }
     ASSERT_EQ(kit_reading_diagnostics().Kept().size(), 1u);
     const Kit_Diagnostic& report = kit_reading_diagnostics().Kept()[0];
-    EXPECT_EQ(report.severity, Kit_Severity::Warning);
+    EXPECT_EQ(report.severity, Kit_Severity::Error);
     EXPECT_EQ(report.offset, streams.nodeOffsets[1]);
     EXPECT_EQ(report.message, "1 colour reads as black of no opacity, which CATIA does not write: "
                               "the node's bytes are damaged, and its colours are not taken");

@@ -154,6 +154,39 @@ TEST_F(ContainerOpenTest, ChildrenLeftOutOfANodesListAreTakenFromTheTableOfConte
     kit_reading_diagnostics().Clear();
 }
 
+// An entry that other entries name as their parent is a node in every real
+// table of contents. One whose kind was damaged would hide its children
+// (a spec container, the product stream) from every search of the tree:
+// it is taken as a node, from its child list or the entries naming it, and
+// the damage is an error.
+TEST_F(ContainerOpenTest, AParentNotMarkedAsANodeIsTakenAsOne)
+{
+    for (const bool withList : {true, false}) {
+        SCOPED_TRACE(withList ? "child list kept" : "no child list");
+        g5r_v5_state().reset();
+        kit_reading_diagnostics().Clear();
+        std::vector<V5TestEntry> entries = SmallDirectory();
+        entries[1].node = false;
+        if (!withList) entries[1].payload.clear();
+        const V5Image image = WriteV5Container(2, entries);
+        ASSERT_EQ(g5r_container_open_memory(image.bytes, g5r_kOpenFile), 0)
+            << g5r_container_last_error();
+        const g5r_ContainerStream* top = g5r_container_get_current()->At(1);
+        EXPECT_TRUE(top->node);
+        EXPECT_EQ(top->streamType, BLOCK_NODE);
+        EXPECT_EQ(top->subStreams, (std::vector<std::int32_t>{3, 4}));
+        const auto& kept = kit_reading_diagnostics().Kept();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].severity, Kit_Severity::Error);
+        EXPECT_EQ(kept[0].record, 2);
+        EXPECT_NE(kept[0].message.find("entry 2 (Top) is the parent of entries 3, 4 in the table "
+                                       "of contents but is not marked as a node"),
+                  std::string::npos)
+            << kept[0].message;
+    }
+    kit_reading_diagnostics().Clear();
+}
+
 // Every entry of a real table of contents carries its place as its id;
 // zeroed entries carry 0. The streams they stood for are lost: an error,
 // once for the table, with the first such entry.
@@ -328,6 +361,9 @@ TEST_F(ContainerOpenTest, RefusesMalformedContainersWithAStatusAndAMessage)
         {"negative entry count",
          [](const V5Image& image, auto& b) { PutU16(b, image.entryCount, 0x8000); },
          kitErrorUnspecified, "V5 container: negative entry count -32768"},
+        {"no entries (a zeroed count)",
+         [](const V5Image& image, auto& b) { PutU16(b, image.entryCount, 0); },
+         kitErrorUnspecified, "V5 container: the table of contents lists no entries"},
         {"more entries than the directory holds",
          [](const V5Image& image, auto& b) { PutU16(b, image.entryCount, 60); },
          kitErrorUnspecified, "V5 container: directory claims 60 entries"},

@@ -456,6 +456,15 @@ std::function<void(Bytes&)> FlipAll(std::vector<std::size_t> places)
     };
 }
 
+// A big-endian field of the table of contents set to a value.
+std::function<void(Bytes&)> SetField(std::size_t at, std::size_t width, std::uint32_t value)
+{
+    return [=](Bytes& bytes) {
+        for (std::size_t i = 0; i < width; ++i)
+            bytes.at(at + i) = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
+    };
+}
+
 // Damages met on real files that lost a sketch, a level or the whole part
 // and said nothing, or named something other than the damage: each now
 // says it in the log and names it on the import's line.
@@ -482,6 +491,56 @@ TEST_F(ImportDamagedCorpus, LossesFromDamageAreSaidOnTheLine)
          FlipAll({0x3143, 0x4b00, 0x6489, 0x984a, 0xb381, 0xc63e, 0xcd3a, 0xd6d4}),
          "1 of the 2 levels the standard lists have no name that reads (the first numbered 1)",
          false},
+        // The table of contents: the kind of the spec container's node set
+        // from 1 to 2 (the feature tree and the part's name were lost
+        // unsaid), the entry count zeroed (the product was said to be of a
+        // release the reader does not read).
+        {"sirapassorn-junpong__catia/connect2.CATPart", "table entry 15's kind set to 2",
+         SetField(0xf432, 2, 2), "is not marked as a node", true},
+        {"ArianaAnd__Catia-turbojet/Finalizare.CATProduct", "4 KB zeroed at 0x4b9a",
+         Zero(0x4b9a, 4096), "the table of contents lists no entries", true},
+        // The drafting standard emptied (its extent length set to 0) or
+        // zeroed, or its records not reading: the level names went, unsaid
+        // or said as a warning only.
+        {"sirapassorn-junpong__catia/connect2.CATPart", "standard extent length set to 0",
+         SetField(0x10498, 4, 0), "the document lists a standard stream of no bytes", true},
+        {"NithaElizabeth__3DOFParallelManipulatorModelling/Base.CATPart",
+         "4 KB zeroed at 0xe5e1", Zero(0xe5e1, 4096), "declares 0 records", true},
+        {"ArianaAnd__RoboCars/arduino.CATPart", "byte 0xb1518 flipped", Flip(0xb1518),
+         "the standard is read as far as 1070 of 1826 records", true},
+        {"wwu-restek__rt-hackathon/door latch.CATPart", "4 KB zeroed at 0x11cb7",
+         Zero(0x11cb7, 4096), "do not read as the standard wrote them", true},
+        // The tessellation: its container's head or its table of contents
+        // zeroed (said as a release not read), its scene graph closing
+        // early, a stray record in it: the colours went, said as a warning
+        // only.
+        {"glorymanu__macroprocessor/CAD/BAG BASE.CATPart", "4 KB zeroed at 0x1e380",
+         Zero(0x1e380, 4096), "begins with zeros where its container starts", true},
+        {"glorymanu__macroprocessor/CAD/BAG BASE.CATPart", "4 KB zeroed at 0x1f69b",
+         Zero(0x1f69b, 4096), "the part's CGR stream is no container: V5 container: the table "
+         "of contents lists no entries", true},
+        {"leonardozeng__Eolienne-axe-vertical/Joint tournant/Bague Elastomere d55_D70_E10.CATPart",
+         "4 KB zeroed at 0x1b8b5", Zero(0x1b8b5, 4096), "the scene graph closes", true},
+        {"tamamokiyohime__Arrow-Writer/GT2-72T.CATPart", "4 KB zeroed at 0x1528b3",
+         Zero(0x1528b3, 4096), "is no node type", true},
+        // A body the feature tree names that is not in the CGM stream (every
+        // surface of the part went), a container without its entry in the
+        // list (the feature tree went), the product stream emptied or its
+        // type name "CATProdCont" damaged (the part took its part feature's
+        // name): said as warnings only.
+        {"glorymanu__macroprocessor/CAD/BAG BASE.CATPart", "byte 0x16945 flipped",
+         Flip(0x16945), "no object of this key", true},
+        {"SUNDARAKRISHNAN-G__BULLDOZER-ARM-CATIA/Part6.CATPart", "8 bytes flipped",
+         FlipAll({0x1f2, 0x1229, 0x2cab, 0x3459, 0x3d15, 0x9e58, 0x11963, 0x12b4d}),
+         "has no entry in the document's list of containers", true},
+        {"sirapassorn-junpong__catia/box.CATPart", "product stream extent length set to 0",
+         SetField(0x103c8, 4, 0), "does not read from its product stream", true},
+        {"NithaElizabeth__3DOFParallelManipulatorModelling/Base.CATPart", "byte 0x29c9 flipped",
+         Flip(0x29c9), "does not read from its product stream", true},
+        // A face key of a shell's child list damaged: the face was left out
+        // of its body unsaid.
+        {"wwu-restek__rt-hackathon/Part1.CATPart", "byte 0x11a5a flipped", Flip(0x11a5a),
+         "shell child", true},
     };
     GetMainSettings()->append_new_log = 0;
     int read = 0;
