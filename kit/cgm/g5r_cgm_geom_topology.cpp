@@ -356,7 +356,12 @@ void g5r_CgmGeomDecoder::DecodeFaceShell(std::int32_t key, const Kit_SmartPtr<Ki
         }
         if (status == 0 || status == kFaceNoSurface) {
             shell->AddFace(face, sense == 255 ? 1 : sense, kitShellBoundedFaces);
-            if (status != 0) shell->SetStatus(status);
+            // A face without surface stays in its shell, but says so, as
+            // its shell and body do.
+            if (status != 0) {
+                face->SetStatus(status);
+                shell->SetStatus(status);
+            }
             ++(status == 0 ? report.facesDecoded : report.facesRefused);
         } else {
             face->SetStatus(status);

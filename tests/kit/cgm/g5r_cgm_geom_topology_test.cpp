@@ -219,6 +219,41 @@ TEST_F(CgmGeomAttributesTest, FacesCarryTheirFeatureValuesAndNamingNumbers)
     EXPECT_EQ(unnamed, 11);
 }
 
+// A face whose surface does not read stays in its shell, and the face, its
+// shell and the body all say so; a face whose surface reads is left as is.
+TEST_F(CgmGeomAttributesTest, FaceWithoutSurfaceStaysInItsShellMarked)
+{
+    using K = CgmCubeKeys;
+    std::vector<rivu_test::CgmRecord> records = rivu_test::CgmCubeRecords();
+    for (rivu_test::CgmRecord& record : records) {
+        if (record.key == K::plane) record.data = {0, 0};  // cut short: no plane
+    }
+    rivu_test::CgmTestStream stream = rivu_test::ReadCgmObjects(records);
+    g5r_cgm_set_current_reader(stream.reader.get());
+    Kit_SmartPtr<Kit_Body> body = Kit_Body::Create();
+    g5r_CgmConversionReport report;
+    ASSERT_EQ(g5r_convert_cgm_body(*stream.reader, K::body, *body, report), kitNoError);
+
+    Kit_SmartPtr<Kit_Face> bare = FaceOf(*body, K::face);
+    Kit_SmartPtr<Kit_Face> whole = FaceOf(*body, K::face + 1);
+    ASSERT_TRUE(bare && whole);
+    EXPECT_FALSE(bare->GetSurface());
+    EXPECT_EQ(bare->GetStatus(), 215);
+    EXPECT_NE(whole->GetStatus(), 215);
+    EXPECT_EQ(body->GetStatus(), 215);
+    int shellsMarked = 0;
+    std::size_t faces = 0;
+    for (std::uint32_t i = 0; i < body->GetEntities().size(); ++i) {
+        const auto& entity = body->GetEntities()[i];
+        if (!entity || !entity->IsKindOf(Kit_Shell::kClassId)) continue;
+        const auto shell = Kit_SmartPtr<Kit_Shell>::CheckedCast(entity);
+        faces += g5r_cgm_shell_faces(shell).size();
+        if (shell->GetStatus() == 215) ++shellsMarked;
+    }
+    EXPECT_EQ(faces, 6u);
+    EXPECT_EQ(shellsMarked, 1);
+}
+
 TEST_F(CgmGeomAttributesTest, FreeVertexPointIsItsVertex)
 {
     constexpr std::int32_t where = 1, point = 2, vertex = 3, free = 4, body = 5;
