@@ -31,7 +31,7 @@ void Point(const g5r_SpecObject* object, const char* name, Kit_pnt& point)
 
 // The mode number and the transformed element, shared by translations and
 // rotations.
-std::int32_t Transformedg5r_feat_collect_first(const g5r_SpecObject* object, const char* modeName,
+std::int32_t TransformedElement(const g5r_SpecObject* object, const char* modeName,
                                                Kit_feat_transformation& record)
 {
     std::int32_t mode = 0;
@@ -81,7 +81,7 @@ int g5r_feat_read_translate(const g5r_SpecObject* object, Kit_feat& feature)
 {
     auto* record = feature.DataAs<Kit_feat_transformation>();
     if (record == nullptr) return 1;
-    const std::int32_t mode = Transformedg5r_feat_collect_first(object, "Type", *record);
+    const std::int32_t mode = TransformedElement(object, "Type", *record);
     if (mode == 0) {
         Kit_feat_transformation_kind& kind = NewKind(*record, mode);
         kind.axis = std::make_unique<Kit_feat_axis>();
@@ -112,7 +112,7 @@ int g5r_feat_read_rotate(const g5r_SpecObject* object, Kit_feat& feature)
 {
     auto* record = feature.DataAs<Kit_feat_transformation>();
     if (record == nullptr) return 1;
-    const std::int32_t mode = Transformedg5r_feat_collect_first(object, "RotationType", *record);
+    const std::int32_t mode = TransformedElement(object, "RotationType", *record);
     if (mode == 0 || mode == 1) {
         Kit_feat_transformation_kind& kind = NewKind(*record, mode);
         kind.axis = std::make_unique<Kit_feat_axis>();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kit/nurbs_approx/ci_chebyshev.h"
 #include "kit/nurbs_approx/ci_courbe.h"
 #include "tests/kit/nurbs_approx/ci_test_util.h"
 
@@ -109,4 +110,27 @@ TEST(KitCiBspline, InterpolationReproducesItsPoints)
             EXPECT_NEAR(w, pts[i].w, 1e-10);
         }
     }
+}
+
+// The offset fit hands interpole_courbe the Chebyshev table's inverse rather
+// than letting it compute one: both must be the same matrix, or the patches
+// would differ from a fit that computes its own.
+TEST(KitCiBspline, ChebyshevTableIsTheCollocationInverseAtItsNodes)
+{
+    for (int p = 2; p <= 6; ++p) {
+        std::vector<double> nodes, knots;
+        for (int i = 0; i <= p; ++i) nodes.push_back(Ci_TCHEBY::para(p, i));
+        for (int i = 0; i < 2 * p; ++i) knots.push_back(i < p ? 0.0 : 1.0);
+        Kit_Ci_C_BSPLINE bezier = Blank(p, p + 1, knots);
+        std::unique_ptr<Kit_Ci_MAT_DOUBLE> computed =
+            bezier.matN_inv_p(Kit_Ci_MAT_DOUBLE::column(nodes));
+        ASSERT_TRUE(computed) << p;
+        const Kit_Ci_MAT_DOUBLE& table = Ci_TCHEBY::interpolation_matrix(p);
+        ASSERT_EQ(table.nl(), p + 1);
+        for (int r = 0; r <= p; ++r) {
+            for (int c = 0; c <= p; ++c)
+                EXPECT_NEAR(computed->at(r, c), table.at(r, c), 1e-9) << p << " " << r << c;
+        }
+    }
+    Ci_TCHEBY::release();
 }
