@@ -204,6 +204,9 @@ int g5r_asm_read_document_tree(std::string documentPath, std::string foundPath,
     // 2.
     Kit_UUID documentUuid;
     const bool opened = state.readDepth == 0;
+    // The file a linked document was read from, which the walk's search
+    // may have found away from the link's path.
+    std::string readFrom;
     if (opened) {
         documentUuid = g5r_doc_get_uuid();
         state.documentsCounter = 0;
@@ -251,6 +254,7 @@ int g5r_asm_read_document_tree(std::string documentPath, std::string foundPath,
         }
         if (!actual.empty()) {
             documentPath = Slashes(actual);
+            readFrom = documentPath;
             kit_set_current_file_name(Kit_string(documentPath.c_str()));
         }
         documentUuid = g5r_doc_get_uuid();
@@ -312,6 +316,11 @@ int g5r_asm_read_document_tree(std::string documentPath, std::string foundPath,
         if (root.readOrdinal == 0) root.underReadParent = 0;
         if (root.linkPath.empty()) root.linkPath = documentPath;
         if (root.filePath.empty() && !foundPath.empty()) root.filePath = foundPath;
+    } else if (!readFrom.empty()) {
+        // What is read from the document once the walk is over (a linked
+        // product's annotation sets and mechanisms) is read from this file,
+        // not from the link's path, which may not exist here.
+        node->value->filePath = readFrom;
     }
     // 5.
     ++state.documentsCounter;

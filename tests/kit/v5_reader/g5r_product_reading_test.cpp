@@ -486,11 +486,13 @@ TEST_F(ProductReadingTest, LinkedSubProductsAnnotationSetsAreReadWithTheProduct)
 }
 
 // A sub-product in a folder of its own links a product saved elsewhere that
-// now stands beside it. The opened product also names its own document (an
-// instance of link 0), so the folder it was saved in is known and the link
-// is re-rooted on the document being read: that must be the sub-product,
-// not the opened product, for the link's file to be found beside it and
-// what the linked product adds to the read (its annotation sets) to come.
+// now stands beside it, and what the linked product adds to the read (its
+// annotation sets) must come from the file found there. When the opened
+// product names its own document (an instance of link 0), the folder it was
+// saved in is known and the link is re-rooted on the document being read:
+// that must be the sub-product, not the opened product. When it does not,
+// the link is found only by the walk's search beside the linking document,
+// and the walked node must carry that file, not the link's path.
 TEST_F(ProductReadingTest, SubProductsLinksAreFoundFromItsOwnFolder)
 {
     std::filesystem::create_directories(folder.path() / "asm" / "mid");
@@ -502,24 +504,35 @@ TEST_F(ProductReadingTest, SubProductsLinksAreFoundFromItsOwnFolder)
                  rivu_test::WriteV5ProductLinks("E:\\work\\mid\\Mid.CATProduct",
                                                 {{"D:\\elsewhere\\Sub.CATProduct", std::nullopt}},
                                                 {{0, "Sub.1"}}));
-    const std::string path = folder.Write(
-        "asm/Top.CATProduct",
-        rivu_test::WriteV5ProductLinks("E:\\work\\Top.CATProduct",
-                                       {{"E:\\work\\mid\\Mid.CATProduct", std::nullopt}},
-                                       {{-1, "Self.1"}, {0, "Mid.1"}}));
-    (*Kit_ReadOptions::Current())->skipAnnotationSetStatus = 0;
-    ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
-    const Kit_SmartPtr<Kit_Component> top = Child(document->GetRootComponent(), 0);
-    ASSERT_TRUE(top);
-    ASSERT_EQ(top->GetNumChildren(), 1);
-    const Kit_SmartPtr<Kit_Component> mid = Child(Child(top, 0), 0);
-    ASSERT_TRUE(mid);
-    EXPECT_EQ(mid->GetFullPathName().c_str(), folder.File("asm/mid/Mid.CATProduct"));
-    ASSERT_EQ(mid->GetNumChildren(), 1);
-    EXPECT_EQ(IntAttribute(*Child(mid, 0), "V5LinkFound"), 1);
-    EXPECT_EQ(Child(Child(mid, 0), 0)->GetFullPathName().c_str(),
-              folder.File("asm/mid/Sub.CATProduct"));
-    EXPECT_NE(g5r_fdt_connector_list(), nullptr) << "the annotation sets of Sub were not read";
+    const struct {
+        const char* name;
+        bool savedFolderKnown;
+    } cases[] = {{"saved folder known", true}, {"no saved folder", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<rivu_test::V5ProductInstance> instances{{0, "Mid.1"}};
+        if (c.savedFolderKnown) instances.insert(instances.begin(), {-1, "Self.1"});
+        const std::string path = folder.Write(
+            "asm/Top.CATProduct",
+            rivu_test::WriteV5ProductLinks("E:\\work\\Top.CATProduct",
+                                           {{"E:\\work\\mid\\Mid.CATProduct", std::nullopt}},
+                                           instances));
+        (*Kit_ReadOptions::Current())->skipAnnotationSetStatus = 0;
+        ASSERT_EQ(api->OpenDocument(Kit_string(path.c_str()), document), kitNoError);
+        const Kit_SmartPtr<Kit_Component> top = Child(document->GetRootComponent(), 0);
+        ASSERT_TRUE(top);
+        ASSERT_EQ(top->GetNumChildren(), 1);
+        const Kit_SmartPtr<Kit_Component> mid = Child(Child(top, 0), 0);
+        ASSERT_TRUE(mid);
+        EXPECT_EQ(mid->GetFullPathName().c_str(), folder.File("asm/mid/Mid.CATProduct"));
+        ASSERT_EQ(mid->GetNumChildren(), 1);
+        EXPECT_EQ(IntAttribute(*Child(mid, 0), "V5LinkFound"), 1);
+        EXPECT_EQ(Child(Child(mid, 0), 0)->GetFullPathName().c_str(),
+                  folder.File("asm/mid/Sub.CATProduct"));
+        EXPECT_NE(g5r_fdt_connector_list(), nullptr) << "the annotation sets of Sub were not read";
+        api->EndDocument(document);
+        document.Clear();
+    }
 }
 
 }  // namespace
