@@ -46,7 +46,7 @@ void Exercise(Kit_Surface& surface)
     double inner[4] = {box[0] + (box[1] - box[0]) / 4, box[1] - (box[1] - box[0]) / 4,
                        box[2] + (box[3] - box[2]) / 3, box[3]};
     cut->InsertKnot((box[0] + box[1]) / 2, 1, 1);
-    cut->Restrict(inner);
+    cut->ExtendDomain(inner);
     Evaluate(*cut);
     kit_iw_kernel_surface_to_nurbs_surface(kit_iw_nurbs_surface_to_kernel(cut));
 }

@@ -280,6 +280,9 @@ public:
         bool HasBox() const { return box[0] <= box[1] && box[2] <= box[3]; }
     };
     FaceContext faceContext;
+    // Set while a face's own surface is decoded (through references too): a
+    // NURBS surface there is cut to the face (g5r_cgm_extend_support).
+    bool faceSupport = false;
     // The CGM type of the innermost surface the last face decode built.
     std::int32_t surfaceType = -1;
 

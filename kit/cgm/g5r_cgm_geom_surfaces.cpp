@@ -10,6 +10,7 @@
 #include "kit/base/kit_failure_report.h"
 #include "kit/cgm/g5r_cgm_decoded.h"
 #include "kit/cgm/g5r_cgm_geom_decoder.h"
+#include "kit/cgm/g5r_cgm_geom_walk.h"
 #include "kit/cgm/g5r_cgm_layouts.h"
 #include "kit/cgm/g5r_cgm_reader.h"
 #include "kit/cgm/g5r_cgm_types.h"
@@ -125,6 +126,16 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key,
     if (object == nullptr) return {};
     // A reference records the type of what it stands for after its own.
     surfaceType = object->type;
+    // Only references pass the face's support on to what they stand for;
+    // a surface met under any other (a basis, a profile's carrier) is not
+    // cut to the face.
+    const bool support = faceSupport;
+    struct SupportScope {
+        bool& flag;
+        bool saved;
+        ~SupportScope() { flag = saved; }
+    } supportScope{faceSupport, faceSupport};
+    faceSupport = false;
     std::string why;
     Kit_SmartPtr<Kit_Surface> surface;
     try {
@@ -139,6 +150,14 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key,
                 g5r_CgmSurfaceValues values;
                 if (!g5r_cgm_decode_surface(in, object->type, values, why)) break;
                 surface = FromValues(values, why);
+                Kit_NurbsSurface* nurbs = surface && support && faceContext.HasBox() &&
+                                                  object->type == g5r_CgmType::NurbsSurface
+                                              ? Kit_NurbsSurface::CheckedCast(surface.get())
+                                              : nullptr;
+                if (nurbs != nullptr) {
+                    double domain[4];
+                    g5r_cgm_extend_support(*nurbs, values.stored.knots, faceContext.box, domain);
+                }
                 scales.uScale = values.uScale;
                 scales.uOffset = values.uOffset;
                 scales.vScale = values.vScale;
@@ -176,6 +195,7 @@ Kit_SmartPtr<Kit_Surface> g5r_CgmGeomDecoder::DecodeSurface(std::int32_t key,
             case g5r_CgmType::Chamfer:
             case g5r_CgmType::SweepSegment:
             case g5r_CgmType::SurfaceSet:
+                faceSupport = support;
                 return DecodeReferencedSurface(*object, map);
             default:
                 Report(key, g5r_CgmFailure::unsupportedType,

@@ -30,12 +30,17 @@
 #include "kit/model/kit_vertex.h"
 #include "kit/model/kit_volume.h"
 #include "kit/occt/kit_iw_bridge.h"
+#include "kit/surfaces/kit_nurbssurface.h"
 #include "kit/surfaces/kit_surface.h"
 
 namespace {
 
 constexpr int kFaceNoSurface = 215;
 constexpr int kFaceBadLoop = 201;
+// A support surface's cut ends within this of a knot end on the knot, when
+// the cut stays wider than kNarrowestBox.
+constexpr double kKnotSnap = 1e-4;
+constexpr double kNarrowestBox = 1e-6;
 
 struct LoopFlags {
     std::uint8_t orientation = 1;
@@ -457,7 +462,9 @@ int g5r_CgmGeomDecoder::DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face
     PCurveBox(face, faceContext.box);
     surfaceType = -1;
     g5r_CgmParameterMap map;
+    faceSupport = true;
     Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(children[0], &map);
+    faceSupport = false;
     if (!surface) return kFaceNoSurface;
     face->SetSurface(surface);
     if (!map.IsIdentity()) MapFacePCurves(face, map, key);
@@ -514,6 +521,42 @@ void g5r_cgm_face_domain(std::int32_t type, const double box[4], const double ow
             std::copy(own, own + 4, out);
         }
     }
+}
+
+void g5r_cgm_extend_support(Kit_NurbsSurface& surface, const std::vector<double> knots[2],
+                            const double face[4], double domain[4])
+{
+    for (int d = 0; d < 2; ++d) {
+        domain[2 * d] = knots[d].empty() ? 0 : knots[d].front();
+        domain[2 * d + 1] = knots[d].empty() ? 0 : knots[d].back();
+    }
+    if (knots[0].empty() || knots[1].empty()) return;
+    double box[4];
+    Kit_WidenTrimBox(face, domain, box);
+    if (Kit_ReadOptions::Get(&Kit_ReadOptions::nurbsSurfaceExtraStep, std::uint8_t{1}) == 0) {
+        return;
+    }
+    for (int d = 0; d < 2; ++d) {
+        // An end near a knot ends on it, unless both ends come together.
+        double lo = box[2 * d], hi = box[2 * d + 1];
+        bool snapped = false;
+        for (const double k : knots[d]) {
+            if (std::fabs(k - lo) <= kKnotSnap) {
+                lo = k;
+                snapped = true;
+            }
+            if (std::fabs(k - hi) <= kKnotSnap) {
+                hi = k;
+                snapped = true;
+            }
+        }
+        if (snapped && std::fabs(hi - lo) > kNarrowestBox) {
+            box[2 * d] = lo;
+            box[2 * d + 1] = hi;
+        }
+    }
+    surface.ExtendDomain(box);
+    std::copy(box, box + 4, domain);
 }
 
 void g5r_CgmGeomDecoder::MapFacePCurves(const Kit_SmartPtr<Kit_Face>& face,

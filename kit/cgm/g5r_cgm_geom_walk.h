@@ -12,6 +12,7 @@ class g5r_CgmReader;
 class Kit_Coedge;
 class Kit_Curve;
 class Kit_Face;
+class Kit_NurbsSurface;
 class Kit_Shell;
 
 // The two vertex keys of an edge: children 1 and 2 up to R20, children 0 and
@@ -76,6 +77,15 @@ std::vector<Kit_SmartPtr<Kit_Coedge>> g5r_cgm_face_coedges(const Kit_SmartPtr<Ki
 // inside their domain, else their domain; every other surface the box.
 void g5r_cgm_face_domain(std::int32_t type, const double box[4], const double own[4],
                          double out[4]);
+
+// Cuts the NURBS surface under a face to the face's p-curve box (u-min,
+// u-max, v-min, v-max) widened (Kit_WidenTrimBox), its ends snapped to
+// distinct knots within 1e-4, so that p-curves running slightly past the
+// box stay on the surface; left whole when the read option
+// nurbsSurfaceExtraStep is 0. Writes the box the surface was cut to
+// (ExtendDomain's), or the knot box when it was left whole.
+void g5r_cgm_extend_support(Kit_NurbsSurface& surface, const std::vector<double> knots[2],
+                            const double face[4], double domain[4]);
 
 // Turns each degenerate fin's p-curve (a fin along a surface's pole) so its
 // end in the loop's direction meets its neighbour's: the next fin's start,

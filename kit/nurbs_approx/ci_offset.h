@@ -39,12 +39,6 @@ std::unique_ptr<Kit_Ci_S_NURBS> Kit_CiRunOffset(Kit_Ci_S_NURBS& basis, double di
 // closed where the basis is and was approximated whole.
 Kit_SmartPtr<Kit_NurbsSurface> Kit_CiOffsetSurfaceToNurbs(Kit_OffsetSurface& surface);
 
-// The box a trimmed offset is approximated over: each way by a tenth of
-// | |max| - |min| |; a sliver narrower than 0.01 lying strictly inside the
-// first and last knots (umin, umax, vmin, vmax) gets 0.01 each way from the
-// trim box instead. Not clamped: the cut clamps it to the domain.
-void Kit_CiWidenTrimBox(const double trim[4], const double knots[4], double box[4]);
-
 // Kit form to library form (knots without their outermost values, weights
 // kept apart, marked rational) and back; null for a surface without a net.
 std::unique_ptr<Kit_Ci_S_NURBS> Kit_Ci_FromNurbsSurface(const Kit_NurbsSurface& surface);

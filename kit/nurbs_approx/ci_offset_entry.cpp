@@ -14,25 +14,6 @@
 #include "kit/surfaces/kit_offset_approximation.h"
 #include "kit/surfaces/kit_offset_surface.h"
 
-void Kit_CiWidenTrimBox(const double trim[4], const double knots[4], double box[4])
-{
-    for (int d = 0; d < 2; ++d) {
-        const double lo = trim[2 * d], hi = trim[2 * d + 1];
-        // A tenth of the difference of the bounds' magnitudes: a box across
-        // the parameter 0 grows less than a tenth of its size, one
-        // symmetric about it not at all.
-        const double grow = std::fabs(std::fabs(hi) - std::fabs(lo)) / 10;
-        double a = lo - grow, b = hi + grow;
-        // A sliver inside the knots gets room for its patches.
-        if (std::fabs(b - a) < 0.01 && a > knots[2 * d] && b < knots[2 * d + 1]) {
-            a = lo - 0.01;
-            b = hi + 0.01;
-        }
-        box[2 * d] = a;
-        box[2 * d + 1] = b;
-    }
-}
-
 Kit_SmartPtr<Kit_NurbsSurface> Kit_CiOffsetSurfaceToNurbs(Kit_OffsetSurface& surface)
 {
     Kit_SmartPtr<Kit_Surface> basis = surface.GetBasis();
@@ -57,9 +38,9 @@ Kit_SmartPtr<Kit_NurbsSurface> Kit_CiOffsetSurfaceToNurbs(Kit_OffsetSurface& sur
             copy->GetUKnotValue(0), copy->GetUKnotValue(copy->GetNumUKnots() - 1),
             copy->GetVKnotValue(0), copy->GetVKnotValue(copy->GetNumVKnots() - 1)};
         double box[4];
-        Kit_CiWidenTrimBox(trim, knots, box);
+        Kit_WidenTrimBox(trim, knots, box);
         // Clamped to the form's domain there; its domain is then the box.
-        copy->Restrict(box);
+        copy->ExtendDomain(box);
     }
     Kit_SmartPtr<Kit_NurbsSurface> result = Kit_CiOffsetNurbs(*copy, surface.GetDistance()).surface;
     double kept[4];

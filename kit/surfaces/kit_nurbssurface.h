@@ -89,8 +89,9 @@ public:
     // the remaining side.
     Kit_ErrorStatus Split(const double& value, const std::uint8_t& direction,
                           const std::uint8_t& keepLower, Kit_SmartPtr<Kit_NurbsSurface>& other);
-    // Cuts down to the box (written back with the box used).
-    Kit_ErrorStatus Restrict(double box[4]);
+    // Cuts down to the box (umin, umax, vmin, vmax), written back as used:
+    // a width below 1e-6 opened by 0.1 each way, clamped to the domain.
+    Kit_ErrorStatus ExtendDomain(double box[4]);
 
     // Setters.
     void SetExpandedUKnots(const double* values, int count);
@@ -195,3 +196,9 @@ private:
 // C(k, a) C(l, b) W(a, b) S(k - a, l - b)) / W(0, 0), any order.
 void Kit_RationalSurfaceDerivatives(const Kit_vec* A, const double* W, int maxI, int maxJ,
                                     Kit_vec* S);
+
+// The box a NURBS surface is cut to around a trimmed region: each way by a
+// tenth of | |max| - |min| |; a sliver narrower than 0.01 lying strictly
+// inside the first and last knots (umin, umax, vmin, vmax) gets 0.01 each
+// way from the trim box instead. Not clamped: ExtendDomain clamps it.
+void Kit_WidenTrimBox(const double trim[4], const double knots[4], double box[4]);

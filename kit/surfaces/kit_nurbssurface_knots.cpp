@@ -187,7 +187,7 @@ void Kit_NurbsSurface::SplitU(double value, bool keepLower, Kit_NurbsSurface& ot
     }
 }
 
-Kit_ErrorStatus Kit_NurbsSurface::Restrict(double box[4])
+Kit_ErrorStatus Kit_NurbsSurface::ExtendDomain(double box[4])
 {
     for (int d = 0; d < 2; ++d) {
         double& lo = box[2 * d];
@@ -212,4 +212,23 @@ Kit_ErrorStatus Kit_NurbsSurface::Restrict(double box[4])
     cut(1, box[0], box[1], domain[0], domain[1]);
     if (box[2] < box[3]) cut(0, box[2], box[3], domain[2], domain[3]);
     return kitNoError;
+}
+
+void Kit_WidenTrimBox(const double trim[4], const double knots[4], double box[4])
+{
+    for (int d = 0; d < 2; ++d) {
+        const double lo = trim[2 * d], hi = trim[2 * d + 1];
+        // A tenth of the difference of the bounds' magnitudes: a box across
+        // the parameter 0 grows less than a tenth of its size, one
+        // symmetric about it not at all.
+        const double grow = std::fabs(std::fabs(hi) - std::fabs(lo)) / 10;
+        double a = lo - grow, b = hi + grow;
+        // A sliver inside the knots gets room for its patches.
+        if (std::fabs(b - a) < 0.01 && a > knots[2 * d] && b < knots[2 * d + 1]) {
+            a = lo - 0.01;
+            b = hi + 0.01;
+        }
+        box[2 * d] = a;
+        box[2 * d + 1] = b;
+    }
 }

@@ -22,12 +22,14 @@
 #include "kit/model/kit_face.h"
 #include "kit/model/kit_shell.h"
 #include "kit/model/kit_vertex.h"
+#include "kit/surfaces/kit_nurbssurface.h"
 #include "kit/spec/g5r_corresp_reader.h"
 #include "kit/spec/g5r_graphic_props.h"
 #include "kit/spec/g5r_spec_link_state.h"
 #include "tests/kit/cgm/geom_test_faces.h"
 #include "tests/kit/cgm/record_test_samples.h"
 #include "tests/support/cgm_body_writer.h"
+#include "tests/support/read_options_scope.h"
 
 namespace {
 
@@ -102,6 +104,10 @@ std::vector<rivu_test::CgmRecord> NurbsFace(const double box[4])
     return records;
 }
 
+// The face's support surface is cut to its p-curves' box widened by a tenth
+// (u by 0.1, v by 0.06), clamped to the knots (5, 7) x (3, 4); the face
+// domain then follows the cut surface. With the extension off the surface
+// stays whole.
 TEST(CgmGeomTopologyTest, NurbsFaceDomainThroughAReference)
 {
     constexpr std::int32_t faceKey = 4;
@@ -109,25 +115,103 @@ TEST(CgmGeomTopologyTest, NurbsFaceDomainThroughAReference)
     struct Case {
         const char* name;
         const double* box;
+        std::uint8_t extension;
+        double surface[4];
         double want[4];
     };
     const Case cases[] = {
-        {"inside", inside, {5.499, 6.501, 3.1994, 3.8006}},
-        {"on the surface's side", touching, {5, 7, 3, 4}},
+        {"inside", inside, 1, {5.4, 6.6, 3.14, 3.86}, {5.499, 6.501, 3.1994, 3.8006}},
+        {"on the surface's side", touching, 1, {5, 6.65, 3.14, 3.86}, {5, 6.65, 3.14, 3.86}},
+        {"inside, extension off", inside, 0, {5, 7, 3, 4}, {5.499, 6.501, 3.1994, 3.8006}},
+        {"on the side, extension off", touching, 0, {5, 7, 3, 4}, {5, 7, 3, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        rivu_test::ReadOptionsScope options;
+        options->nurbsSurfaceExtraStep = c.extension;
         const rivu_test::ConvertedFace converted =
             rivu_test::ConvertFace(NurbsFace(c.box), faceKey);
         ASSERT_EQ(converted.status, kitNoError);
         const Kit_SmartPtr<Kit_Face>& face = converted.face;
         ASSERT_TRUE(face && face->GetSurface()) << converted.Why();
+        double own[4];
+        ASSERT_EQ(face->GetSurface()->GetDomain(own), kitNoError);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(own[i], c.surface[i], 1e-12) << i;
         Kit_UVBox domain;
         ASSERT_EQ(face->GetDomain(domain), kitNoError);
         EXPECT_NEAR(domain.umin, c.want[0], 1e-12);
         EXPECT_NEAR(domain.umax, c.want[1], 1e-12);
         EXPECT_NEAR(domain.vmin, c.want[2], 1e-12);
         EXPECT_NEAR(domain.vmax, c.want[3], 1e-12);
+        // The cut surface is the same surface: the face's corners lie where
+        // the whole one has them (the bilinear net is the plane z = 0 with
+        // x = (u - 5) / 2, y = v - 3).
+        Kit_pnt corner;
+        ASSERT_EQ(face->GetSurface()->EvaluatePoint(c.box[1], c.box[3], corner), kitNoError);
+        EXPECT_NEAR(corner.x, (c.box[1] - 5) / 2, 1e-12);
+        EXPECT_NEAR(corner.y, c.box[3] - 3, 1e-12);
+    }
+}
+
+// A bicubic surface over the knots (u0, u1) x (v0, v1), one span each way.
+Kit_SmartPtr<Kit_NurbsSurface> Bicubic(double u0, double u1, double v0, double v1)
+{
+    Kit_tab<double> u, v;
+    for (int i = 0; i < 8; ++i) {
+        u.push_back(i < 4 ? u0 : u1);
+        v.push_back(i < 4 ? v0 : v1);
+    }
+    Kit_tab<Kit_pnt> points;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) points.push_back(Kit_pnt(i, j, (i * j) % 3));
+    }
+    return Kit_NurbsSurface::CreateFromStream(3, 3, u, v, points, Kit_tab<double>(), 231);
+}
+
+// Widening, snapping to knots and cutting a face's support surface.
+TEST(CgmGeomTopologyTest, SupportSurfacesAreCutAroundTheirFace)
+{
+    struct Case {
+        const char* name;
+        double knots[4];
+        double face[4];
+        std::uint8_t extension;
+        double want[4];
+    };
+    const Case cases[] = {
+        // A tenth of 0.6 and of 1.0; no knot within 1e-4.
+        {"widened by a tenth", {0, 1, 0, 2}, {0.2, 0.8, 0.5, 1.5}, 1, {0.14, 0.86, 0.4, 1.6}},
+        // (0.99994, 1.00006) would snap to the width 0: kept, then clamped.
+        {"a sliver at the last knot", {0, 1, 0, 2}, {0.99995, 1.00005, 0.5, 1.5}, 1,
+         {0.99994, 1, 0.4, 1.6}},
+        // Symmetric about 0: no growth, and both ends snap to the knots.
+        {"ends near the knots", {-1, 1, 0, 2}, {-0.99995, 0.99995, 0.5, 1.5}, 1,
+         {-1, 1, 0.4, 1.6}},
+        {"extension off", {0, 1, 0, 2}, {0.2, 0.8, 0.5, 1.5}, 0, {0, 1, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rivu_test::ReadOptionsScope options;
+        options->nurbsSurfaceExtraStep = c.extension;
+        Kit_SmartPtr<Kit_NurbsSurface> surface =
+            Bicubic(c.knots[0], c.knots[1], c.knots[2], c.knots[3]);
+        ASSERT_TRUE(surface);
+        Kit_SmartPtr<Kit_NurbsSurface> whole = Kit_NurbsSurface::CreateCopy(*surface);
+        const std::vector<double> knots[2] = {{c.knots[0], c.knots[1]}, {c.knots[2], c.knots[3]}};
+        double domain[4];
+        g5r_cgm_extend_support(*surface, knots, c.face, domain);
+        double own[4];
+        ASSERT_EQ(surface->GetDomain(own), kitNoError);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(domain[i], c.want[i], 1e-12) << i;
+            EXPECT_NEAR(own[i], c.want[i], 1e-12) << i;
+        }
+        // Cut, not changed: the face's middle is where it was.
+        const double u = (c.face[0] + c.face[1]) / 2, v = (c.face[2] + c.face[3]) / 2;
+        Kit_pnt a, b;
+        ASSERT_EQ(surface->EvaluatePoint(u, v, a), kitNoError);
+        ASSERT_EQ(whole->EvaluatePoint(u, v, b), kitNoError);
+        EXPECT_NEAR((a - b).Norm(), 0, 1e-9);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kit/nurbs_approx/ci_chebyshev.h"
+#include "kit/surfaces/kit_nurbssurface.h"
 #include "kit/surfaces/kit_offset_surface.h"
 #include "tests/kit/surfaces/surface_test_util.h"
 #include "tests/support/read_options_scope.h"
@@ -187,7 +188,7 @@ TEST(KitCiOffset, TrimBoxesWidenByTheirBoundsMagnitudes)
         const double trim[4] = {c.u0, c.u1, 0.2, 0.6};
         const double knots[4] = {c.knots0, c.knots1, 0, 1};
         double box[4];
-        Kit_CiWidenTrimBox(trim, knots, box);
+        Kit_WidenTrimBox(trim, knots, box);
         EXPECT_NEAR(box[0], c.wide0, 1e-12);
         EXPECT_NEAR(box[1], c.wide1, 1e-12);
         EXPECT_NEAR(box[2], 0.16, 1e-12);

@@ -100,12 +100,12 @@ TEST(NurbsSurfaceKnots, SplitKeepsBothSidesOnTheSurface)
     }
 }
 
-TEST(NurbsSurfaceKnots, Restrict)
+TEST(NurbsSurfaceKnots, ExtendDomain)
 {
     auto s = Wavy(true);
     auto whole = Kit_NurbsSurface::CreateCopy(*s);
     double box[4] = {0.25, 0.75, 0.0, 1.0};
-    ASSERT_EQ(s->Restrict(box), kitNoError);
+    ASSERT_EQ(s->ExtendDomain(box), kitNoError);
     double domain[4];
     s->GetDomain(domain);
     EXPECT_DOUBLE_EQ(domain[0], 0.25);
@@ -118,7 +118,7 @@ TEST(NurbsSurfaceKnots, Restrict)
     // A degenerate interval is widened by 0.1 each way and written back.
     auto t = Wavy(false);
     double thin[4] = {0.5, 0.5, 0.0, 1.0};
-    t->Restrict(thin);
+    t->ExtendDomain(thin);
     EXPECT_DOUBLE_EQ(thin[0], 0.4);
     EXPECT_DOUBLE_EQ(thin[1], 0.6);
     t->GetDomain(domain);
@@ -128,7 +128,7 @@ TEST(NurbsSurfaceKnots, Restrict)
     // The whole domain (within 1e-8) cuts nothing.
     auto w = Wavy(false);
     double all[4] = {-0.5e-8, 1.0 + 0.5e-8, 0.0, 1.0};
-    w->Restrict(all);
+    w->ExtendDomain(all);
     EXPECT_EQ(w->GetNumUPoints(), 5);
     EXPECT_EQ(w->GetNumUKnots(), 3);
 }
