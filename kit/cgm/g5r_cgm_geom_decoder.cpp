@@ -22,6 +22,7 @@
 namespace {
 
 g5r_CgmBodyNameQuery g_bodyNameQuery = nullptr;
+constexpr int kFaceWithoutSurface = 215;
 
 }  // namespace
 
@@ -112,7 +113,11 @@ Kit_ErrorStatus g5r_CgmGeomDecoder::Convert(std::int32_t key)
         if (type == g5r_CgmType::Face) {
             Kit_SmartPtr<Kit_Shell> shell = Kit_Shell::Create(&body);
             Kit_SmartPtr<Kit_Face> face = Kit_Face::Create(&body);
-            if (DecodeFace(key, face) == 0 || face->GetStatus() == 215) {
+            // A face without surface stays, marked, as it does in a shell;
+            // any other failure leaves it out, its status saying why.
+            const int status = DecodeFace(key, face);
+            if (status != 0) face->SetStatus(status);
+            if (status == 0 || status == kFaceWithoutSurface) {
                 shell->AddFace(face, 1, kitShellBoundedFaces);
             }
             body.AddOpenShell(shell);

@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int kFaceNoEdgeCurve = 210;
+constexpr int kFaceNoSurface = 215;
 // Meeting scores closer than this (relative to the point's size) tie.
 constexpr double kTie = 1e-9;
 
@@ -185,7 +186,18 @@ void g5r_CgmGeomDecoder::BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell)
                    "no 3D curve from either side of the edge");
             missing = true;
         }
-        if (missing) face->SetStatus(kFaceNoEdgeCurve);
+        // A face without surface keeps saying so: that is why.
+        if (missing && face->GetStatus() != kFaceNoSurface) face->SetStatus(kFaceNoEdgeCurve);
+        // The face's edges are made: its surface's cached NURBS form goes
+        // (it is remade when asked for), so a large body does not hold one
+        // per face. Fillets keep theirs, made over the box they were first
+        // trimmed to; offset and transformed surfaces keep theirs too.
+        const Kit_SmartPtr<Kit_Surface> surface = face->GetSurface();
+        const int type = surface ? surface->GetType() : 0;
+        if (surface && type != kitClassTransformedSurface && type != kitClassOffsetSurface &&
+            type != kitClassFilletSurface) {
+            surface->ClearCache();
+        }
     }
     PlaceVertices(pending);
     // Fins without a range of their own follow the curve their partner made.

@@ -1360,6 +1360,36 @@ TEST(CgmGeomDecoderTest, ObjectsThatAreNotBodies)
     EXPECT_EQ(loop.report.diagnostics[0].kind, g5r_CgmFailure::unsupportedType);
 }
 
+// A face converted on its own is a sheet body; without its surface it stays
+// there marked, with a loop that fails it is left out, its status saying why.
+TEST(CgmGeomDecoderTest, LoneFaceKeepsOrRefusesItselfWithItsStatus)
+{
+    using K = CgmCubeKeys;
+    const auto cube = rivu_test::CgmCubeRecords();
+    struct Case {
+        const char* name;
+        std::vector<CgmRecord> records;
+        std::size_t faces;
+        int status;
+    };
+    const Case cases[] = {
+        {"whole", cube, 1, 0},  // its status is not looked at
+        {"without surface", Without(cube, K::plane + 3), 1, 215},
+        {"without a fin", Without(cube, K::fin + 12), 0, 201},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Converted sheet = Convert(c.records, K::face + 3);
+        EXPECT_EQ(sheet.status, kitNoError);
+        EXPECT_EQ(ShellFaces(*sheet.body).size(), c.faces);
+        const auto faces = All<Kit_Face>(*sheet.body);
+        ASSERT_EQ(faces.size(), 1u);
+        if (c.status == 0) continue;
+        EXPECT_EQ(faces[0]->GetStatus(), c.status);
+        EXPECT_EQ(sheet.body->GetStatus(), c.status);
+    }
+}
+
 TEST(CgmGeomNurbsTest, KnotExpansionChecksEveryCount)
 {
     struct Case {
