@@ -146,6 +146,11 @@ public:
         RuledUnitRange(face_->basis_surface, faceBox_, targetBox_);
         mirrored_ = g5r_cgm_mirror_torus_profile(face_->basis_surface, targetBox_);
         g5r_cgm_rebase_torus_turn(face_->basis_surface, targetBox_);
+        // The face keeps the sense the file gives it, even where u and v are
+        // exchanged: the side of a face on a cylinder, cone, sphere, torus or
+        // revolution is turned once, where it reaches the host
+        // (cat5_SetFaceOrientation); turning it here as well would turn those
+        // faces twice.
         reversed = false;
     }
     int BoundaryCount() const override { return face_->count; }
@@ -168,6 +173,7 @@ public:
     {
         orientation_[static_cast<std::size_t>(b)] = face_->boundaries[b]->header.sense;
     }
+    // Never asked: the sense is not turned here (see PrepareSurfaceRange).
     void ToggleSense() override {}
     int FitUvBox() override
     {
