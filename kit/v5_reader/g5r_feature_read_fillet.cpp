@@ -204,6 +204,8 @@ int g5r_feat_read_face_fillet(const g5r_SpecObject* object, Kit_feat& feature)
 {
     auto* fillet = feature.DataAs<Kit_feat_face_fillet>();
     if (fillet == nullptr) return 0;
+    // A radius stored as a plain number is taken as it stands, as every
+    // other fillet's is: leaving it 0 would lose the value the file holds.
     g5r_feat_param(object, "Radius", fillet->radius);
     if (!g5r_feat_collect_first(object, "Face1", *fillet->firstFace)) return 0;
     if (!g5r_feat_collect_first(object, "Face2", *fillet->secondFace)) return 0;
