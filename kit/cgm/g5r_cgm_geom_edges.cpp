@@ -170,7 +170,11 @@ void g5r_CgmGeomDecoder::BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell)
             if (coedge->GetEdge(edge) != kitNoError || !edge || edge->GetCurve(false)) continue;
             const auto key = edgeKeys_.find(edge->GetId());
             if (key == edgeKeys_.end()) continue;
-            // A fin with its range from the edge builds the curve first.
+            // A fin with its range from the edge builds the curve first;
+            // otherwise the side met first does, whatever its surface. A
+            // preference by surface kind (plane sides first, NURBS sides
+            // before analytic ones) maps some edges of real parts through
+            // the other face and puts their faces off CATIA's own tessellation.
             Kit_SmartPtr<Kit_Coedge> partner;
             if (coedge->GetOtherCoedge(0, partner) != kitNoError) partner = nullptr;
             Kit_SmartPtr<Kit_Coedge> first = coedge, second = partner;
