@@ -24,6 +24,7 @@
 #include "kit/v5_reader/g5r_catia_v5_reader.h"
 #include "kit/v5_reader/g5r_entity_translation.h"
 #include "tests/support/corpus.h"
+#include "tests/support/corpus_parts.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -43,26 +44,13 @@ TEST_P(CgmReferenceCorpusSmokeTest, ReferenceBodiesTranslate)
 {
     const fs::path directory = GetParam();
     if (!fs::exists(directory / "MANIFEST.tsv")) GTEST_SKIP() << "no corpus at " << directory;
-    ScratchFolder work;
-    ASSERT_TRUE(g5r_catia_v5_reader_create());
-    Kit_ErrorStatus started = kitNoError;
-    Kit_API* api = Kit_API::StartAPI(Kit_string((work.Path() + "/").c_str()), started);
-    ASSERT_NE(api, nullptr);
     std::map<std::string, RoleCounts> byRelease;
-    for (const fs::path& path : rivu_test::CorpusFiles(directory, {".catpart"})) {
+    const bool started = rivu_test::ForEachReadCorpusPart(directory, [&](const fs::path& path) {
         SCOPED_TRACE(path.string());
         std::int32_t release = 0;
         g5r_file_get_release(path.string(), release);
         RoleCounts& counts = byRelease[release > 0 ? "R" + std::to_string(release) : "R?"];
         ++counts.parts;
-        Kit_SmartPtr<Kit_MainDoc> document;
-        if (api->OpenDocument(Kit_string(path.string().c_str()), document) != kitNoError) {
-            api->EndDocument(document);
-            continue;
-        }
-        Kit_SmartPtr<Kit_Component> component = document->GetRootComponent();
-        Kit_SmartPtr<Kit_Node> root;
-        api->ReadComponent(component, root);
         if (g5r_CgmReader* reader = g5r_current_cgm_reader()) {
             std::vector<std::pair<std::int32_t, std::int32_t>> wanted;  // key, role or 400
             for (const auto& object : reader->objects) {
@@ -90,11 +78,8 @@ TEST_P(CgmReferenceCorpusSmokeTest, ReferenceBodiesTranslate)
                 if (record != nullptr) st_free_entity(kind, record);
             }
         }
-        api->EndComponent(component);
-        api->EndDocument(document);
-    }
-    Kit_API::EndAPI(api);
-    kit_delete_registered_readers();
+    });
+    ASSERT_TRUE(started);
     for (const auto& [release, c] : byRelease) {
         std::printf(
             "%-4s parts %2d: axis systems %d (placements %d), annotation planes %d "
