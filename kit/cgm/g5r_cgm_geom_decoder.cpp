@@ -22,7 +22,6 @@
 namespace {
 
 g5r_CgmBodyNameQuery g_bodyNameQuery = nullptr;
-constexpr int kFaceWithoutSurface = 215;
 
 }  // namespace
 
@@ -117,7 +116,7 @@ Kit_ErrorStatus g5r_CgmGeomDecoder::Convert(std::int32_t key)
             // any other failure leaves it out, its status saying why.
             const int status = DecodeFace(key, face);
             if (status != 0) face->SetStatus(status);
-            if (status == 0 || status == kFaceWithoutSurface) {
+            if (status == 0 || status == g5r_kCgmFaceWithoutSurface) {
                 shell->AddFace(face, 1, kitShellBoundedFaces);
             }
             body.AddOpenShell(shell);

@@ -16,6 +16,10 @@
 #include "kit/base/kit_smartptr.h"
 #include "kit/base/kit_status.h"
 
+// The status of a face whose surface does not read: it stays in its shell,
+// marked, where any other failing face is left out.
+inline constexpr int g5r_kCgmFaceWithoutSurface = 215;
+
 class g5r_CgmCoedgeItem;
 class g5r_CgmReader;
 class g5r_CgmRecordCursor;

@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int kFaceNoEdgeCurve = 210;
-constexpr int kFaceNoSurface = 215;
 // Meeting scores closer than this (relative to the point's size) tie.
 constexpr double kTie = 1e-9;
 
@@ -191,7 +190,7 @@ void g5r_CgmGeomDecoder::BuildEdgeCurves(const Kit_SmartPtr<Kit_Shell>& shell)
             missing = true;
         }
         // A face without surface keeps saying so: that is why.
-        if (missing && face->GetStatus() != kFaceNoSurface) face->SetStatus(kFaceNoEdgeCurve);
+        if (missing && face->GetStatus() != g5r_kCgmFaceWithoutSurface) face->SetStatus(kFaceNoEdgeCurve);
         // The face's edges are made: its surface's cached NURBS form goes
         // (it is remade when asked for), so a large body does not hold one
         // per face. Fillets keep theirs, made over the box they were first

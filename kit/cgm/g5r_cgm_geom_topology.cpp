@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr int kFaceNoSurface = 215;
 constexpr int kFaceBadLoop = 201;
 // A support surface's cut ends within this of a knot end on the knot, when
 // the cut stays wider than kNarrowestBox.
@@ -359,7 +358,7 @@ void g5r_CgmGeomDecoder::DecodeFaceShell(std::int32_t key, const Kit_SmartPtr<Ki
             Report(children[i], g5r_CgmFailure::unreadable, error.what());
             status = kFaceBadLoop;
         }
-        if (status == 0 || status == kFaceNoSurface) {
+        if (status == 0 || status == g5r_kCgmFaceWithoutSurface) {
             shell->AddFace(face, sense == 255 ? 1 : sense, kitShellBoundedFaces);
             // A face without surface stays in its shell, but says so, as
             // its shell and body do.
@@ -465,7 +464,7 @@ int g5r_CgmGeomDecoder::DecodeFace(std::int32_t key, const Kit_SmartPtr<Kit_Face
     faceSupport = true;
     Kit_SmartPtr<Kit_Surface> surface = DecodeSurface(children[0], &map);
     faceSupport = false;
-    if (!surface) return kFaceNoSurface;
+    if (!surface) return g5r_kCgmFaceWithoutSurface;
     face->SetSurface(surface);
     if (!map.IsIdentity()) MapFacePCurves(face, map, key);
     if (faceContext.offsetComputed) CheckOffsetSide(children[0], face, surface);

@@ -484,6 +484,8 @@ bool g5r_V5File::ReadsAsChildList(const g5r_ContainerStream& entry)
     return true;
 }
 
+namespace {
+
 // Entry ids for a report: the first eight, then how many more.
 std::string EntryIds(const std::vector<std::int32_t>& ids)
 {
@@ -493,6 +495,8 @@ std::string EntryIds(const std::vector<std::int32_t>& ids)
     if (ids.size() > 8) listed += " and " + std::to_string(ids.size() - 8) + " more";
     return listed;
 }
+
+}  // namespace
 
 // In every real table of contents (227 documents of every kind, R11 to R34)
 // an entry named as a parent is marked as a node. One that is not had its
